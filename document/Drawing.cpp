@@ -1,0 +1,45 @@
+#include "document/Drawing.h"
+
+namespace mz {
+
+const std::array<int, SceneCount> ObjectsPerScene = {12, 12, 12, 12, 12, 12,
+                                                     12, 12, 12, 12, 36};
+
+TDrawing Drawing;
+int SelectedObject = -1;
+int TrashClicks = 0;
+bool PrintPreviewReady = false;
+int GalleryHover = -1;
+bool GalleryReady = false;
+
+TDrawing NewBlankDrawing() {
+    TDrawing d;
+    d.SceneIndex = -1;
+    d.PictureStyle = -1;
+    d.Objects.emplace();
+    d.Canvas.emplace(DrawingWidth, DrawingHeight);
+    return d;
+}
+
+void InitDrawing(TDrawing& drawing) {
+    TrashClicks = 0;
+    drawing = NewBlankDrawing();
+    SelectedObject = -1;
+    PrintPreviewReady = false;
+    GalleryHover = -1;
+    GalleryReady = false;
+}
+
+void FreeFillList(std::vector<TFillMark>* fills) {
+    if (fills) fills->clear();
+}
+
+void FreeDrawing(TDrawing& drawing) {
+    if (drawing.Objects) {
+        for (TPlacedObject& object : *drawing.Objects) FreeFillList(&object.Fills);
+        drawing.Objects.reset();
+    }
+    drawing.Canvas.reset();
+}
+
+} // namespace mz

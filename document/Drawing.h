@@ -1,0 +1,74 @@
+// The child's drawing as the program holds it: a scene background with the canvas fills
+// painted into it, and the placed objects on top, each carrying the fills made on it.
+//
+// Canvas fills leave no record: they are painted straight into Canvas. Object fills are
+// recorded as TFillMark and the object's Picture is always rebuilt from its picture file by
+// replaying its marks in order; the marks are what a drawing file stores for objects.
+#pragma once
+
+#include "platform/Bitmap.h"
+
+#include <array>
+#include <cstdint>
+#include <optional>
+#include <vector>
+
+namespace mz {
+
+struct TFillMark {
+    std::int32_t Colour = 0;       // palette colour of the fill (0x00BBGGRR)
+    std::int32_t TargetColour = 0; // colour the clicked point showed; replay replaces it
+    std::int32_t ObjectIndex = 0;  // index of the object at the time of the click (kept only)
+    std::int32_t LocalX = 0;       // seed point inside the object's picture
+    std::int32_t LocalY = 0;
+    std::int32_t ScreenX = 0; // clicked point in drawing coordinates (kept only)
+    std::int32_t ScreenY = 0;
+};
+
+struct TPlacedObject {
+    std::int32_t ObjectIndex = 0;  // 0-based within its scene's set; files numbered +1
+    std::int32_t SceneIndex = 0;   // the scene whose set it comes from (its picture folder)
+    std::int32_t PictureStyle = 0; // 1 colour, 2 line art
+    std::int32_t Left = 0, Top = 0;
+    std::int32_t Width = 0, Height = 0; // always the size of Picture
+    std::int32_t GrabX = 0, GrabY = 0;  // pointer offset while picked up; never stored
+    std::vector<TFillMark> Fills;
+    Bitmap Picture; // picture file in the object's look, mirrored if asked, marks replayed
+    Bitmap Outline; // line-art picture, transparency on
+    std::int32_t Mirrored = 0; // 1: Picture is mirrored at every rebuild
+};
+
+constexpr int DrawingWidth = 640;
+constexpr int DrawingHeight = 480;
+
+struct TDrawing {
+    std::int32_t SceneIndex = 0;   // -1: no scene set
+    std::int32_t PictureStyle = 0; // look of the background: 1 colour, 2 line art; -1 none
+    // Both absent until the drawing is first initialised, and after FreeDrawing.
+    std::optional<std::vector<TPlacedObject>> Objects;
+    std::optional<Bitmap> Canvas; // 640x480
+};
+
+// Number of objects of each scene, by 0-based scene index.
+constexpr int SceneCount = 11;
+extern const std::array<int, SceneCount> ObjectsPerScene;
+
+// The one current drawing and the globals that are reset with it.
+extern TDrawing Drawing;
+extern int SelectedObject;      // index of the picked-up placed object, -1 none
+extern int TrashClicks;         // odd: the trash is armed
+extern bool PrintPreviewReady;  // the print previews are built
+extern int GalleryHover;        // slot under the pointer, -1 none
+extern bool GalleryReady;       // the slot thumbnails are built
+
+// Makes `drawing` a new empty drawing (no scene, no objects, white 640x480 canvas) and resets
+// the globals above. The drawing must hold nothing.
+void InitDrawing(TDrawing& drawing);
+// Releases everything the drawing owns; a drawing never initialised is accepted.
+void FreeDrawing(TDrawing& drawing);
+// Releases every mark of the list; an absent list is left alone.
+void FreeFillList(std::vector<TFillMark>* fills);
+// A fresh drawing with InitDrawing's values that leaves the globals alone (thumbnails).
+TDrawing NewBlankDrawing();
+
+} // namespace mz

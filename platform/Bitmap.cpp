@@ -1,0 +1,282 @@
+#include "platform/Bitmap.h"
+
+#include "platform/Error.h"
+
+#include <SDL.h>
+
+#include <algorithm>
+#include <cstring>
+#include <fstream>
+#include <iterator>
+#include <memory>
+
+namespace mz {
+
+size_t Bitmap::Index(int x, int y) const {
+    if (!InBounds(x, y))
+        Fail("Pixel (" + std::to_string(x) + ", " + std::to_string(y) + ") outside a " +
+             std::to_string(FWidth) + "x" + std::to_string(FHeight) + " picture");
+    return static_cast<size_t>(y) * FWidth + x;
+}
+
+void Bitmap::SetSize(int width, int height) {
+    width = std::max(width, 0);
+    height = std::max(height, 0);
+    if (width == FWidth && height == FHeight) return;
+    std::vector<TColor> pixels(static_cast<size_t>(width) * height, clWhite);
+    const int w = std::min(width, FWidth), h = std::min(height, FHeight);
+    for (int y = 0; y < h; ++y)
+        std::copy_n(Row(y), w, pixels.begin() + static_cast<ptrdiff_t>(y) * width);
+    FPixels = std::move(pixels);
+    FWidth = width;
+    FHeight = height;
+}
+
+TColor Bitmap::TransparentColor() const {
+    if (TransparentMode == TTransparentMode::Fixed) return TransparentColorValue;
+    return Empty() ? clWhite : Pixel(0, FHeight - 1);
+}
+
+void Bitmap::Fill(TColor c) { std::fill(FPixels.begin(), FPixels.end(), c & 0xFFFFFF); }
+
+void Bitmap::FillRect(const TRect& r, TColor c) {
+    const int l = std::max(r.Left, 0), t = std::max(r.Top, 0);
+    const int rr = std::min(r.Right, FWidth), b = std::min(r.Bottom, FHeight);
+    for (int y = t; y < b; ++y)
+        std::fill(Row(y) + l, Row(y) + std::max(rr, l), c & 0xFFFFFF);
+}
+
+void Bitmap::FrameRect(const TRect& r) {
+    if (r.Right <= r.Left || r.Bottom <= r.Top) return;
+    FillRect({r.Left, r.Top, r.Right, r.Top + 1}, BrushColor);
+    FillRect({r.Left, r.Bottom - 1, r.Right, r.Bottom}, BrushColor);
+    FillRect({r.Left, r.Top, r.Left + 1, r.Bottom}, BrushColor);
+    FillRect({r.Right - 1, r.Top, r.Right, r.Bottom}, BrushColor);
+}
+
+bool ClipBlit(int x, int y, int w, int h, const TRect& clip, TRect& visible) {
+    visible.Left = std::max(x, clip.Left);
+    visible.Top = std::max(y, clip.Top);
+    visible.Right = std::min(x + w, clip.Right);
+    visible.Bottom = std::min(y + h, clip.Bottom);
+    return visible.Left < visible.Right && visible.Top < visible.Bottom;
+}
+
+void Bitmap::Draw(int x, int y, const Bitmap& src) {
+    TRect v;
+    if (!ClipBlit(x, y, src.FWidth, src.FHeight, {0, 0, FWidth, FHeight}, v)) return;
+    const bool keyed = src.Transparent;
+    const TColor key = keyed ? src.TransparentColor() : 0;
+    for (int dy = v.Top; dy < v.Bottom; ++dy) {
+        const TColor* s = src.Row(dy - y) + (v.Left - x);
+        TColor* d = Row(dy) + v.Left;
+        const int n = v.Right - v.Left;
+        if (!keyed) {
+            std::copy_n(s, n, d);
+        } else {
+            for (int i = 0; i < n; ++i)
+                if (s[i] != key) d[i] = s[i];
+        }
+    }
+}
+
+namespace {
+// For one axis: the range of source indexes that feed destination index d. Shrinking
+// averages every source pixel under the destination pixel; enlarging repeats the nearest.
+struct TSpan {
+    int From, To; // To exclusive
+};
+TSpan SourceSpan(int d, int destLen, int srcStart, int srcLen) {
+    const long long a = static_cast<long long>(d) * srcLen / destLen;
+    long long b = static_cast<long long>(d + 1) * srcLen / destLen;
+    if (srcLen <= destLen || b <= a) b = a + 1;
+    return {srcStart + static_cast<int>(a), srcStart + static_cast<int>(b)};
+}
+} // namespace
+
+void Bitmap::CopyRect(const TRect& dest, const Bitmap& src, const TRect& source) {
+    const int dw = dest.Width(), dh = dest.Height(), sw = source.Width(), sh = source.Height();
+    if (dw <= 0 || dh <= 0 || sw <= 0 || sh <= 0) return;
+    if (dw == sw && dh == sh) { // unscaled: a plain clipped copy
+        for (int y = 0; y < dh; ++y) {
+            const int dy = dest.Top + y, sy = source.Top + y;
+            if (dy < 0 || dy >= FHeight || sy < 0 || sy >= src.FHeight) continue;
+            for (int x = 0; x < dw; ++x) {
+                const int dx = dest.Left + x, sx = source.Left + x;
+                if (dx >= 0 && dx < FWidth && sx >= 0 && sx < src.FWidth)
+                    Row(dy)[dx] = src.Row(sy)[sx];
+            }
+        }
+        return;
+    }
+    std::vector<TSpan> xs(dw);
+    for (int x = 0; x < dw; ++x) xs[x] = SourceSpan(x, dw, source.Left, sw);
+    for (int y = 0; y < dh; ++y) {
+        const int dy = dest.Top + y;
+        if (dy < 0 || dy >= FHeight) continue;
+        const TSpan ys = SourceSpan(y, dh, source.Top, sh);
+        for (int x = 0; x < dw; ++x) {
+            const int dx = dest.Left + x;
+            if (dx < 0 || dx >= FWidth) continue;
+            unsigned long r = 0, g = 0, b = 0, n = 0;
+            for (int sy = std::max(ys.From, 0); sy < std::min(ys.To, src.FHeight); ++sy)
+                for (int sx = std::max(xs[x].From, 0); sx < std::min(xs[x].To, src.FWidth);
+                     ++sx) {
+                    const TColor c = src.Row(sy)[sx];
+                    r += c & 0xFF;
+                    g += (c >> 8) & 0xFF;
+                    b += (c >> 16) & 0xFF;
+                    ++n;
+                }
+            if (n == 0) continue;
+            Row(dy)[dx] = static_cast<TColor>(((b + n / 2) / n) << 16 | ((g + n / 2) / n) << 8 |
+                                              ((r + n / 2) / n));
+        }
+    }
+}
+
+void Bitmap::StretchDraw(const TRect& dest, const Bitmap& src) {
+    const int dw = dest.Width(), dh = dest.Height();
+    if (dw <= 0 || dh <= 0 || src.Empty()) return;
+    if (!src.Transparent) {
+        CopyRect(dest, src, {0, 0, src.FWidth, src.FHeight});
+        return;
+    }
+    // With a transparent colour an average would blend the key into the picture: take the
+    // nearest pixel instead.
+    const TColor key = src.TransparentColor();
+    for (int y = 0; y < dh; ++y) {
+        const int dy = dest.Top + y;
+        if (dy < 0 || dy >= FHeight) continue;
+        const int sy = static_cast<int>(static_cast<long long>(y) * src.FHeight / dh);
+        for (int x = 0; x < dw; ++x) {
+            const int dx = dest.Left + x;
+            if (dx < 0 || dx >= FWidth) continue;
+            const int sx = static_cast<int>(static_cast<long long>(x) * src.FWidth / dw);
+            const TColor c = src.Row(sy)[sx];
+            if (c != key) Row(dy)[dx] = c;
+        }
+    }
+}
+
+void Bitmap::FloodFill(int x, int y, TColor target) {
+    target &= 0xFFFFFF;
+    const TColor paint = BrushColor & 0xFFFFFF;
+    if (!InBounds(x, y) || Pixel(x, y) != target || paint == target) return;
+    // Scanline fill with an explicit stack: regions of any size, never bounded by the call
+    // stack.
+    std::vector<std::pair<int, int>> stack{{x, y}};
+    while (!stack.empty()) {
+        auto [sx, sy] = stack.back();
+        stack.pop_back();
+        TColor* row = Row(sy);
+        if (row[sx] != target) continue;
+        int l = sx, r = sx;
+        while (l > 0 && row[l - 1] == target) --l;
+        while (r + 1 < FWidth && row[r + 1] == target) ++r;
+        std::fill(row + l, row + r + 1, paint);
+        for (int ny : {sy - 1, sy + 1}) {
+            if (ny < 0 || ny >= FHeight) continue;
+            const TColor* nrow = Row(ny);
+            for (int i = l; i <= r; ++i)
+                if (nrow[i] == target && (i == l || nrow[i - 1] != target))
+                    stack.emplace_back(i, ny);
+        }
+    }
+}
+
+void Bitmap::MirrorHorizontally() {
+    for (int y = 0; y < FHeight; ++y) std::reverse(Row(y), Row(y) + FWidth);
+}
+
+// ---- BMP files -------------------------------------------------------------------------
+
+namespace {
+struct TSurfaceDeleter {
+    void operator()(SDL_Surface* s) const { SDL_FreeSurface(s); }
+};
+using TSurfacePtr = std::unique_ptr<SDL_Surface, TSurfaceDeleter>;
+
+void Put16(std::vector<std::uint8_t>& v, unsigned x) {
+    v.push_back(x & 0xFF);
+    v.push_back((x >> 8) & 0xFF);
+}
+void Put32(std::vector<std::uint8_t>& v, std::uint32_t x) {
+    Put16(v, x & 0xFFFF);
+    Put16(v, x >> 16);
+}
+} // namespace
+
+void Bitmap::LoadFromBmpBytes(const std::vector<std::uint8_t>& bytes, const std::string& what) {
+    SDL_RWops* rw = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
+    TSurfacePtr loaded(rw ? SDL_LoadBMP_RW(rw, 1) : nullptr);
+    if (!loaded) Fail(MsgDamagedFile(what, "image BMP illisible"));
+    TSurfacePtr conv(SDL_ConvertSurfaceFormat(loaded.get(), SDL_PIXELFORMAT_XBGR8888, 0));
+    if (!conv) Fail(MsgDamagedFile(what, "image BMP illisible"));
+    const int w = conv->w, h = conv->h;
+    std::vector<TColor> pixels(static_cast<size_t>(w) * h);
+    SDL_LockSurface(conv.get());
+    for (int y = 0; y < h; ++y) {
+        const auto* src = reinterpret_cast<const std::uint32_t*>(
+            static_cast<const std::uint8_t*>(conv->pixels) + static_cast<size_t>(y) * conv->pitch);
+        for (int x = 0; x < w; ++x) pixels[static_cast<size_t>(y) * w + x] = src[x] & 0xFFFFFF;
+    }
+    SDL_UnlockSurface(conv.get());
+    FPixels = std::move(pixels);
+    FWidth = w;
+    FHeight = h;
+}
+
+std::vector<std::uint8_t> Bitmap::SaveToBmpBytes() const {
+    // 24-bit bottom-up Windows BMP, rows padded to four bytes: read by every program.
+    const std::uint32_t stride = (static_cast<std::uint32_t>(FWidth) * 3 + 3) & ~3u;
+    const std::uint32_t dataSize = stride * static_cast<std::uint32_t>(FHeight);
+    std::vector<std::uint8_t> v;
+    v.reserve(54 + dataSize);
+    v.push_back('B');
+    v.push_back('M');
+    Put32(v, 54 + dataSize);
+    Put32(v, 0);
+    Put32(v, 54);
+    Put32(v, 40);
+    Put32(v, static_cast<std::uint32_t>(FWidth));
+    Put32(v, static_cast<std::uint32_t>(FHeight));
+    Put16(v, 1);
+    Put16(v, 24);
+    Put32(v, 0);
+    Put32(v, dataSize);
+    Put32(v, 3780); // 96 dpi
+    Put32(v, 3780);
+    Put32(v, 0);
+    Put32(v, 0);
+    for (int y = FHeight - 1; y >= 0; --y) {
+        const TColor* row = Row(y);
+        for (int x = 0; x < FWidth; ++x) {
+            v.push_back((row[x] >> 16) & 0xFF); // blue
+            v.push_back((row[x] >> 8) & 0xFF);  // green
+            v.push_back(row[x] & 0xFF);         // red
+        }
+        for (std::uint32_t pad = static_cast<std::uint32_t>(FWidth) * 3; pad < stride; ++pad)
+            v.push_back(0);
+    }
+    return v;
+}
+
+void Bitmap::LoadFromFile(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) Fail(MsgCannotOpen(path));
+    std::vector<std::uint8_t> bytes((std::istreambuf_iterator<char>(in)),
+                                    std::istreambuf_iterator<char>());
+    LoadFromBmpBytes(bytes, path);
+}
+
+void Bitmap::SaveToFile(const std::string& path) const {
+    const std::vector<std::uint8_t> bytes = SaveToBmpBytes();
+    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    if (!out) Fail(MsgCannotWrite(path));
+    out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+    out.flush();
+    if (!out) Fail(MsgCannotWrite(path));
+}
+
+} // namespace mz

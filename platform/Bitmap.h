@@ -1,0 +1,112 @@
+// A picture in memory whose pixels are Colour values (0x00BBGGRR), so that pixel reads,
+// fills and hit tests compare colours directly with no conversion.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace mz {
+
+using TColor = std::uint32_t; // 0x00BBGGRR; the top byte is always 0
+
+constexpr TColor clBlack = 0x000000;
+constexpr TColor clWhite = 0xFFFFFF;
+
+struct TRect {
+    int Left = 0, Top = 0, Right = 0, Bottom = 0; // right and bottom exclusive
+    int Width() const { return Right - Left; }
+    int Height() const { return Bottom - Top; }
+    bool Contains(int x, int y) const { return x >= Left && x < Right && y >= Top && y < Bottom; }
+    bool operator==(const TRect&) const = default;
+};
+
+inline TRect Rect(int l, int t, int r, int b) { return TRect{l, t, r, b}; }
+
+enum class TTransparentMode { Auto, Fixed };
+
+class Bitmap {
+  public:
+    Bitmap() = default;
+    Bitmap(int width, int height) { SetSize(width, height); }
+
+    int Width() const { return FWidth; }
+    int Height() const { return FHeight; }
+    bool Empty() const { return FWidth == 0 || FHeight == 0; }
+
+    // Resizing keeps the pixels that still fit; new pixels are white.
+    void SetSize(int width, int height);
+    void SetWidth(int width) { SetSize(width, FHeight); }
+    void SetHeight(int height) { SetSize(FWidth, height); }
+
+    TColor Pixel(int x, int y) const { return FPixels[Index(x, y)]; }
+    void SetPixel(int x, int y, TColor c) { FPixels[Index(x, y)] = c & 0xFFFFFF; }
+    // Reads outside the picture answer the given colour instead of failing.
+    TColor PixelOr(int x, int y, TColor outside) const {
+        return InBounds(x, y) ? Pixel(x, y) : outside;
+    }
+    bool InBounds(int x, int y) const { return x >= 0 && y >= 0 && x < FWidth && y < FHeight; }
+
+    const std::vector<TColor>& Pixels() const { return FPixels; }
+    std::vector<TColor>& Pixels() { return FPixels; }
+    TColor* Row(int y) { return FPixels.data() + static_cast<size_t>(y) * FWidth; }
+    const TColor* Row(int y) const { return FPixels.data() + static_cast<size_t>(y) * FWidth; }
+
+    // Transparency: when on, drawing this bitmap leaves out its transparent colour. In the
+    // automatic mode that colour is the bottom-left pixel.
+    bool Transparent = false;
+    TTransparentMode TransparentMode = TTransparentMode::Auto;
+    TColor TransparentColorValue = clWhite;
+    TColor TransparentColor() const;
+    void SetTransparentColor(TColor c) {
+        TransparentColorValue = c & 0xFFFFFF;
+        TransparentMode = TTransparentMode::Fixed;
+    }
+
+    // The canvas brush: a new bitmap's brush is white and solid.
+    TColor BrushColor = clWhite;
+
+    // Copy of a whole bitmap with its transparency settings.
+    void Assign(const Bitmap& src) { *this = src; }
+
+    void Fill(TColor c);
+    void FillRect(const TRect& r, TColor c);
+    // One-pixel frame of the rectangle in the brush colour.
+    void FrameRect(const TRect& r);
+    // Draws src with its top-left corner at (x, y), honouring src's transparency.
+    void Draw(int x, int y, const Bitmap& src);
+    // Draws src scaled into the rectangle, honouring src's transparency.
+    void StretchDraw(const TRect& dest, const Bitmap& src);
+    // Copies the source rectangle onto the destination rectangle, scaled when the sizes
+    // differ: area averaging when shrinking, nearest pixel when enlarging. No transparency.
+    void CopyRect(const TRect& dest, const Bitmap& src, const TRect& source);
+    // Surface-mode flood fill: the 4-connected area of pixels of exactly `target` that holds
+    // the seed is painted with the brush colour; nothing happens when the seed has another
+    // colour or lies outside.
+    void FloodFill(int x, int y, TColor target);
+    void MirrorHorizontally();
+
+    // BMP files. Loading replaces size and pixels; failures throw EPlatformError with the
+    // program's messages.
+    void LoadFromFile(const std::string& path);
+    void SaveToFile(const std::string& path) const;
+    // The same from and to memory (used by the picture-library container).
+    void LoadFromBmpBytes(const std::vector<std::uint8_t>& bytes, const std::string& what);
+    std::vector<std::uint8_t> SaveToBmpBytes() const;
+
+    bool SamePixels(const Bitmap& o) const {
+        return FWidth == o.FWidth && FHeight == o.FHeight && FPixels == o.FPixels;
+    }
+
+  private:
+    size_t Index(int x, int y) const;
+    int FWidth = 0, FHeight = 0;
+    std::vector<TColor> FPixels;
+};
+
+// Clips a blit of a w x h source placed at (x, y) onto a destination of dw x dh, intersected
+// with `clip`. Returns false when nothing is left; otherwise the visible rectangle in
+// destination coordinates.
+bool ClipBlit(int x, int y, int w, int h, const TRect& clip, TRect& visible);
+
+} // namespace mz

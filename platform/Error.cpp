@@ -1,0 +1,42 @@
+#include "platform/Error.h"
+
+#include <cstdio>
+
+namespace mz {
+
+const char* const ApplicationTitle = "Mazurelle v1.0";
+
+std::string MsgCannotOpen(const std::string& path) {
+    return "Impossible d'ouvrir le fichier " + path;
+}
+std::string MsgCannotWrite(const std::string& path) { return "Impossible d'écrire dans " + path; }
+std::string MsgImageNotFound(const std::string& name) { return "Image '" + name + "' not found"; }
+std::string MsgDisplayMode(int width, int height, int depth) {
+    return "Display mode cannot be changed (" + std::to_string(width) + "x" +
+           std::to_string(height) + " " + std::to_string(depth) + "bit)";
+}
+std::string MsgDamagedFile(const std::string& path, const std::string& why) {
+    return "Le fichier " + path + " est endommagé (" + why + ")";
+}
+
+void Fail(const std::string& message) { throw EPlatformError(message); }
+
+namespace {
+void PrintToStderr(const std::string& message) {
+    std::fprintf(stderr, "%s: %s\n", ApplicationTitle, message.c_str());
+}
+TErrorBoxHandler& Handler() {
+    static TErrorBoxHandler handler = PrintToStderr;
+    return handler;
+}
+} // namespace
+
+void ShowErrorBox(const std::string& message) { Handler()(message); }
+
+TErrorBoxHandler SetErrorBoxHandler(TErrorBoxHandler handler) {
+    TErrorBoxHandler old = std::move(Handler());
+    Handler() = std::move(handler);
+    return old;
+}
+
+} // namespace mz

@@ -1,0 +1,34 @@
+// The one error type of the platform layer. Its text is the message the child's parent sees in
+// the error box, with the real path or name filled in.
+#pragma once
+
+#include <functional>
+#include <stdexcept>
+#include <string>
+
+namespace mz {
+
+class EPlatformError : public std::runtime_error {
+  public:
+    using std::runtime_error::runtime_error;
+};
+
+// The program's own messages, kept in one place so that every layer reports a failure alike.
+std::string MsgCannotOpen(const std::string& path);  // "Impossible d'ouvrir le fichier %s"
+std::string MsgCannotWrite(const std::string& path); // "Impossible d'écrire dans %s"
+std::string MsgImageNotFound(const std::string& name);
+std::string MsgDisplayMode(int width, int height, int depth);
+std::string MsgDamagedFile(const std::string& path, const std::string& why);
+
+[[noreturn]] void Fail(const std::string& message);
+
+// The application title, caption of every box.
+extern const char* const ApplicationTitle; // "Mazurelle v1.0"
+
+// Shows the error box (caption the application title, error icon, one OK button). Tests and
+// headless runs install a recorder in its place.
+using TErrorBoxHandler = std::function<void(const std::string&)>;
+void ShowErrorBox(const std::string& message);
+TErrorBoxHandler SetErrorBoxHandler(TErrorBoxHandler handler); // returns the previous one
+
+} // namespace mz

@@ -1,0 +1,81 @@
+#include "platform/Paths.h"
+
+#include <algorithm>
+#include <filesystem>
+#include <system_error>
+#include <unistd.h>
+
+namespace fs = std::filesystem;
+
+namespace mz {
+
+std::string LowerAscii(std::string s) {
+    for (char& c : s)
+        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+    return s;
+}
+
+bool SameTextAscii(const std::string& a, const std::string& b) {
+    return a.size() == b.size() && LowerAscii(a) == LowerAscii(b);
+}
+
+std::string ExecutableDir() {
+    std::error_code ec;
+    fs::path exe = fs::read_symlink("/proc/self/exe", ec);
+    if (ec) return fs::current_path().string();
+    return exe.parent_path().string();
+}
+
+bool FileExists(const std::string& path) {
+    std::error_code ec;
+    return fs::is_regular_file(path, ec);
+}
+
+bool DirectoryExists(const std::string& path) {
+    std::error_code ec;
+    return fs::is_directory(path, ec);
+}
+
+bool ForceDirectories(const std::string& path) {
+    std::error_code ec;
+    fs::create_directories(path, ec);
+    return DirectoryExists(path);
+}
+
+namespace {
+// The entry of `dir` whose name equals `name` without regard to case; `name` itself when the
+// exact spelling exists or nothing matches.
+std::string MatchEntry(const std::string& dir, const std::string& name) {
+    std::error_code ec;
+    if (fs::exists(fs::path(dir) / name, ec)) return name;
+    const std::string wanted = LowerAscii(name);
+    for (fs::directory_iterator it(dir, ec), end; !ec && it != end; it.increment(ec)) {
+        std::string entry = it->path().filename().string();
+        if (LowerAscii(entry) == wanted) return entry;
+    }
+    return name;
+}
+} // namespace
+
+std::string ResolvePath(const std::string& appDir, const std::string& relative) {
+    std::string result = appDir;
+    std::string part;
+    auto flush = [&] {
+        if (part.empty() || part == ".") {
+            part.clear();
+            return;
+        }
+        result += "/" + MatchEntry(result.empty() ? "/" : result, part);
+        part.clear();
+    };
+    for (char c : relative) {
+        if (c == '\\' || c == '/')
+            flush();
+        else
+            part += c;
+    }
+    flush();
+    return result;
+}
+
+} // namespace mz

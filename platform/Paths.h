@@ -1,0 +1,28 @@
+// File-system helpers. Resource paths are written as the program's fixed relative parts
+// ("\res\sc1\S_clr.bmp"); each component is matched without regard to letter case against what
+// exists, so "Sc1" and "sc1", "_bin" and "_Bin" reach the same file.
+#pragma once
+
+#include <string>
+
+namespace mz {
+
+// The folder of the running executable, without a trailing separator.
+std::string ExecutableDir();
+
+// appDir followed by `relative` (separators '\' or '/'), each existing component replaced by its
+// spelling on disk when it differs only in letter case. Components that do not exist are kept
+// as given, so a file to be created lands in its existing folder under the name given.
+std::string ResolvePath(const std::string& appDir, const std::string& relative);
+
+bool FileExists(const std::string& path);
+bool DirectoryExists(const std::string& path);
+// Creates the folder and any missing parents; reports nothing (like the platform routine it
+// stands for). Answers whether the folder exists afterwards.
+bool ForceDirectories(const std::string& path);
+
+// ASCII-only case folding, enough for the program's file and picture names.
+std::string LowerAscii(std::string s);
+bool SameTextAscii(const std::string& a, const std::string& b);
+
+} // namespace mz

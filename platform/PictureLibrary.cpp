@@ -1,0 +1,133 @@
+#include "platform/PictureLibrary.h"
+
+#include "platform/Error.h"
+#include "platform/Paths.h"
+
+#include <cstring>
+#include <fstream>
+#include <iterator>
+
+namespace mz {
+
+namespace {
+constexpr char Magic[4] = {'M', 'Z', 'P', 'L'};
+constexpr std::uint32_t Version = 1;
+
+void Put32(std::vector<std::uint8_t>& v, std::uint32_t x) {
+    for (int i = 0; i < 4; ++i) v.push_back(static_cast<std::uint8_t>(x >> (8 * i)));
+}
+
+class TReader {
+  public:
+    TReader(const std::vector<std::uint8_t>& b, const std::string& path) : FBytes(b), FPath(path) {}
+    std::uint32_t U32() {
+        Need(4, "fin de fichier inattendue");
+        std::uint32_t v = 0;
+        for (int i = 0; i < 4; ++i) v |= static_cast<std::uint32_t>(FBytes[FPos + i]) << (8 * i);
+        FPos += 4;
+        return v;
+    }
+    std::uint8_t U8() {
+        Need(1, "fin de fichier inattendue");
+        return FBytes[FPos++];
+    }
+    std::vector<std::uint8_t> Bytes(std::uint32_t n, const char* what) {
+        Need(n, what);
+        std::vector<std::uint8_t> out(FBytes.begin() + static_cast<std::ptrdiff_t>(FPos),
+                                      FBytes.begin() + static_cast<std::ptrdiff_t>(FPos + n));
+        FPos += n;
+        return out;
+    }
+    size_t Left() const { return FBytes.size() - FPos; }
+    [[noreturn]] void Damaged(const std::string& why) const { Fail(MsgDamagedFile(FPath, why)); }
+
+  private:
+    void Need(size_t n, const char* what) const {
+        if (n > Left()) Damaged(what);
+    }
+    const std::vector<std::uint8_t>& FBytes;
+    const std::string& FPath;
+    size_t FPos = 0;
+};
+} // namespace
+
+std::vector<std::uint8_t> EncodeLibrary(const std::vector<TPictureItem>& items) {
+    std::vector<std::uint8_t> v(Magic, Magic + 4);
+    Put32(v, Version);
+    Put32(v, static_cast<std::uint32_t>(items.size()));
+    for (const TPictureItem& item : items) {
+        Put32(v, static_cast<std::uint32_t>(item.Name.size()));
+        v.insert(v.end(), item.Name.begin(), item.Name.end());
+        v.push_back(item.Transparent() ? 1 : 0);
+        Put32(v, item.Picture.TransparentColorValue);
+        const std::vector<std::uint8_t> bmp = item.Picture.SaveToBmpBytes();
+        Put32(v, static_cast<std::uint32_t>(bmp.size()));
+        v.insert(v.end(), bmp.begin(), bmp.end());
+    }
+    return v;
+}
+
+std::vector<TPictureItem> DecodeLibrary(const std::vector<std::uint8_t>& bytes,
+                                        const std::string& path) {
+    TReader in(bytes, path);
+    if (bytes.size() < 12 || std::memcmp(bytes.data(), Magic, 4) != 0)
+        in.Damaged("ce n'est pas une bibliothèque d'images");
+    in.U32();
+    if (in.U32() != Version) in.Damaged("version inconnue");
+    const std::uint32_t count = in.U32();
+    // Each item takes at least 13 bytes: a count beyond that is a lie, not a reason to allocate.
+    if (count > in.Left() / 13) in.Damaged("nombre d'images incohérent");
+    std::vector<TPictureItem> items;
+    items.reserve(count);
+    for (std::uint32_t i = 0; i < count; ++i) {
+        TPictureItem item;
+        const std::uint32_t nameLength = in.U32();
+        const auto name = in.Bytes(nameLength, "nom d'image tronqué");
+        item.Name.assign(name.begin(), name.end());
+        const bool transparent = in.U8() != 0;
+        const std::uint32_t key = in.U32();
+        const std::uint32_t bmpLength = in.U32();
+        item.Picture.LoadFromBmpBytes(in.Bytes(bmpLength, "image tronquée"), path);
+        item.Picture.SetTransparentColor(key & 0xFFFFFF);
+        item.Picture.Transparent = transparent;
+        items.push_back(std::move(item));
+    }
+    if (in.Left() != 0) in.Damaged("données en trop à la fin");
+    return items;
+}
+
+void TPictureLibrary::LoadFromFile(const std::string& path) {
+    std::ifstream f(path, std::ios::binary);
+    if (!f) Fail(MsgCannotOpen(path));
+    std::vector<std::uint8_t> bytes((std::istreambuf_iterator<char>(f)),
+                                    std::istreambuf_iterator<char>());
+    FItems = DecodeLibrary(bytes, path);
+}
+
+void TPictureLibrary::SaveToFile(const std::string& path) const {
+    const auto bytes = EncodeLibrary(FItems);
+    std::ofstream f(path, std::ios::binary | std::ios::trunc);
+    if (f) f.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+    if (f) f.flush();
+    if (!f) Fail(MsgCannotWrite(path));
+}
+
+TPictureItem& TPictureLibrary::Item(int index) {
+    return const_cast<TPictureItem&>(static_cast<const TPictureLibrary&>(*this).Item(index));
+}
+const TPictureItem& TPictureLibrary::Item(int index) const {
+    if (index < 0 || index >= Count())
+        Fail("Index d'image hors limites (" + std::to_string(index) + ")");
+    return FItems[static_cast<size_t>(index)];
+}
+
+TPictureItem& TPictureLibrary::Find(const std::string& name) {
+    return const_cast<TPictureItem&>(static_cast<const TPictureLibrary&>(*this).Find(name));
+}
+const TPictureItem& TPictureLibrary::Find(const std::string& name) const {
+    for (const TPictureItem& item : FItems)
+        if (SameTextAscii(item.Name, name)) return item;
+    Fail(MsgImageNotFound(name));
+}
+
+} // namespace mz

@@ -1,0 +1,56 @@
+// Picture libraries: ordered collections of named pictures read from one library file.
+//
+// Container format (all integers little-endian, version 1):
+//   "MZPL"  u32 version  u32 count
+//   count x { u32 nameLength, name bytes (UTF-8),
+//             u8 transparent, u32 transparentColour (0x00BBGGRR),
+//             u32 bmpLength, a complete Windows BMP file }
+// Every length is checked against what the file holds before anything is allocated.
+#pragma once
+
+#include "platform/Bitmap.h"
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace mz {
+
+struct TPictureItem {
+    std::string Name;
+    Bitmap Picture; // its Transparent switch and fixed colour are the item's
+
+    int Width() const { return Picture.Width(); }
+    int Height() const { return Picture.Height(); }
+    bool Transparent() const { return Picture.Transparent; }
+    TColor TransparentColor() const { return Picture.TransparentColor(); }
+    void SetTransparent(bool on) { Picture.Transparent = on; }
+    void SetTransparentColor(TColor c) { Picture.SetTransparentColor(c); }
+};
+
+std::vector<std::uint8_t> EncodeLibrary(const std::vector<TPictureItem>& items);
+// Throws EPlatformError naming `path` when the bytes are not a whole, valid library.
+std::vector<TPictureItem> DecodeLibrary(const std::vector<std::uint8_t>& bytes,
+                                        const std::string& path);
+
+class TPictureLibrary {
+  public:
+    // Replaces the whole contents with the file's; on any failure the former contents stay.
+    void LoadFromFile(const std::string& path);
+    void SaveToFile(const std::string& path) const;
+
+    int Count() const { return static_cast<int>(FItems.size()); }
+    TPictureItem& Item(int index);
+    const TPictureItem& Item(int index) const;
+    // Looked up without regard to case; a missing name fails with "Image '<name>' not found".
+    TPictureItem& Find(const std::string& name);
+    const TPictureItem& Find(const std::string& name) const;
+
+    std::vector<TPictureItem>& Items() { return FItems; }
+    const std::vector<TPictureItem>& Items() const { return FItems; }
+
+  private:
+    std::vector<TPictureItem> FItems;
+};
+
+} // namespace mz

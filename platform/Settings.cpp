@@ -1,0 +1,192 @@
+#include "platform/Settings.h"
+
+#include "platform/Error.h"
+#include "platform/Paths.h"
+
+#include <fstream>
+#include <iterator>
+#include <limits>
+
+namespace mz {
+
+std::optional<std::int32_t> ParseSettingInteger(const std::string& text) {
+    size_t i = 0;
+    while (i < text.size() && (text[i] == ' ' || text[i] == '\t')) ++i;
+    std::string s = text.substr(i);
+    while (!s.empty() && (s.back() == ' ' || s.back() == '\t' || s.back() == '\r')) s.pop_back();
+    if (s.empty()) return std::nullopt;
+
+    auto hexDigits = [](const std::string& digits) -> std::optional<std::int32_t> {
+        if (digits.empty() || digits.size() > 8) return std::nullopt;
+        std::uint32_t v = 0;
+        for (char c : digits) {
+            int d;
+            if (c >= '0' && c <= '9') d = c - '0';
+            else if (c >= 'a' && c <= 'f') d = c - 'a' + 10;
+            else if (c >= 'A' && c <= 'F') d = c - 'A' + 10;
+            else return std::nullopt;
+            v = v * 16 + static_cast<std::uint32_t>(d);
+        }
+        return static_cast<std::int32_t>(v);
+    };
+    if (s[0] == '$' || s[0] == 'x' || s[0] == 'X') return hexDigits(s.substr(1));
+    if (s.size() > 2 && s[0] == '0' && (s[1] == 'x' || s[1] == 'X')) return hexDigits(s.substr(2));
+
+    size_t p = 0;
+    bool negative = false;
+    if (s[0] == '+' || s[0] == '-') {
+        negative = s[0] == '-';
+        p = 1;
+    }
+    if (p == s.size()) return std::nullopt;
+    std::int64_t v = 0;
+    for (; p < s.size(); ++p) {
+        if (s[p] < '0' || s[p] > '9') return std::nullopt;
+        v = v * 10 + (s[p] - '0');
+        if (v > static_cast<std::int64_t>(std::numeric_limits<std::int32_t>::max()) + 1)
+            return std::nullopt;
+    }
+    if (negative) v = -v;
+    if (v > std::numeric_limits<std::int32_t>::max()) return std::nullopt;
+    return static_cast<std::int32_t>(v);
+}
+
+std::string Utf8ToCp1252(const std::string& utf8) {
+    std::string out;
+    for (size_t i = 0; i < utf8.size(); ++i) {
+        const auto c = static_cast<unsigned char>(utf8[i]);
+        if ((c & 0xE0) == 0xC0 && i + 1 < utf8.size()) {
+            const unsigned cp = ((c & 0x1Fu) << 6) | (static_cast<unsigned char>(utf8[i + 1]) & 0x3Fu);
+            out += cp < 256 ? static_cast<char>(cp) : '?';
+            ++i;
+        } else {
+            out += static_cast<char>(c);
+        }
+    }
+    return out;
+}
+
+namespace {
+std::string Trim(const std::string& s) {
+    size_t a = 0, b = s.size();
+    while (a < b && (s[a] == ' ' || s[a] == '\t')) ++a;
+    while (b > a && (s[b - 1] == ' ' || s[b - 1] == '\t' || s[b - 1] == '\r')) --b;
+    return s.substr(a, b - a);
+}
+// A name in the file matches in Windows-1252 (as written by the program) or in UTF-8.
+bool NameMatches(const std::string& inFile, const std::string& utf8Name) {
+    return SameTextAscii(inFile, Utf8ToCp1252(utf8Name)) || SameTextAscii(inFile, utf8Name);
+}
+bool SectionName(const std::string& line, std::string& name) {
+    const std::string t = Trim(line);
+    if (t.size() < 2 || t.front() != '[') return false;
+    const size_t close = t.find(']');
+    if (close == std::string::npos) return false;
+    name = Trim(t.substr(1, close - 1));
+    return true;
+}
+std::vector<std::string> SplitLines(const std::string& bytes) {
+    std::vector<std::string> lines;
+    std::string cur;
+    for (char c : bytes) {
+        if (c == '\n') {
+            if (!cur.empty() && cur.back() == '\r') cur.pop_back();
+            lines.push_back(cur);
+            cur.clear();
+        } else {
+            cur += c;
+        }
+    }
+    if (!cur.empty()) lines.push_back(cur);
+    return lines;
+}
+} // namespace
+
+TSettingsFile::TSettingsFile(std::string path) : FPath(std::move(path)) {
+    std::ifstream in(FPath, std::ios::binary);
+    if (in)
+        FLines = SplitLines(std::string((std::istreambuf_iterator<char>(in)),
+                                        std::istreambuf_iterator<char>()));
+}
+
+TSettingsFile TSettingsFile::FromText(const std::string& bytes) {
+    TSettingsFile f;
+    f.FLines = SplitLines(bytes);
+    return f;
+}
+
+std::optional<std::string> TSettingsFile::RawValue(const std::string& section,
+                                                   const std::string& key) const {
+    bool inSection = false;
+    for (const std::string& line : FLines) {
+        std::string name;
+        if (SectionName(line, name)) {
+            inSection = NameMatches(name, section);
+            continue;
+        }
+        if (!inSection) continue;
+        const size_t eq = line.find('=');
+        if (eq == std::string::npos) continue;
+        if (NameMatches(Trim(line.substr(0, eq)), key)) return line.substr(eq + 1);
+    }
+    return std::nullopt;
+}
+
+std::int32_t TSettingsFile::ReadInteger(const std::string& section, const std::string& key,
+                                        std::int32_t defaultValue) const {
+    const auto raw = RawValue(section, key);
+    if (!raw) return defaultValue;
+    return ParseSettingInteger(*raw).value_or(defaultValue);
+}
+
+bool TSettingsFile::ReadBool(const std::string& section, const std::string& key,
+                             bool defaultValue) const {
+    return ReadInteger(section, key, defaultValue ? 1 : 0) != 0;
+}
+
+std::string TSettingsFile::Text() const {
+    std::string out;
+    for (const std::string& line : FLines) out += line + "\r\n";
+    return out;
+}
+
+void TSettingsFile::WriteInteger(const std::string& section, const std::string& key,
+                                 std::int32_t value) {
+    const std::string newLine = Utf8ToCp1252(key) + "=" + std::to_string(value);
+    std::vector<std::string> lines = FLines;
+    bool inSection = false, done = false;
+    size_t sectionEnd = std::string::npos; // index after the last line of the section
+    for (size_t i = 0; i < lines.size() && !done; ++i) {
+        std::string name;
+        if (SectionName(lines[i], name)) {
+            if (inSection) break;
+            inSection = NameMatches(name, section);
+            if (inSection) sectionEnd = i + 1;
+            continue;
+        }
+        if (!inSection) continue;
+        if (!Trim(lines[i]).empty()) sectionEnd = i + 1;
+        const size_t eq = lines[i].find('=');
+        if (eq != std::string::npos && NameMatches(Trim(lines[i].substr(0, eq)), key)) {
+            lines[i] = newLine;
+            done = true;
+        }
+    }
+    if (!done) {
+        if (sectionEnd == std::string::npos) {
+            lines.push_back("[" + Utf8ToCp1252(section) + "]");
+            lines.push_back(newLine);
+        } else {
+            lines.insert(lines.begin() + static_cast<std::ptrdiff_t>(sectionEnd), newLine);
+        }
+    }
+    std::string text;
+    for (const std::string& line : lines) text += line + "\r\n";
+    std::ofstream out(FPath, std::ios::binary | std::ios::trunc);
+    if (out) out << text;
+    if (out) out.flush();
+    if (!out) Fail(MsgCannotWrite(FPath));
+    FLines = std::move(lines);
+}
+
+} // namespace mz

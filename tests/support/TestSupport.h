@@ -1,0 +1,33 @@
+// Helpers shared by the unit tests of every layer.
+#pragma once
+
+#include "platform/Bitmap.h"
+
+#include <string>
+#include <vector>
+
+namespace mz::test {
+
+// A fresh empty folder under the system's temporary folder, removed when the object dies.
+class TTempDir {
+  public:
+    TTempDir();
+    ~TTempDir();
+    TTempDir(const TTempDir&) = delete;
+    TTempDir& operator=(const TTempDir&) = delete;
+    const std::string& Path() const { return FPath; }
+    std::string operator/(const std::string& rel) const { return FPath + "/" + rel; }
+
+  private:
+    std::string FPath;
+};
+
+// A bitmap drawn from rows of characters, one pixel each, colours looked up in `legend`
+// (e.g. {'.', 0xFFFFFF}, {'#', 0}). Makes small fixtures readable in the test itself.
+Bitmap BitmapFromRows(const std::vector<std::string>& rows,
+                      const std::vector<std::pair<char, TColor>>& legend);
+
+std::string ReadFileBytes(const std::string& path);
+void WriteFileBytes(const std::string& path, const std::string& bytes);
+
+} // namespace mz::test
