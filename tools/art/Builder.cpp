@@ -1,0 +1,320 @@
+// mazurelle-art: builds the resource tree from the SVG sources of assets/, checks every
+// picture, and draws contact sheets to look at the artwork.
+//
+//   mazurelle-art build ASSETS RES      render, check and write the whole resource tree
+//   mazurelle-art check ASSETS          only the checks (missing sources are reported too)
+//   mazurelle-art sheet ASSETS OUT.png [FIRST [LAST]]   contact sheet of scenes FIRST..LAST
+#include "platform/Error.h"
+#include "platform/Paths.h"
+#include "platform/PictureLibrary.h"
+#include "tools/art/Checks.h"
+#include "tools/art/Provisional.h"
+#include "tools/art/Render.h"
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <stdexcept>
+
+namespace fs = std::filesystem;
+using namespace mz;
+using namespace mz::art;
+
+namespace {
+
+constexpr int Scenes = 11;
+int ObjectsOf(int scene) { return scene == 11 ? 36 : 12; }
+
+struct TInterfaceSize {
+    const char* Name;
+    int Width, Height;
+};
+// Library order and the sizes of the stand-ins used until a picture is drawn.
+const TInterfaceSize InterfaceNames[] = {
+    {"interf", 801, 600},         {"logo-kt", 149, 259},        {"Quitter", 144, 54},
+    {"sauve", 120, 56},           {"charge", 120, 56},          {"imprime", 104, 58},
+    {"coloriage", 149, 57},       {"Scene", 104, 50},           {"couleur_nb", 80, 76},
+    {"annule", 64, 76},           {"annule_a", 64, 76},         {"poubelle_verte", 76, 76},
+    {"poubelle_verte_a", 76, 76}, {"fleche_gauche", 28, 40},    {"fleche_droite", 28, 40},
+    {"palette_coloriage", 356, 88}, {"printbox", 500, 360},     {"loadsave", 640, 480},
+    {"bouton_annule", 101, 41},   {"about", 321, 241},          {"T_Quitter", 100, 24},
+    {"T_Effacer", 100, 24},       {"T_Scene", 100, 24},         {"T_Coloriage", 100, 24},
+    {"T_Annuler", 100, 24},       {"T_Imprimer", 100, 24},      {"T_noir", 100, 24},
+    {"T_couleur", 100, 24},       {"T_sauver", 100, 24},        {"T_charger", 100, 24},
+    {"T_APropos", 100, 24},
+};
+
+struct TReport {
+    int Problems = 0;
+    int Provisional = 0;
+    void Problem(const std::string& where, const std::string& what) {
+        std::fprintf(stderr, "%s: %s\n", where.c_str(), what.c_str());
+        ++Problems;
+    }
+};
+
+std::string Num(int n) { return std::to_string(n); }
+
+// The colour look of a scene or object: its SVG when drawn, else a stand-in.
+Bitmap ColourLook(const std::string& assets, int scene, int object, TReport& report,
+                  bool quiet) {
+    const std::string svg = assets + "/scenes/sc" + Num(scene) + "/" +
+                            (object == 0 ? std::string("scene") : "obj" + Num(object)) + ".svg";
+    if (!FileExists(svg)) {
+        ++report.Provisional;
+        if (!quiet) std::fprintf(stderr, "%s: not drawn yet, using a stand-in\n", svg.c_str());
+        return object == 0 ? ProvisionalScene(scene) : ProvisionalObject(scene, object);
+    }
+    try {
+        int partial = 0;
+        Bitmap b = Flatten(RenderSvg(svg, true), object == 0 ? clWhite : KeyColour, &partial);
+        const auto problems = CheckPicture(b, object == 0 ? TPictureKind::Scene : TPictureKind::Object);
+        for (const auto& p : problems) report.Problem(svg, p);
+        if (partial) report.Problem(svg, Num(partial) + " partly transparent pixels (opacity?)");
+        return b;
+    } catch (const std::exception& e) {
+        report.Problem(svg, e.what());
+        return object == 0 ? ProvisionalScene(scene) : ProvisionalObject(scene, object);
+    }
+}
+
+struct TManifestLine {
+    std::string Name, File;
+    bool Transparent = false;
+    TColor Key = 0;
+    bool Crisp = true;
+};
+
+TColor ParseHex(const std::string& s) {
+    if (s.size() != 7 || s[0] != '#') throw std::runtime_error("colour must be #rrggbb: " + s);
+    const unsigned long v = std::stoul(s.substr(1), nullptr, 16);
+    return static_cast<TColor>((v >> 16 & 0xFF) | (v & 0xFF00) | (v & 0xFF) << 16);
+}
+
+std::vector<TManifestLine> ReadManifest(const std::string& path) {
+    std::vector<TManifestLine> lines;
+    std::ifstream in(path);
+    std::string line;
+    while (std::getline(in, line)) {
+        std::istringstream ss(line);
+        TManifestLine m;
+        std::string transparent, key, render;
+        if (!(ss >> m.Name) || m.Name[0] == '#') continue;
+        if (!(ss >> m.File >> transparent >> key >> render))
+            throw std::runtime_error(path + ": incomplete line: " + line);
+        m.Transparent = transparent == "1";
+        m.Key = ParseHex(key);
+        m.Crisp = render != "smooth";
+        lines.push_back(m);
+    }
+    return lines;
+}
+
+std::vector<TPictureItem> InterfaceItems(const std::string& assets, TReport& report) {
+    const std::string dir = assets + "/interface";
+    std::vector<TManifestLine> manifest;
+    if (FileExists(dir + "/tools.manifest")) manifest = ReadManifest(dir + "/tools.manifest");
+    std::vector<TPictureItem> items;
+    for (const TManifestLine& m : manifest) {
+        TPictureItem item;
+        item.Name = m.Name;
+        try {
+            int partial = 0;
+            item.Picture = Flatten(RenderSvg(dir + "/" + m.File, m.Crisp), m.Key, &partial);
+            if (partial) report.Problem(dir + "/" + m.File, Num(partial) + " pixels not opaque");
+        } catch (const std::exception& e) {
+            report.Problem(dir + "/" + m.File, e.what());
+            continue;
+        }
+        item.SetTransparentColor(m.Key);
+        item.SetTransparent(m.Transparent);
+        items.push_back(std::move(item));
+    }
+    // Every name the program looks up must be there; stand-ins fill what is not drawn yet,
+    // placed before the manifest's items so the manifest's last item stays last.
+    std::vector<TPictureItem> missing;
+    for (const TInterfaceSize& n : InterfaceNames) {
+        bool found = false;
+        for (const auto& item : items) found = found || item.Name == n.Name;
+        if (found) continue;
+        ++report.Provisional;
+        TPictureItem item;
+        item.Name = n.Name;
+        item.Picture = ProvisionalInterface(n.Name, n.Width, n.Height);
+        const bool tooltip = std::string(n.Name).rfind("T_", 0) == 0;
+        item.SetTransparentColor(tooltip ? 0x8fe8ff : KeyColour);
+        item.SetTransparent(false);
+        missing.push_back(std::move(item));
+    }
+    missing.insert(missing.end(), std::make_move_iterator(items.begin()),
+                   std::make_move_iterator(items.end()));
+    return missing;
+}
+
+void SaveLibrary(const std::vector<TPictureItem>& items, const std::string& path) {
+    TPictureLibrary lib;
+    lib.Items() = items;
+    lib.SaveToFile(path);
+}
+
+// The splash title, the configuration banner and the icon: built from their sources, or left
+// out when not drawn yet (the forms then show a plain background).
+void BuildFormPictures(const std::string& assets, const std::string& res, TReport& report) {
+    fs::create_directories(res + "/ui");
+    const struct {
+        const char* Source;
+        const char* Out;
+    } pictures[] = {{"splash.svg", "splash.bmp"}, {"banner.svg", "banner.bmp"}};
+    for (const auto& p : pictures) {
+        const std::string svg = assets + "/interface/" + p.Source;
+        if (!FileExists(svg)) continue;
+        try {
+            Flatten(RenderSvg(svg, false), clWhite).SaveToFile(res + "/ui/" + p.Out);
+        } catch (const std::exception& e) {
+            report.Problem(svg, e.what());
+        }
+    }
+    const std::string icon = assets + "/interface/icon.svg";
+    if (FileExists(icon))
+        for (int size : {16, 32, 48, 64, 128, 256}) {
+            try {
+                WritePng(Flatten(RenderSvg(icon, false, size, size), clWhite),
+                         res + "/ui/icon-" + Num(size) + ".png");
+            } catch (const std::exception& e) {
+                report.Problem(icon, e.what());
+                break;
+            }
+        }
+}
+
+int Build(const std::string& assets, const std::string& res) {
+    TReport report;
+    fs::create_directories(res + "/Scenes");
+    SaveLibrary(InterfaceItems(assets, report), res + "/tools.dxg");
+    std::vector<TPictureItem> sceneCol, sceneBin;
+    for (int n = 1; n <= Scenes; ++n) {
+        const std::string dir = res + "/sc" + Num(n);
+        fs::create_directories(dir);
+        const Bitmap scene = ColourLook(assets, n, 0, report, true);
+        const Bitmap sceneLine = LineArtOf(scene);
+        scene.SaveToFile(dir + "/S_clr.bmp");
+        sceneLine.SaveToFile(dir + "/S_bin.bmp");
+        for (auto* lib : {&sceneCol, &sceneBin}) {
+            TPictureItem item;
+            item.Name = (lib == &sceneCol ? "S_clr" : "S_bin") + Num(n);
+            item.Picture = Thumbnail(lib == &sceneCol ? scene : sceneLine, 100, 75, false, 0,
+                                     CellColour, 0);
+            lib->push_back(std::move(item));
+        }
+        std::vector<TPictureItem> objCol, objBin;
+        for (int m = 1; m <= ObjectsOf(n); ++m) {
+            const Bitmap object = ColourLook(assets, n, m, report, true);
+            const Bitmap objectLine = LineArtOf(object);
+            object.SaveToFile(dir + "/P" + Num(m) + "_clr.bmp");
+            objectLine.SaveToFile(dir + "/P" + Num(m) + "_bin.bmp");
+            for (auto* lib : {&objCol, &objBin}) {
+                TPictureItem item;
+                item.Name = (lib == &objCol ? "P_clr" : "P_bin") + Num(m);
+                item.Picture = Thumbnail(lib == &objCol ? object : objectLine, 97, 72, true,
+                                         KeyColour, CellColour, 2);
+                item.SetTransparentColor(KeyColour);
+                item.SetTransparent(true);
+                lib->push_back(std::move(item));
+            }
+        }
+        SaveLibrary(objBin, dir + "/thObjbin.dxg");
+        SaveLibrary(objCol, dir + "/thObjCol.dxg");
+    }
+    SaveLibrary(sceneBin, res + "/Scenes/thScnbin.dxg");
+    SaveLibrary(sceneCol, res + "/Scenes/thScnCol.dxg");
+    for (int k = 1; k <= 5; ++k) fs::create_directories(res + "/dessins/drw" + Num(k));
+    BuildFormPictures(assets, res, report);
+    std::printf("resource tree written to %s (%d stand-in pictures, %d problems)\n", res.c_str(),
+                report.Provisional, report.Problems);
+    return report.Problems ? 1 : 0;
+}
+
+int Check(const std::string& assets) {
+    TReport report;
+    InterfaceItems(assets, report);
+    for (int n = 1; n <= Scenes; ++n)
+        for (int m = 0; m <= ObjectsOf(n); ++m) ColourLook(assets, n, m, report, false);
+    std::printf("%d problems, %d pictures not drawn yet\n", report.Problems, report.Provisional);
+    return report.Problems || report.Provisional ? 1 : 0;
+}
+
+// Key colour shown as a light checker-free grey on sheets, so the pictures read clearly.
+Bitmap ForSheet(const Bitmap& b) {
+    Bitmap out = b;
+    for (TColor& p : out.Pixels())
+        if (p == KeyColour) p = 0xE8E8E8;
+    return out;
+}
+
+void Place(Bitmap& sheet, const Bitmap& pic, int x, int y, int boxW, int boxH) {
+    const double s = std::min({1.0, static_cast<double>(boxW) / pic.Width(),
+                               static_cast<double>(boxH) / pic.Height()});
+    const int w = std::max(1, static_cast<int>(pic.Width() * s));
+    const int h = std::max(1, static_cast<int>(pic.Height() * s));
+    const int dx = x + (boxW - w) / 2, dy = y + (boxH - h) / 2;
+    sheet.CopyRect({dx, dy, dx + w, dy + h}, ForSheet(pic), {0, 0, pic.Width(), pic.Height()});
+}
+
+int Sheet(const std::string& assets, const std::string& out, int first, int last) {
+    TReport report;
+    constexpr int Cell = 124, PerRow = 8, Gap = 12;
+    int height = Gap;
+    for (int n = first; n <= last; ++n)
+        height += std::max(2 * 240 + 4, ((ObjectsOf(n) * 2 + PerRow - 1) / PerRow) * Cell) + Gap;
+    const int width = 320 + Gap * 2 + PerRow * Cell;
+    Bitmap sheet(width, height);
+    sheet.Fill(0x505050);
+    int y = Gap;
+    for (int n = first; n <= last; ++n) {
+        const Bitmap scene = ColourLook(assets, n, 0, report, true);
+        Place(sheet, scene, Gap, y, 320, 240);
+        Place(sheet, LineArtOf(scene), Gap, y + 244, 320, 240);
+        for (int m = 1; m <= ObjectsOf(n); ++m) {
+            const Bitmap object = ColourLook(assets, n, m, report, true);
+            const int i = (m - 1) * 2;
+            const int x = 320 + Gap * 2 + (i % PerRow) * Cell, oy = y + (i / PerRow) * Cell;
+            Place(sheet, object, x, oy, Cell - 4, Cell - 4);
+            Place(sheet, LineArtOf(object), x + Cell, oy, Cell - 4, Cell - 4);
+        }
+        y += std::max(2 * 240 + 4, ((ObjectsOf(n) * 2 + PerRow - 1) / PerRow) * Cell) + Gap;
+    }
+    if (!WritePng(sheet, out)) {
+        std::fprintf(stderr, "cannot write %s\n", out.c_str());
+        return 1;
+    }
+    std::printf("%s: scenes %d to %d, %d problems, %d not drawn yet\n", out.c_str(), first, last,
+                report.Problems, report.Provisional);
+    return 0;
+}
+
+int Usage() {
+    std::fprintf(stderr, "usage: mazurelle-art build ASSETS RES\n"
+                         "       mazurelle-art check ASSETS\n"
+                         "       mazurelle-art sheet ASSETS OUT.png [FIRST [LAST]]\n");
+    return 2;
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    const std::vector<std::string> args(argv + 1, argv + argc);
+    try {
+        if (args.size() == 3 && args[0] == "build") return Build(args[1], args[2]);
+        if (args.size() == 2 && args[0] == "check") return Check(args[1]);
+        if (args.size() >= 3 && args.size() <= 5 && args[0] == "sheet") {
+            const int first = args.size() > 3 ? std::stoi(args[3]) : 1;
+            const int last = args.size() > 4 ? std::stoi(args[4]) : (args.size() > 3 ? first : Scenes);
+            return Sheet(args[1], args[2], first, last);
+        }
+    } catch (const std::exception& e) {
+        std::fprintf(stderr, "mazurelle-art: %s\n", e.what());
+        return 1;
+    }
+    return Usage();
+}
