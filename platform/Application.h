@@ -1,0 +1,61 @@
+// The application object: the one event loop of the main window, the dispatcher that turns
+// a platform failure into the error box, and the processing of pending events.
+#pragma once
+
+#include "platform/Surface.h"
+
+#include <functional>
+
+namespace mz {
+
+enum class TMouseButton { mbLeft, mbRight, mbMiddle };
+
+constexpr int VK_F1 = 0x70;
+
+// The main form's event handlers, as the loop calls them.
+class IFormEvents {
+  public:
+    virtual ~IFormEvents() = default;
+    virtual void FormActivate() = 0;
+    virtual void FormPaint() = 0;
+    virtual void MouseDown(TMouseButton button, int x, int y) = 0;
+    virtual void MouseMove(int x, int y) = 0;
+    virtual void MouseUp(TMouseButton button, int x, int y) = 0;
+    virtual void KeyUp(int key) = 0;
+};
+
+class TApplication {
+  public:
+    static TApplication& Instance();
+
+    std::string Title = "Mazurelle v1.0";
+
+    // Shows the main window (activation, then a paint) and runs until Close or a quit request.
+    void Run(IFormEvents& form);
+    void Close() { FClosing = true; }
+    bool Closing() const { return FClosing; }
+    // Dispatches the events already waiting, without waiting for more.
+    void ProcessMessages();
+
+    // Runs one handler: a platform failure ends it, shows the error box, and the program goes
+    // on; the main window is then activated again, as after any of the program's own boxes.
+    void Guard(const std::function<void()>& handler);
+
+  private:
+    void Dispatch(const void* sdlEvent);
+    IFormEvents* FForm = nullptr;
+    bool FClosing = false;
+    bool FActivating = false;
+};
+
+// Whether a real display is there (not the off-screen driver of the tests).
+bool HasRealDisplay();
+// Opens the display; false (with the reason in `why`) when no display can be opened.
+bool OpenDisplay(std::string& why);
+// Installs the real error box (SDL message box parented to the main window, error icon,
+// the application title as caption, one OK button).
+void UseRealErrorBox(TSurfaceControl& surface);
+// A warning box with one OK button (first-run configuration).
+void ShowWarningBox(const std::string& caption, const std::string& text);
+
+} // namespace mz

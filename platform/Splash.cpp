@@ -1,0 +1,75 @@
+#include "platform/Splash.h"
+
+#include "platform/Application.h"
+#include "platform/Paths.h"
+
+#include <FL/Fl.H>
+#include <FL/Fl_BMP_Image.H>
+#include <FL/Fl_Box.H>
+#include <FL/Fl_Double_Window.H>
+#include <FL/Fl_Progress.H>
+
+namespace mz {
+
+struct TSplashForm::TWidgets {
+    std::unique_ptr<Fl_Double_Window> Window;
+    std::unique_ptr<Fl_BMP_Image> Picture;
+    Fl_Box* Image = nullptr;
+    Fl_Box* Label = nullptr;
+    Fl_Progress* Progress = nullptr;
+};
+
+TSplashForm::TSplashForm(const std::string& picturePath) {
+    if (!HasRealDisplay()) return;
+    FWidgets = std::make_unique<TWidgets>();
+    TWidgets& w = *FWidgets;
+    w.Window = std::make_unique<Fl_Double_Window>(512, 256, "Mazurelle");
+    w.Window->border(0);
+    w.Window->color(FL_WHITE);
+    w.Window->position((Fl::w() - 512) / 2, (Fl::h() - 256) / 2);
+    w.Image = new Fl_Box(0, 0, 512, 256);
+    if (FileExists(picturePath)) {
+        w.Picture = std::make_unique<Fl_BMP_Image>(picturePath.c_str());
+        if (w.Picture->w() > 0) w.Image->image(w.Picture.get());
+    }
+    w.Label = new Fl_Box(16, 208, 480, 20);
+    w.Label->labelfont(FL_HELVETICA_BOLD_ITALIC);
+    w.Label->labelsize(16);
+    w.Label->labelcolor(FL_BLACK);
+    w.Label->align(FL_ALIGN_LEFT | FL_ALIGN_INSIDE);
+    w.Label->box(FL_NO_BOX);
+    w.Progress = new Fl_Progress(16, 232, 249, 16);
+    w.Progress->minimum(0);
+    w.Progress->maximum(20);
+    w.Progress->value(0);
+    w.Progress->selection_color(fl_rgb_color(0x2a, 0x7f, 0xd4));
+    w.Window->end();
+}
+
+TSplashForm::~TSplashForm() {
+    if (FWidgets && FWidgets->Window) {
+        FWidgets->Window->hide();
+        Fl::check();
+    }
+}
+
+void TSplashForm::Show() {
+    if (FWidgets) FWidgets->Window->show();
+    ProcessMessages();
+}
+
+void TSplashForm::SetLabel(const std::string& utf8) {
+    FLabel = utf8;
+    if (FWidgets) FWidgets->Label->copy_label(utf8.c_str());
+}
+
+void TSplashForm::StepIt() {
+    FPosition = std::min(FPosition + 1, 20);
+    if (FWidgets) FWidgets->Progress->value(static_cast<float>(FPosition));
+}
+
+void TSplashForm::ProcessMessages() {
+    if (FWidgets) Fl::check();
+}
+
+} // namespace mz

@@ -1,0 +1,103 @@
+// The surface control: the 801x600 back buffer everything is drawn on, its canvas state, the
+// clip list, text, and the flip to the display (a borderless window or the 800x600 screen).
+#pragma once
+
+#include "platform/Bitmap.h"
+#include "platform/PictureLibrary.h"
+
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace mz {
+
+constexpr int SurfaceWidth = 801;
+constexpr int SurfaceHeight = 600;
+
+enum TFontStyle : unsigned { fsNone = 0, fsBold = 1, fsItalic = 2 };
+
+struct TFont {
+    std::string Name = "MS Sans Serif";
+    int Size = 8; // points, at 96 dpi
+    unsigned Style = fsNone;
+    TColor Color = clBlack;
+};
+
+enum class TBrushStyle { Solid, Clear };
+
+struct TSize {
+    int cx = 0, cy = 0;
+};
+
+class TSurfaceControl {
+  public:
+    TSurfaceControl();
+    ~TSurfaceControl();
+    TSurfaceControl(const TSurfaceControl&) = delete;
+    TSurfaceControl& operator=(const TSurfaceControl&) = delete;
+
+    // ---- display -----------------------------------------------------------------------
+    bool FullScreenOption = false; // the spec'd doFullScreen option, read at Initialize
+    int Depth = 32;                // display depth used in full screen (8, 16 or 32)
+    std::string Caption = "MAZUrelle v1.0";
+    // Opens the window or takes the screen at 800x600. Fails with "Display mode cannot be
+    // changed (800x600 %dbit)" when the full-screen mode was not had; the surface is then
+    // left finalised.
+    void Initialize();
+    void Finalize();
+    bool Initialized() const { return FInitialized; }
+    void Flip();
+    // Native window handle for parenting boxes, or null.
+    void* WindowHandle() const;
+
+    // ---- back buffer and canvas state -------------------------------------------------
+    Bitmap& Surface() { return FSurface; }
+    const Bitmap& Surface() const { return FSurface; }
+
+    TColor BrushColor() const { return FBrushColor; }
+    void SetBrushColor(TColor c) { // also makes the brush solid
+        FBrushColor = c & 0xFFFFFF;
+        FBrushStyle = TBrushStyle::Solid;
+    }
+    TBrushStyle BrushStyle() const { return FBrushStyle; }
+    void SetBrushStyle(TBrushStyle s) { FBrushStyle = s; }
+    TColor PenColor = clBlack;
+    int PenWidth = 1;
+    TFont Font;
+    // The canvas is handed back after each drawing step; the state above persists.
+    void ReleaseCanvas() {}
+
+    // Clip list: confines Fill and block transfers of library pictures.
+    void SetClipRects(const std::vector<TRect>& rects);
+    void ClearClip();
+    const std::vector<TRect>& ClipRects() const { return FClip; }
+
+    void Fill(TColor c);                       // the whole surface, within the clip list
+    void Draw(int x, int y, const Bitmap& bmp); // canvas draw, honouring bmp's transparency
+    void DrawItem(const TPictureItem& item, int x, int y); // block transfer, clipped
+    void StretchDrawItem(const TPictureItem& item, const TRect& dest);
+    void CopyRect(const TRect& dest, const Bitmap& src, const TRect& source);
+    void FrameRect(const TRect& r); // one pixel wide, in the brush colour
+    // Outline in the pen colour and width, inside filled with the brush unless it is clear.
+    void Rectangle(const TRect& r);
+    void TextOut(int x, int y, const std::string& utf8);
+    TSize TextExtent(const std::string& utf8);
+    TColor Pixel(int x, int y) const { return FSurface.PixelOr(x, y, clBlack); }
+
+  private:
+    void BlitClipped(int x, int y, const Bitmap& bmp);
+    Bitmap FSurface{SurfaceWidth, SurfaceHeight};
+    TColor FBrushColor = clWhite;
+    TBrushStyle FBrushStyle = TBrushStyle::Solid;
+    std::vector<TRect> FClip;
+    bool FInitialized = false;
+    struct TDisplay;
+    std::unique_ptr<TDisplay> FDisplay;
+};
+
+// The screen cursor.
+enum class TCursor { crDefault, crHandPoint, crHourGlass };
+void SetScreenCursor(TCursor cursor);
+TCursor ScreenCursor();
+
+} // namespace mz

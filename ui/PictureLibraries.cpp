@@ -1,0 +1,38 @@
+// The five picture libraries and the transparency the program gives their items.
+#include "ui/Scenes.h"
+
+namespace mz {
+
+TPictureLibrary ToolImages, ObjBinImages, ObjColImages, ScnBinImages, ScnColImages;
+Bitmap HandPicture, HandOutline;
+bool TooltipsOn = false;
+
+void PrepareObjectLibraries() {
+    // The colour library's count governs both: a line-art library with fewer items fails at
+    // the first missing index.
+    for (int i = 0; i < ObjColImages.Count(); ++i)
+        for (TPictureLibrary* lib : {&ObjBinImages, &ObjColImages}) {
+            TPictureItem& item = lib->Item(i);
+            item.SetTransparent(true);
+            item.SetTransparentColor(item.Picture.Pixel(0, 0));
+        }
+}
+
+void PrepareToolImages() {
+    // The last item is not visited, and the tooltips ("T_", case significant) keep the
+    // transparency stored with them.
+    for (int i = 0; i <= ToolImages.Count() - 2; ++i) {
+        TPictureItem& item = ToolImages.Item(i);
+        if (item.Name.find("T_") != std::string::npos) continue;
+        item.SetTransparent(true);
+        item.SetTransparentColor(item.Picture.Pixel(0, 0));
+    }
+}
+
+void TfrmScenes::LoadSceneObjects(int n) {
+    ObjBinImages.LoadFromFile(ResPath("\\res\\Sc" + std::to_string(n) + "\\thObjbin.dxg"));
+    ObjColImages.LoadFromFile(ResPath("\\res\\Sc" + std::to_string(n) + "\\thObjCol.dxg"));
+    PrepareObjectLibraries();
+}
+
+} // namespace mz

@@ -1,0 +1,110 @@
+// The main form: start-up and shutdown, the screens, and what the child does on them. One
+// class whose methods live in several files by concern (Startup, Redraw, Compositor, ...).
+#pragma once
+
+#include "document/Drawing.h"
+#include "platform/Application.h"
+#include "platform/PictureLibrary.h"
+#include "platform/Splash.h"
+#include "platform/Surface.h"
+
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace mz {
+
+// The screens, numbered as they are compared throughout (there is no 3).
+enum TScreenMode : int {
+    smCompose = 1,
+    smColour = 2,
+    smPrint = 4,
+    smSave = 5,
+    smLoad = 6,
+    smAbout = 7,
+    smQuit = 8,
+};
+
+// How a drawing is composed.
+enum TRenderStyle : int { rsLineArt = 2, rsColoured = 3 };
+
+// The five picture libraries, alive for the whole run; only their contents are reloaded.
+extern TPictureLibrary ToolImages, ObjBinImages, ObjColImages, ScnBinImages, ScnColImages;
+// The object in hand, in the current look and in line art.
+extern Bitmap HandPicture, HandOutline;
+extern bool TooltipsOn;
+
+void PrepareObjectLibraries();
+void PrepareToolImages();
+
+class TfrmScenes : public IFormEvents {
+  public:
+    // appDir: the program's folder (the resource tree is appDir/res); args: the command line
+    // after the program's name.
+    TfrmScenes(std::string appDir, std::vector<std::string> args);
+    ~TfrmScenes() override;
+
+    // ---- fields, in the order and with the meaning of the main form ---------------------
+    std::string FAppDir;
+    std::string FWorkDir;
+    int FPictureStyle = 0;
+    int FMode = 0;
+    int FReturnMode = 0;
+    int FSceneIndex = 0;
+    int FObjectIndex = 0;
+    bool FCarrying = false;
+    int FCarryKind = 0;
+    int FCurrentColour = 0;
+    bool FDebug = false;
+    bool FWindowed = false;
+
+    TSurfaceControl MainDraw;
+
+    // ---- start-up and shutdown ------------------------------------------------------
+    void FormCreate();
+    void FormActivate() override;
+    void FormDestroy();
+    void SplashStep(const std::string& text);
+    void LoadSceneObjects(int n);
+    // Progress reached by the splash form during the last start-up (0 when none was shown).
+    int SplashProgress() const { return FSplashProgress; }
+
+    // ---- screens ----------------------------------------------------------------------
+    void FormPaint() override;
+    void RedrawScreen(bool flip);
+    void DrawSelectors();
+    void DrawSelectorCell(int index, const TPictureLibrary& library, TSurfaceControl& control,
+                          int left, int top);
+    void DrawPalette();
+    void RenderDrawing(TDrawing& drawing, bool flip, int style);
+    void SetClipRects(const std::vector<TRect>& rects);
+    void ClearClip();
+
+    // ---- events -----------------------------------------------------------------------
+    void MouseDown(TMouseButton button, int x, int y) override { MainDrawMouseDown(button, x, y); }
+    void MouseMove(int x, int y) override { MainDrawMouseMove(x, y); }
+    void MouseUp(TMouseButton button, int x, int y) override { MainDrawMouseUp(button, x, y); }
+    void KeyUp(int key) override { FormKeyUp(key); }
+    void MainDrawMouseDown(TMouseButton button, int x, int y);
+    void MainDrawMouseMove(int x, int y);
+    void MainDrawMouseUp(TMouseButton button, int x, int y);
+    void FormKeyUp(int key);
+
+    // A resource path: the program's folder followed by a fixed relative part such as
+    // "\res\sc1\S_clr.bmp", matched on disk without regard to letter case.
+    std::string ResPath(const std::string& relative) const;
+
+  private:
+    void DrawTool(const std::string& name, int x, int y);
+    void WhiteStart();
+    void DrawUndoButton();
+    void DrawTrash();
+    void DrawColumnButtons();
+    void DrawAboutScreen();
+
+    std::vector<std::string> FArgs;
+    std::unique_ptr<TSplashForm> frmSplash;
+    int FSplashProgress = 0;
+};
+
+} // namespace mz

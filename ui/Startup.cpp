@@ -1,0 +1,104 @@
+// Start-up and shutdown of the main form.
+#include "ui/Scenes.h"
+
+#include "document/Undo.h"
+#include "platform/Paths.h"
+#include "platform/Settings.h"
+
+namespace mz {
+
+TfrmScenes::TfrmScenes(std::string appDir, std::vector<std::string> args)
+    : FAppDir(std::move(appDir)), FArgs(std::move(args)) {}
+
+TfrmScenes::~TfrmScenes() = default;
+
+std::string TfrmScenes::ResPath(const std::string& relative) const {
+    return ResolvePath(FAppDir, relative);
+}
+
+void TfrmScenes::SplashStep(const std::string& text) {
+    frmSplash->SetLabel(text);
+    frmSplash->StepIt();
+    FSplashProgress = frmSplash->Position();
+    frmSplash->ProcessMessages();
+}
+
+void TfrmScenes::FormCreate() {
+    FMode = -1;
+    frmSplash = std::make_unique<TSplashForm>(ResPath("\\res\\ui\\splash.bmp"));
+    frmSplash->Show();
+    SetScreenCursor(TCursor::crHourGlass);
+    SplashStep("Lecture de la configuration");
+    const TSettingsFile settings(FAppDir + "/mazurelle.ini");
+    FWorkDir = FAppDir + "/WorkDir";
+    ForceDirectories(FWorkDir); // a folder that cannot be made shows up at its first write
+    FDebug = settings.ReadBool("Général", "DEBUG", false);
+    FWindowed = settings.ReadBool("Général", "Fenêtre", false);
+
+    SplashStep("Initialisation des listes d'images");
+    ToolImages = {};
+    ObjBinImages = {};
+    ObjColImages = {};
+    ScnBinImages = {};
+    ScnColImages = {};
+    frmSplash->StepIt();
+    frmSplash->ProcessMessages();
+    // The libraries are plain memory here: drawable on the surface whenever it is initialised.
+    ToolImages.LoadFromFile(ResPath("\\res\\tools.dxg"));
+
+    SplashStep("Chargement des objets");
+    ObjBinImages.LoadFromFile(ResPath("\\res\\Sc1\\thObjbin.dxg"));
+    ObjColImages.LoadFromFile(ResPath("\\res\\Sc1\\thObjCol.dxg"));
+
+    SplashStep("Chargement des scènes");
+    ScnBinImages.LoadFromFile(ResPath("\\res\\Scenes\\thScnbin.dxg"));
+    ScnColImages.LoadFromFile(ResPath("\\res\\Scenes\\thScnCol.dxg"));
+
+    SplashStep("Préparation des couleurs");
+    PrepareObjectLibraries();
+    frmSplash->StepIt();
+    frmSplash->ProcessMessages();
+    PrepareToolImages();
+    frmSplash->StepIt();
+    frmSplash->ProcessMessages();
+    frmSplash->StepIt();
+    frmSplash->ProcessMessages();
+
+    InitDrawing(Drawing);
+    FPictureStyle = 1;
+    FMode = smCompose;
+    FSceneIndex = 0;
+    FObjectIndex = 0;
+    FCurrentColour = -1;
+
+    SplashStep("Initialisation des objets");
+    int depth = settings.ReadInteger("Général", "Couleur", 32);
+    if (depth != 8 && depth != 16 && depth != 32) depth = 8;
+    MainDraw.Depth = depth;
+    MainDraw.FullScreenOption = false; // the first initialisation is always windowed
+    MainDraw.Initialize();
+    if (!FWindowed) MainDraw.FullScreenOption = true; // taken at the next initialisation
+    FSplashProgress = frmSplash->Position();
+    frmSplash.reset();
+
+    HandPicture = Bitmap();
+    HandOutline = Bitmap();
+    TooltipsOn = false;
+}
+
+void TfrmScenes::FormActivate() {
+    if (FMode == smQuit) {
+        TApplication::Instance().Close();
+        return;
+    }
+    MainDraw.Finalize();
+    MainDraw.Initialize();
+}
+
+void TfrmScenes::FormDestroy() {
+    FreeDrawing(Drawing);
+    // Nothing here ever locks the system keys, so there is no screen-saver state to give back.
+    SetScreenCursor(TCursor::crDefault);
+}
+
+} // namespace mz
