@@ -5,6 +5,10 @@
 #include "platform/Paths.h"
 #include "platform/Settings.h"
 
+#include <chrono>
+#include <cstdlib>
+#include <thread>
+
 namespace mz {
 
 TfrmScenes::TfrmScenes(std::string appDir, std::vector<std::string> args)
@@ -21,6 +25,10 @@ void TfrmScenes::SplashStep(const std::string& text) {
     frmSplash->StepIt();
     FSplashProgress = frmSplash->Position();
     frmSplash->ProcessMessages();
+    // Start-up is quicker than the eye: MAZURELLE_SPLASH_STEP_MS holds each step a while
+    // (for looking at the splash form, and for the tests that watch it).
+    if (const char* ms = std::getenv("MAZURELLE_SPLASH_STEP_MS"))
+        std::this_thread::sleep_for(std::chrono::milliseconds(std::atoi(ms)));
 }
 
 void TfrmScenes::FormCreate() {

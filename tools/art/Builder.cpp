@@ -105,7 +105,7 @@ std::vector<TManifestLine> ReadManifest(const std::string& path) {
             throw std::runtime_error(path + ": incomplete line: " + line);
         m.Transparent = transparent == "1";
         m.Key = ParseHex(key);
-        m.Crisp = render != "smooth";
+        m.Crisp = render == "crisp";
         lines.push_back(m);
     }
     return lines;

@@ -1,0 +1,370 @@
+#include "document/DrawingFile.h"
+
+#include "DocumentFixtures.h"
+#include "document/Regions.h"
+#include "document/Undo.h"
+#include "platform/Error.h"
+#include "platform/Paths.h"
+#include "support/TestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <climits>
+#include <filesystem>
+#include <functional>
+
+using namespace mz;
+using namespace mz::test;
+
+namespace {
+
+TPlacedObject Placed(int objectIndex, int sceneIndex, int style, int left, int top) {
+    TPlacedObject o;
+    o.ObjectIndex = objectIndex;
+    o.SceneIndex = sceneIndex;
+    o.PictureStyle = style;
+    o.Left = left;
+    o.Top = top;
+    return o;
+}
+
+// Reads `text` as a drawing file into a new drawing. fromFile = 0 takes the canvas from
+// UndoCanvas, so only the text and the object pictures matter.
+TDrawing ReadText(const std::string& text, int fromFile = 0) {
+    TTempDir dir;
+    WriteFileBytes(dir / "drw.drw", text);
+    TDrawing d = NewBlankDrawing();
+    ReadDrawing(FixtureAppDir(), d, dir / "drw.drw", fromFile);
+    return d;
+}
+
+std::string WrittenText(const TDrawing& d) {
+    TTempDir dir;
+    WriteDrawing(d, dir / "drw.drw", 0);
+    return ReadFileBytes(dir / "drw.drw");
+}
+
+// Runs ReadDrawing on `text` expecting EPlatformError; answers its message and leaves the
+// partial drawing in `d`.
+std::string ReadFailure(const std::string& text, TDrawing& d, std::string* path = nullptr) {
+    TTempDir dir;
+    WriteFileBytes(dir / "drw.drw", text);
+    if (path) *path = dir / "drw.drw";
+    try {
+        ReadDrawing(FixtureAppDir(), d, dir / "drw.drw", 0);
+    } catch (const EPlatformError& e) {
+        return e.what();
+    }
+    ADD_FAILURE() << "no error for: " << text;
+    return "";
+}
+
+} // namespace
+
+TEST(DrawingFile, WorkedExampleIsWrittenByteForByteAndReadBack) {
+    TTempDir slots;
+    std::filesystem::create_directories(slots / "drw2");
+    const std::string path = slots / "drw2/drw.drw";
+
+    TDrawing d = NewBlankDrawing();
+    d.SceneIndex = 2;
+    d.PictureStyle = 1;
+    d.Canvas->SetPixel(7, 9, kRed);
+    TPlacedObject o = Placed(4, 2, 1, 100, 150);
+    o.Fills.push_back({255, 16777215, 0, 30, 40, 130, 190});
+    d.Objects->push_back(o);
+
+    WriteDrawing(d, path, 1);
+    const std::string expected =
+        "2\r\n1\r\n4 2 1 100 150 0\r\n1\r\n255 16777215 0 30 40 130 190\r\n";
+    EXPECT_EQ(expected.size(), 56u);
+    EXPECT_EQ(ReadFileBytes(path), expected);
+    Bitmap companion;
+    companion.LoadFromFile(slots / "drw2/drw.bmp");
+    EXPECT_TRUE(companion.SamePixels(*d.Canvas));
+
+    TDrawing back = NewBlankDrawing();
+    ReadDrawing(FixtureAppDir(), back, path, 1);
+    EXPECT_EQ(Describe(back), "2 1 | 4 2 1 100 150 m0 60x60 [255 16777215 0 30 40 130 190]");
+    EXPECT_TRUE(back.Canvas->SamePixels(*d.Canvas));
+    const TPlacedObject& r = back.Objects->at(0);
+    // Rebuilt from the colour look of the folder numbered 3, with the mark replayed: the lower
+    // region was white and is now red, the upper one keeps its green.
+    EXPECT_EQ(r.Picture.Pixel(30, 40), kRed);
+    EXPECT_EQ(r.Picture.Pixel(50, 50), kRed);
+    EXPECT_EQ(r.Picture.Pixel(30, 10), kGreen);
+    // The outline is the unfilled line art, transparent on its automatic colour.
+    EXPECT_TRUE(r.Outline.Transparent);
+    EXPECT_EQ(r.Outline.TransparentColor(), kKey);
+    EXPECT_EQ(r.Outline.Pixel(30, 10), clWhite);
+    EXPECT_EQ(r.Outline.Pixel(30, 40), clWhite);
+    EXPECT_EQ(WrittenText(back), expected);
+}
+
+TEST(DrawingFile, WritesExactText) {
+    struct TCase {
+        const char* Name;
+        std::function<TDrawing()> Make;
+        std::string Expected;
+    };
+    const TCase cases[] = {
+        {"no objects: the two header lines", [] { return NewBlankDrawing(); }, "-1\r\n-1\r\n"},
+        {"object without fills, negative position",
+         [] {
+             TDrawing d = NewBlankDrawing();
+             d.SceneIndex = 0;
+             d.PictureStyle = 2;
+             d.Objects->push_back(Placed(3, 10, 2, -5, -70));
+             return d;
+         },
+         "0\r\n2\r\n3 10 2 -5 -70 0\r\n0\r\n"},
+        {"mirrored object stored as 0",
+         [] {
+             TDrawing d = NewBlankDrawing();
+             d.Objects->push_back(Placed(0, 0, 1, 1, 2));
+             d.Objects->back().Mirrored = 1;
+             return d;
+         },
+         "-1\r\n-1\r\n0 0 1 1 2 0\r\n0\r\n"},
+        {"objects and marks in list order, extreme values",
+         [] {
+             TDrawing d = NewBlankDrawing();
+             d.Objects->push_back(Placed(1, 0, 1, 0, 0));
+             d.Objects->back().Fills.push_back({INT_MIN, INT_MAX, 0, 1, 2, 3, 4});
+             d.Objects->back().Fills.push_back({0, 255, 0, -1, -2, -3, -4});
+             d.Objects->push_back(Placed(2, 0, 2, 5, 6));
+             return d;
+         },
+         "-1\r\n-1\r\n1 0 1 0 0 0\r\n2\r\n-2147483648 2147483647 0 1 2 3 4\r\n"
+         "0 255 0 -1 -2 -3 -4\r\n2 0 2 5 6 0\r\n0\r\n"},
+    };
+    for (const TCase& c : cases)
+        EXPECT_EQ(WrittenText(c.Make()), c.Expected) << c.Name;
+}
+
+TEST(DrawingFile, ReadsAnyLayoutOfTheNumbers) {
+    // Object 0 of scene 0 is the 8x6 picture of the fixture tree.
+    struct TCase {
+        const char* Name;
+        std::string Text;
+        std::string Expected;
+    };
+    const TCase cases[] = {
+        {"no objects", "-1\r\n-1\r\n", "-1 -1"},
+        {"empty file: numbers at the end read 0", "", "0 0"},
+        {"signs and 32-bit limits", "+3\r\n-2147483648\r\n", "3 -2147483648"},
+        {"negative positions read unchanged", "0\r\n1\r\n0 0 1 -5 -7 0\r\n0\r\n",
+         "0 1 | 0 0 1 -5 -7 m0 8x6"},
+        {"values spread over several lines",
+         "0\r\n1\r\n0 0\r\n1\r\n-5\r\n\r\n-7 0\r\n1\r\n255\r\n16777215 0 1\r\n1 11 21\r\n",
+         "0 1 | 0 0 1 -5 -7 m0 8x6 [255 16777215 0 1 1 11 21]"},
+        {"values beyond those taken are ignored",
+         "0 99\r\n1 98\r\n0 0 1 10 20 0 77 78\r\n1 5\r\n255 16777215 0 1 1 11 21 99\r\n",
+         "0 1 | 0 0 1 10 20 m0 8x6 [255 16777215 0 1 1 11 21]"},
+        {"a spare line end at the end gives no phantom object",
+         "0\r\n1\r\n0 0 1 10 20 0\r\n0\r\n\r\n", "0 1 | 0 0 1 10 20 m0 8x6"},
+        {"trailing blanks and tabs give no phantom object",
+         "0\r\n1\r\n0 0 1 10 20 0\r\n0\r\n \t \r\n  ", "0 1 | 0 0 1 10 20 m0 8x6"},
+        {"bare LF line ends", "0\n1\n0 0 1 10 20 0\n1\n255 16777215 0 1 1 11 21\n0 0 2 3 4 0\n0\n",
+         "0 1 | 0 0 1 10 20 m0 8x6 [255 16777215 0 1 1 11 21] | 0 0 2 3 4 m0 8x6"},
+        {"mirror value 1 is kept", "0\r\n1\r\n0 0 1 10 20 1\r\n0\r\n", "0 1 | 0 0 1 10 20 m1 8x6"},
+        {"a huge fill count stops at the end of the file",
+         "0\r\n1\r\n0 0 1 10 20 0\r\n2147483647\r\n255 16777215 0 1 1 11 21\r\n",
+         "0 1 | 0 0 1 10 20 m0 8x6 [255 16777215 0 1 1 11 21]"},
+        {"a negative fill count reads no marks",
+         "0\r\n1\r\n0 0 1 10 20 0\r\n-3\r\n0 0 2 30 40 0\r\n0\r\n",
+         "0 1 | 0 0 1 10 20 m0 8x6 | 0 0 2 30 40 m0 8x6"},
+        {"a line cut short at the end reads 0 for the rest", "0\r\n1\r\n0 0 1 10",
+         "0 1 | 0 0 1 10 0 m0 8x6"},
+    };
+    for (const TCase& c : cases)
+        EXPECT_EQ(Describe(ReadText(c.Text)), c.Expected) << c.Name;
+}
+
+TEST(DrawingFile, MirroredObjectIsReadMirroredAndWrittenBackAsZero) {
+    const TDrawing d = ReadText("0\r\n1\r\n0 0 1 10 20 1\r\n0\r\n");
+    Bitmap colour, lineArt;
+    colour.LoadFromFile(FixtureAppDir() + "/res/sc1/P1_clr.bmp");
+    lineArt.LoadFromFile(FixtureAppDir() + "/res/sc1/P1_bin.bmp");
+    colour.MirrorHorizontally();
+    const TPlacedObject& o = d.Objects->at(0);
+    EXPECT_TRUE(o.Picture.SamePixels(colour));
+    EXPECT_TRUE(o.Outline.SamePixels(lineArt)) << "the outline is never mirrored";
+    EXPECT_EQ(WrittenText(d), "0\r\n1\r\n0 0 1 10 20 0\r\n0\r\n");
+}
+
+TEST(DrawingFile, ObjectsWhoseCentreLiesBeyondTheAreaAreBroughtBack) {
+    // Object 1 of scene 0 is 100x60: its centre is Left + 50, Top + 30.
+    struct TCase {
+        int Left, Top, WantLeft, WantTop;
+    };
+    const TCase cases[] = {
+        {591, 0, 270, 0},
+        {590, 0, 590, 0},
+        {0, 451, 0, 210},
+        {0, 450, 0, 450},
+        {591, 451, 270, 210},
+        {-1000, -1000, -1000, -1000},
+        {INT_MAX, INT_MAX, 270, 210},
+    };
+    for (const TCase& c : cases) {
+        const TDrawing d = ReadText("0\r\n1\r\n1 0 1 " + std::to_string(c.Left) + " " +
+                                    std::to_string(c.Top) + " 0\r\n0\r\n");
+        const TPlacedObject& o = d.Objects->at(0);
+        EXPECT_EQ(o.Left, c.WantLeft) << c.Left << "," << c.Top;
+        EXPECT_EQ(o.Top, c.WantTop) << c.Left << "," << c.Top;
+    }
+}
+
+TEST(DrawingFile, ObjectsComeFromTheirOwnScenesFolder) {
+    // Drawing on scene 0, object of scene 2 in line art: res/SC3/P5_BIN.bmp (60x60).
+    const TDrawing d = ReadText("0\r\n1\r\n4 2 2 0 0 0\r\n0\r\n");
+    EXPECT_EQ(Describe(d), "0 1 | 4 2 2 0 0 m0 60x60");
+    EXPECT_EQ(d.Objects->at(0).Picture.Pixel(30, 10), clWhite) << "line art, not colour";
+}
+
+TEST(DrawingFile, CanvasComesFromCompanionElseScenePictureElseStaysBlank) {
+    struct TCase {
+        const char* Name;
+        std::string Header;
+        const char* Companion; // file name of a red 640x480 companion, or null
+        int FromFile;
+        TColor Want;
+    };
+    const TCase cases[] = {
+        {"companion bitmap wins over the scene", "0\r\n1\r\n", "drw.bmp", 1, kRed},
+        {"companion matched without regard to case", "0\r\n1\r\n", "DRW.BMP", 1, kRed},
+        {"line-art scene of the folder numbered 4", "3\r\n2\r\n", nullptr, 1, kSc4Bin},
+        {"colour scene for style 1", "3\r\n1\r\n", nullptr, 1, kSc4Clr},
+        {"colour scene for any other style", "0\r\n7\r\n", nullptr, 1, kSc1Clr},
+        {"no scene: stays blank", "-1\r\n1\r\n", nullptr, 1, clWhite},
+        {"from the undo canvas", "0\r\n1\r\n", "drw.bmp", 0, kBlue},
+    };
+    UndoCanvas.Fill(kBlue);
+    for (const TCase& c : cases) {
+        TTempDir dir;
+        WriteFileBytes(dir / "drw.drw", c.Header);
+        if (c.Companion) Solid(640, 480, kRed).SaveToFile(dir / c.Companion);
+        TDrawing d = NewBlankDrawing();
+        ReadDrawing(FixtureAppDir(), d, dir / "drw.drw", c.FromFile);
+        EXPECT_EQ(d.Canvas->Width(), 640) << c.Name;
+        EXPECT_EQ(d.Canvas->Height(), 480) << c.Name;
+        EXPECT_EQ(d.Canvas->Pixel(5, 5), c.Want) << c.Name;
+        EXPECT_EQ(d.Canvas->Pixel(639, 479), c.Want) << c.Name;
+    }
+}
+
+TEST(DrawingFile, CanvasBitmapOfAnotherSizeIsRefused) {
+    struct TCase {
+        const char* Name;
+        std::string Header;
+        bool Companion; // a 320x240 companion bitmap
+        std::string Culprit;
+    };
+    const TCase cases[] = {
+        {"companion bitmap", "0\r\n1\r\n", true, "drw.bmp"},
+        {"scene picture", "4\r\n1\r\n", false, "sc5/S_clr.bmp"},
+    };
+    for (const TCase& c : cases) {
+        TTempDir dir;
+        WriteFileBytes(dir / "drw.drw", c.Header + "0 0 1 10 20 0\r\n0\r\n");
+        if (c.Companion) Solid(320, 240, kRed).SaveToFile(dir / "drw.bmp");
+        TDrawing d = NewBlankDrawing();
+        try {
+            ReadDrawing(FixtureAppDir(), d, dir / "drw.drw", 1);
+            ADD_FAILURE() << c.Name << ": no error";
+        } catch (const EPlatformError& e) {
+            EXPECT_NE(std::string(e.what()).find(c.Culprit), std::string::npos) << e.what();
+            EXPECT_NE(std::string(e.what()).find("640x480"), std::string::npos) << e.what();
+        }
+        // The header was read; the canvas kept its size and pixels; no object was read.
+        EXPECT_EQ(Describe(d), c.Header.substr(0, 1) + " 1") << c.Name;
+        EXPECT_TRUE(d.Canvas->SamePixels(Bitmap(640, 480))) << c.Name;
+    }
+}
+
+TEST(DrawingFile, FailuresNameTheFileAndKeepWhatWasReadBefore) {
+    struct TCase {
+        const char* Name;
+        std::string Text;
+        std::string InMessage; // "@" stands for the drawing file's path
+        std::string Kept;
+    };
+    const TCase cases[] = {
+        {"letters in the header", "x1\r\n1\r\n",
+         "@ est endommagé (nombre invalide « x1 » à la ligne 1)", "-1 -1"},
+        {"header above 32 bits", "0\r\n2147483648\r\n", "ligne 2", "0 -1"},
+        {"header below 32 bits", "-2147483649\r\n", "ligne 1", "-1 -1"},
+        {"sign after digits", "5-\r\n", "« 5- »", "-1 -1"},
+        {"lone sign", "0\r\n-\r\n", "« - »", "0 -1"},
+        {"digits then letters in a later object",
+         "0\r\n1\r\n0 0 1 10 20 0\r\n0\r\n0 0 1 12abc 0 0\r\n0\r\n", "ligne 5",
+         "0 1 | 0 0 1 10 20 m0 8x6"},
+        {"invalid number in a mark drops its object",
+         "0\r\n1\r\n0 0 1 10 20 0\r\n1\r\n255 white 0 1 1 1 1\r\n", "« white » à la ligne 5",
+         "0 1"},
+        {"missing object picture after a good object",
+         "0\r\n1\r\n0 0 1 10 20 0\r\n0\r\n0 8 1 5 5 0\r\n0\r\n",
+         "Impossible d'ouvrir le fichier " + FixtureAppDir() + "/res/sc9/P1_clr.bmp",
+         "0 1 | 0 0 1 10 20 m0 8x6"},
+    };
+    for (const TCase& c : cases) {
+        TDrawing d = NewBlankDrawing();
+        std::string path;
+        const std::string message = ReadFailure(c.Text, d, &path);
+        std::string want = c.InMessage;
+        if (const size_t at = want.find('@'); at != std::string::npos) want.replace(at, 1, path);
+        EXPECT_NE(message.find(want), std::string::npos) << c.Name << ": " << message;
+        EXPECT_EQ(Describe(d), c.Kept) << c.Name;
+    }
+}
+
+TEST(DrawingFile, MissingTextFileLeavesTheDrawingAsItWas) {
+    TTempDir dir;
+    TDrawing d = NewBlankDrawing();
+    d.SceneIndex = 5;
+    d.Objects->push_back(Placed(1, 2, 1, 3, 4));
+    const std::string path = dir / "none.drw";
+    try {
+        ReadDrawing(FixtureAppDir(), d, path, 1);
+        ADD_FAILURE() << "no error";
+    } catch (const EPlatformError& e) {
+        EXPECT_EQ(std::string(e.what()), MsgCannotOpen(path));
+    }
+    EXPECT_EQ(Describe(d), "5 -1 | 1 2 1 3 4 m0 0x0");
+}
+
+TEST(DrawingFile, FailedTextWriteStoresTheCanvasNowhere) {
+    TTempDir dir;
+    std::filesystem::create_directories(dir / "folder.drw");
+    std::vector<std::string> paths = {dir / "missing/drw.drw", dir / "folder.drw"};
+    if (std::filesystem::exists("/dev/full")) paths.push_back("/dev/full"); // a full disk
+
+    TDrawing d = NewBlankDrawing();
+    d.Canvas->Fill(kRed);
+    for (const std::string& path : paths) {
+        UndoCanvas.Fill(kGreen);
+        for (int toFile : {0, 1}) {
+            try {
+                WriteDrawing(d, path, toFile);
+                ADD_FAILURE() << path << ": no error";
+            } catch (const EPlatformError& e) {
+                EXPECT_EQ(std::string(e.what()), MsgCannotWrite(path));
+            }
+            EXPECT_EQ(UndoCanvas.Pixel(0, 0), kGreen) << path;
+            EXPECT_FALSE(FileExists(CompanionBitmapPath(path))) << path;
+        }
+    }
+}
+
+TEST(DrawingFile, CompanionBitmapPath) {
+    const std::pair<std::string, std::string> cases[] = {
+        {"/app/res/dessins/drw2/drw.drw", "/app/res/dessins/drw2/drw.bmp"},
+        {"/w/st1.drw", "/w/st1.bmp"},
+        {"/w/a.drw.drw", "/w/a.bmp"},         // the first ".drw" counts
+        {"/w/my.drwings/x.drw", "/w/my.bmp"}, // even inside a folder name
+        {"/w/UPPER.DRW", "/w/UPPER.DRW.bmp"}, // case-sensitive: no ".drw" found
+    };
+    for (const auto& [in, out] : cases)
+        EXPECT_EQ(CompanionBitmapPath(in), out) << in;
+}

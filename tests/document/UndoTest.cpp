@@ -1,0 +1,139 @@
+#include "document/Undo.h"
+
+#include "DocumentFixtures.h"
+#include "document/DrawingFile.h"
+#include "document/Regions.h"
+#include "platform/Error.h"
+#include "platform/Paths.h"
+#include "support/TestSupport.h"
+
+#include <filesystem>
+
+#include <gtest/gtest.h>
+
+using namespace mz;
+using namespace mz::test;
+
+namespace {
+
+// Appends a placed object of the fixture tree to Drawing, built the way the reader builds it.
+void PlaceObject(int objectIndex, int sceneIndex, int left, int top,
+                 std::vector<TFillMark> fills = {}) {
+    TPlacedObject o;
+    o.ObjectIndex = objectIndex;
+    o.SceneIndex = sceneIndex;
+    o.PictureStyle = 1;
+    o.Left = left;
+    o.Top = top;
+    o.Fills = std::move(fills);
+    o.Outline.LoadFromFile(ObjectPicturePath(FixtureAppDir(), sceneIndex, objectIndex, 2));
+    o.Outline.Transparent = true;
+    RepaintObject(FixtureAppDir(), o, 1);
+    o.Width = o.Picture.Width();
+    o.Height = o.Picture.Height();
+    Drawing.Objects->push_back(std::move(o));
+}
+
+void StartOver() {
+    FreeDrawing(Drawing);
+    InitDrawing(Drawing);
+    UndoAvailable = false;
+}
+
+} // namespace
+
+TEST(Undo, RestoreWithoutSnapshotDoesNothing) {
+    StartOver();
+    Drawing.SceneIndex = 3;
+    PlaceObject(0, 0, 10, 20);
+    RestoreUndo(FixtureAppDir(), "/nonexistent/st1.drw");
+    EXPECT_EQ(Describe(Drawing), "3 -1 | 0 0 1 10 20 m0 8x6");
+    EXPECT_FALSE(UndoAvailable);
+}
+
+TEST(Undo, SnapshotIsRestoredExactlyOnce) {
+    TTempDir work;
+    const std::string path = work / "st1.drw";
+    StartOver();
+    Drawing.SceneIndex = 0;
+    Drawing.PictureStyle = 1;
+    Drawing.Canvas->Fill(kSc1Clr);
+    Drawing.Canvas->SetPixel(100, 100, kRed);
+    PlaceObject(0, 0, 10, 20, {{0x0000FF, 0xFFFFFF, 0, 1, 1, 11, 21}});
+    PlaceObject(4, 2, -30, 400);
+    const std::string before = Describe(Drawing);
+    const Bitmap canvasBefore = *Drawing.Canvas;
+    const Bitmap pictureBefore = Drawing.Objects->at(0).Picture;
+
+    SaveUndo(FixtureAppDir(), path);
+    EXPECT_TRUE(UndoAvailable);
+    EXPECT_TRUE(UndoCanvas.SamePixels(canvasBefore));
+
+    // The change that followed: a canvas fill, an object moved and picked up, one more placed.
+    Drawing.Canvas->Fill(kBlue);
+    Drawing.Objects->at(1).Left = 200;
+    SelectedObject = 1;
+    PlaceObject(1, 0, 0, 0);
+
+    RestoreUndo(FixtureAppDir(), path);
+    EXPECT_EQ(Describe(Drawing), before);
+    EXPECT_TRUE(Drawing.Canvas->SamePixels(canvasBefore));
+    EXPECT_TRUE(Drawing.Objects->at(0).Picture.SamePixels(pictureBefore)) << "marks replayed";
+    EXPECT_EQ(SelectedObject, -1);
+    EXPECT_FALSE(UndoAvailable);
+
+    // A second undo does nothing until the next snapshot.
+    Drawing.SceneIndex = 7;
+    RestoreUndo(FixtureAppDir(), path);
+    EXPECT_EQ(Drawing.SceneIndex, 7);
+}
+
+TEST(Undo, ObjectReleasedBelowTheDrawingAreaComesBackCentredOnY240) {
+    TTempDir work;
+    const std::string path = work / "st1.drw";
+    StartOver();
+    PlaceObject(1, 0, 10, 460); // 100x60: centre at Y 490, over the toolbar
+    PlaceObject(1, 0, 10, 450); // centre exactly on 480: stays
+    SaveUndo(FixtureAppDir(), path);
+    RestoreUndo(FixtureAppDir(), path);
+    EXPECT_EQ(Drawing.Objects->at(0).Top, 240 - 60 / 2);
+    EXPECT_EQ(Drawing.Objects->at(1).Top, 450);
+}
+
+TEST(Undo, FailedSnapshotWriteKeepsTheUndoState) {
+    TTempDir work;
+    for (bool available : {false, true}) {
+        StartOver();
+        UndoAvailable = available;
+        UndoCanvas.Fill(kGreen);
+        Drawing.Canvas->Fill(kRed);
+        const std::string path = work / "missing/st1.drw";
+        try {
+            SaveUndo(FixtureAppDir(), path);
+            ADD_FAILURE() << "no error";
+        } catch (const EPlatformError& e) {
+            EXPECT_EQ(std::string(e.what()), MsgCannotWrite(path));
+        }
+        EXPECT_EQ(UndoAvailable, available);
+        EXPECT_TRUE(UndoCanvas.SamePixels(Solid(640, 480, kGreen)));
+    }
+}
+
+TEST(Undo, FailedRestoreKeepsWhatWasReadAndTheUndo) {
+    TTempDir work;
+    const std::string path = work / "st1.drw";
+    StartOver();
+    SaveUndo(FixtureAppDir(), path);
+    // The snapshot now names a picture that is gone after its first object.
+    WriteFileBytes(path, "0\r\n1\r\n0 0 1 10 20 0\r\n0\r\n5 9 1 0 0 0\r\n0\r\n");
+    SelectedObject = 2;
+    EXPECT_THROW(RestoreUndo(FixtureAppDir(), path), EPlatformError);
+    EXPECT_EQ(Describe(Drawing), "0 1 | 0 0 1 10 20 m0 8x6");
+    EXPECT_EQ(SelectedObject, -1);
+    EXPECT_TRUE(UndoAvailable);
+
+    std::filesystem::remove(path);
+    EXPECT_THROW(RestoreUndo(FixtureAppDir(), path), EPlatformError);
+    EXPECT_EQ(Describe(Drawing), "-1 -1") << "at worst the empty drawing";
+    EXPECT_TRUE(UndoAvailable);
+}

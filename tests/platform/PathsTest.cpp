@@ -1,0 +1,36 @@
+#include "platform/Paths.h"
+#include "support/TestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+using namespace mz;
+
+TEST(Paths, ComponentsMatchWithoutRegardToCase) {
+    test::TTempDir dir;
+    std::filesystem::create_directories(dir / "res/sc1");
+    test::WriteFileBytes(dir / "res/sc1/P3_bin.bmp", "x");
+    struct Case {
+        const char* relative;
+        std::string expected;
+    } cases[] = {
+        {"\\res\\Sc1\\P3_Bin.bmp", dir / "res/sc1/P3_bin.bmp"},
+        {"\\RES\\sc1\\p3_BIN.BMP", dir / "res/sc1/P3_bin.bmp"},
+        {"/res/sc1/P3_bin.bmp", dir / "res/sc1/P3_bin.bmp"},
+        // What does not exist keeps its given spelling inside the existing folder.
+        {"\\res\\SC1\\New.drw", dir / "res/sc1/New.drw"},
+        {"\\res\\dessins\\drw1\\drw.drw", dir / "res/dessins/drw1/drw.drw"},
+    };
+    for (const Case& c : cases) EXPECT_EQ(ResolvePath(dir.Path(), c.relative), c.expected) << c.relative;
+    EXPECT_TRUE(FileExists(ResolvePath(dir.Path(), "\\res\\Sc1\\P3_Bin.bmp")));
+}
+
+TEST(Paths, ForceDirectoriesCreatesMissingParentsAndAcceptsExistingFolders) {
+    test::TTempDir dir;
+    EXPECT_TRUE(ForceDirectories(dir / "a/b/WorkDir"));
+    EXPECT_TRUE(ForceDirectories(dir / "a/b/WorkDir"));
+    EXPECT_TRUE(DirectoryExists(dir / "a/b/WorkDir"));
+    test::WriteFileBytes(dir / "file", "x");
+    EXPECT_FALSE(ForceDirectories(dir / "file/sub")); // reported by the answer, never thrown
+}

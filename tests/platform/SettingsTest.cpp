@@ -1,0 +1,67 @@
+#include "platform/Error.h"
+#include "platform/Settings.h"
+#include "support/TestSupport.h"
+
+#include <gtest/gtest.h>
+
+using namespace mz;
+
+namespace {
+// The file as the program writes it: names in Windows-1252.
+std::string File(const std::string& fenetre, const std::string& couleur) {
+    return "[G\xe9n\xe9ral]\r\nFen\xeatre=" + fenetre + "\r\nCouleur=" + couleur + "\r\n";
+}
+} // namespace
+
+TEST(Settings, ValuesFollowTheReadingRules) {
+    struct Case {
+        const char* text;
+        int expected; // default 32
+    } cases[] = {
+        {"16", 16},   {"  8", 8},     {"+32", 32},   {"-5", -5},     {"0x10", 16},
+        {"0X1f", 31}, {"$10", 16},    {"x10", 16},   {"X0A", 10},    {"0x", 32},
+        {"abc", 32},  {"", 32},       {"12abc", 32}, {"99999999999", 32},
+        {"$FFFFFFFF", -1}, {"24 ", 24},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(TSettingsFile::FromText(File("1", c.text)).ReadInteger("Général", "Couleur", 32),
+                  c.expected)
+            << "\"" << c.text << "\"";
+}
+
+TEST(Settings, BooleansAndMissingKeysGiveTheDefaults) {
+    EXPECT_TRUE(TSettingsFile::FromText(File("2", "32")).ReadBool("Général", "Fenêtre", false));
+    EXPECT_FALSE(TSettingsFile::FromText(File("oui", "32")).ReadBool("Général", "Fenêtre", false));
+    EXPECT_FALSE(TSettingsFile::FromText(File("0", "32")).ReadBool("Général", "Fenêtre", true));
+    const TSettingsFile empty = TSettingsFile::FromText("");
+    EXPECT_FALSE(empty.ReadBool("Général", "Fenêtre", false));
+    EXPECT_EQ(empty.ReadInteger("Général", "Couleur", 32), 32);
+    EXPECT_FALSE(empty.ReadBool("Général", "DEBUG", false));
+    // A key under another section is not ours.
+    EXPECT_EQ(TSettingsFile::FromText("[Autre]\nCouleur=16\n").ReadInteger("Général", "Couleur", 32), 32);
+}
+
+TEST(Settings, NamesWrittenInUtf8ByHandAreReadToo) {
+    const TSettingsFile f = TSettingsFile::FromText("[Général]\nfenêtre = 1\ncouleur=16\n");
+    EXPECT_TRUE(f.ReadBool("Général", "Fenêtre", false));
+    EXPECT_EQ(f.ReadInteger("Général", "Couleur", 32), 16);
+}
+
+TEST(Settings, WritingCreatesTheThreeLinesOrUpdatesInPlace) {
+    test::TTempDir dir;
+    TSettingsFile fresh(dir / "mazurelle.ini");
+    fresh.WriteInteger("Général", "Fenêtre", 1);
+    fresh.WriteInteger("Général", "Couleur", 32);
+    EXPECT_EQ(test::ReadFileBytes(dir / "mazurelle.ini"), File("1", "32"));
+
+    test::WriteFileBytes(dir / "mazurelle.ini",
+                         "; notes\r\n[G\xe9n\xe9ral]\r\nDEBUG=1\r\nCouleur=8\r\n[Autre]\r\nx=1\r\n");
+    TSettingsFile existing(dir / "mazurelle.ini");
+    existing.WriteInteger("Général", "Fenêtre", 0);
+    existing.WriteInteger("Général", "Couleur", 16);
+    EXPECT_EQ(test::ReadFileBytes(dir / "mazurelle.ini"),
+              "; notes\r\n[G\xe9n\xe9ral]\r\nDEBUG=1\r\nCouleur=16\r\nFen\xeatre=0\r\n[Autre]\r\nx=1\r\n");
+
+    TSettingsFile nowhere(dir / "no/such/folder/mazurelle.ini");
+    EXPECT_THROW(nowhere.WriteInteger("Général", "Couleur", 8), EPlatformError);
+}

@@ -1,0 +1,115 @@
+#include "ui/UiFixture.h"
+
+#include "document/Undo.h"
+#include "platform/Paths.h"
+
+using namespace mz;
+using namespace mz::test;
+
+TEST_F(UiTest, StartUpBuildsEveryPieceOfRunTimeState) {
+    Form->FormCreate();
+    EXPECT_EQ(Form->SplashProgress(), 10); // ten of twenty steps when the splash goes away
+    EXPECT_EQ(Form->FMode, smCompose);
+    EXPECT_EQ(Form->FAppDir, Folder.Path());
+    EXPECT_EQ(Form->FWorkDir, Folder / "WorkDir");
+    EXPECT_TRUE(DirectoryExists(Form->FWorkDir));
+    EXPECT_EQ(Form->FPictureStyle, 1);
+    EXPECT_EQ(Form->FSceneIndex, 0);
+    EXPECT_EQ(Form->FObjectIndex, 0);
+    EXPECT_EQ(Form->FCurrentColour, -1);
+    EXPECT_EQ(Form->FReturnMode, 0);
+    EXPECT_FALSE(Form->FCarrying);
+    EXPECT_EQ(ToolImages.Count(), 31);
+    EXPECT_EQ(ScnColImages.Count(), 11);
+    EXPECT_EQ(ScnBinImages.Count(), 11);
+    EXPECT_EQ(ObjColImages.Count(), 12);
+    EXPECT_TRUE(ObjColImages.Item(0).Transparent());
+    EXPECT_EQ(Drawing.SceneIndex, -1);
+    EXPECT_EQ(Drawing.Canvas->Width(), 640);
+    EXPECT_TRUE(HandPicture.Empty());
+    EXPECT_FALSE(TooltipsOn);
+    EXPECT_FALSE(UndoAvailable);
+    EXPECT_TRUE(Form->MainDraw.Initialized());
+    EXPECT_EQ(ScreenCursor(), TCursor::crHourGlass); // until the pointer first moves
+}
+
+TEST_F(UiTest, SettingsDecideTheDisplay) {
+    struct Case {
+        const char* file; // names in Windows-1252 as the program writes them
+        bool windowed;
+        int depth;
+    } cases[] = {
+        {nullptr, false, 32},
+        {"[G\xe9n\xe9ral]\r\nFen\xeatre=1\r\nCouleur=32\r\n", true, 32},
+        {"[G\xe9n\xe9ral]\r\nFen\xeatre=2\r\nCouleur=24\r\n", true, 8},
+        {"[G\xe9n\xe9ral]\r\nFen\xeatre=oui\r\nCouleur=0x10\r\n", false, 16},
+        {"[G\xe9n\xe9ral]\r\nCouleur=abc\r\n", false, 32},
+        {"[G\xe9n\xe9ral]\r\nCouleur=15\r\n", false, 8},
+    };
+    for (const Case& c : cases) {
+        std::filesystem::remove(Folder / "mazurelle.ini");
+        if (c.file) Folder.Settings(c.file);
+        TfrmScenes form(Folder.Path(), {});
+        form.FormCreate();
+        EXPECT_EQ(form.FWindowed, c.windowed) << (c.file ? c.file : "no file");
+        EXPECT_EQ(form.MainDraw.Depth, c.depth) << (c.file ? c.file : "no file");
+        // Full screen is only an option until the activation initialises the surface again.
+        EXPECT_EQ(form.MainDraw.FullScreenOption, !c.windowed);
+        form.FormDestroy();
+    }
+}
+
+TEST_F(UiTest, AMissingLibraryStopsTheStartUpWithItsPath) {
+    std::filesystem::remove(Folder / "res/Scenes");
+    std::filesystem::create_directories(Folder / "res/Scenes");
+    try {
+        Form->FormCreate();
+        FAIL();
+    } catch (const EPlatformError& e) {
+        EXPECT_EQ(std::string(e.what()),
+                  "Impossible d'ouvrir le fichier " + (Folder / "res/Scenes/thScnbin.dxg"));
+    }
+    EXPECT_EQ(Form->FMode, -1);
+}
+
+TEST_F(UiTest, TheToolLibraryPreparationSkipsTooltipsAndTheLastItem) {
+    auto item = [](const std::string& name, TColor corner) {
+        TPictureItem i;
+        i.Name = name;
+        i.Picture = Bitmap(2, 2);
+        i.Picture.SetPixel(0, 0, corner);
+        i.SetTransparentColor(0x123456);
+        i.SetTransparent(false);
+        return i;
+    };
+    ToolImages.Items() = {item("interf", 0xFE00FE), item("T_Quitter", 0x111111),
+                          item("xT_y", 0x222222), item("t_small", 0x333333),
+                          item("last", 0x444444)};
+    PrepareToolImages();
+    EXPECT_TRUE(ToolImages.Item(0).Transparent());
+    EXPECT_EQ(ToolImages.Item(0).TransparentColor(), 0xFE00FEu);
+    EXPECT_FALSE(ToolImages.Item(1).Transparent()); // "T_" anywhere keeps what was stored
+    EXPECT_FALSE(ToolImages.Item(2).Transparent());
+    EXPECT_TRUE(ToolImages.Item(3).Transparent()); // "t_" is not "T_"
+    EXPECT_EQ(ToolImages.Item(3).TransparentColor(), 0x333333u);
+    EXPECT_FALSE(ToolImages.Item(4).Transparent()); // the last item is never visited
+    EXPECT_EQ(ToolImages.Item(4).TransparentColor(), 0x123456u);
+
+    for (int n : {0, 1}) { // with one item or none nothing is visited
+        ToolImages.Items().resize(n);
+        for (auto& i : ToolImages.Items()) i.SetTransparent(false);
+        PrepareToolImages();
+        for (auto& i : ToolImages.Items()) EXPECT_FALSE(i.Transparent());
+    }
+}
+
+TEST_F(UiTest, SceneObjectsAreReloadedAndPreparedForAnyScene) {
+    Start();
+    Form->LoadSceneObjects(11);
+    EXPECT_EQ(ObjColImages.Count(), 36);
+    EXPECT_EQ(ObjBinImages.Count(), 36);
+    EXPECT_TRUE(ObjBinImages.Item(35).Transparent());
+    EXPECT_EQ(ObjBinImages.Item(35).TransparentColor(), ObjBinImages.Item(35).Picture.Pixel(0, 0));
+    EXPECT_THROW(Form->LoadSceneObjects(12), EPlatformError);
+    EXPECT_EQ(ObjColImages.Count(), 36); // the library whose file failed keeps its contents
+}

@@ -1,0 +1,80 @@
+// A main form over the built resource tree, in a private program folder (its own settings
+// file, work folder and save slots), on SDL's off-screen video driver.
+#pragma once
+
+#include "document/Drawing.h"
+#include "platform/Error.h"
+#include "support/TestSupport.h"
+#include "ui/Scenes.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+namespace mz::test {
+
+inline std::string BuiltResources() {
+    if (const char* res = std::getenv("MZ_RES_DIR")) return res;
+    const char* build = std::getenv("MZ_BUILD_DIR");
+    return std::string(build ? build : ".") + "/res";
+}
+
+// The program folder: res/ links to the built tree, except res/dessins which is private, so
+// saves made by tests never touch the build's slots.
+class TProgramFolder {
+  public:
+    TProgramFolder() {
+        namespace fs = std::filesystem;
+        fs::create_directories(FDir / "res/dessins");
+        for (const auto& entry : fs::directory_iterator(BuiltResources())) {
+            const std::string name = entry.path().filename().string();
+            if (name == "dessins") continue;
+            fs::create_symlink(entry.path(), fs::path(FDir / "res") / name);
+        }
+        for (int k = 1; k <= 5; ++k) fs::create_directories(FDir / ("res/dessins/drw" + std::to_string(k)));
+        // Windowed: the off-screen driver has no 800x600 mode to take.
+        Settings("[G\xe9n\xe9ral]\r\nFen\xeatre=1\r\nCouleur=32\r\n");
+    }
+    const std::string& Path() const { return FDir.Path(); }
+    std::string operator/(const std::string& rel) const { return FDir / rel; }
+    void Settings(const std::string& bytes) const { WriteFileBytes(FDir / "mazurelle.ini", bytes); }
+
+  private:
+    TTempDir FDir;
+};
+
+// Records the error boxes instead of showing them.
+class TErrorBoxes {
+  public:
+    TErrorBoxes() {
+        FOld = SetErrorBoxHandler([this](const std::string& m) { Messages.push_back(m); });
+    }
+    ~TErrorBoxes() { SetErrorBoxHandler(FOld); }
+    std::vector<std::string> Messages;
+
+  private:
+    TErrorBoxHandler FOld;
+};
+
+class UiTest : public ::testing::Test {
+  protected:
+    void SetUp() override { Form = std::make_unique<TfrmScenes>(Folder.Path(), std::vector<std::string>{}); }
+    void TearDown() override {
+        Form->FormDestroy();
+        Form.reset();
+    }
+    void Start() {
+        Form->FormCreate();
+        Form->FormActivate();
+    }
+    TColor At(int x, int y) const { return Form->MainDraw.Pixel(x, y); }
+
+    TProgramFolder Folder;
+    TErrorBoxes Boxes;
+    std::unique_ptr<TfrmScenes> Form;
+};
+
+} // namespace mz::test
