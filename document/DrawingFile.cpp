@@ -1,0 +1,284 @@
+#include "document/DrawingFile.h"
+
+#include "document/Regions.h"
+#include "document/Undo.h"
+#include "platform/Error.h"
+#include "platform/Paths.h"
+
+#include <cstdint>
+#include <fstream>
+#include <iterator>
+#include <string_view>
+
+namespace mz {
+
+namespace {
+
+const TRect DrawingRect{0, 0, DrawingWidth, DrawingHeight};
+
+bool IsDrawingSize(const Bitmap& b) {
+    return b.Width() == DrawingWidth && b.Height() == DrawingHeight;
+}
+
+// Copies the rectangle (0, 0)-(640, 480) of src onto the same rectangle of dest. A snapshot is
+// taken at every change the child makes, so the usual case (both exactly 640x480) is one
+// block copy rather than a pixel-by-pixel one.
+void CopyDrawingArea(Bitmap& dest, const Bitmap& src) {
+    if (IsDrawingSize(dest) && IsDrawingSize(src))
+        dest.Pixels() = src.Pixels();
+    else
+        dest.CopyRect(DrawingRect, src, DrawingRect);
+}
+
+// ---- Writing ----------------------------------------------------------------------------
+
+void AppendLine(std::string& text, std::initializer_list<std::int32_t> values) {
+    bool first = true;
+    for (std::int32_t v : values) {
+        if (!first) text += ' ';
+        text += std::to_string(v);
+        first = false;
+    }
+    text += "\r\n";
+}
+
+std::string DrawingText(const TDrawing& drawing) {
+    std::string text;
+    AppendLine(text, {drawing.SceneIndex});
+    AppendLine(text, {drawing.PictureStyle});
+    if (!drawing.Objects) return text;
+    for (const TPlacedObject& o : *drawing.Objects) {
+        // The mirror value is always stored as 0: only a file can ever bring a mirrored
+        // object, and saving or undoing it gives it back the right way round.
+        AppendLine(text, {o.ObjectIndex, o.SceneIndex, o.PictureStyle, o.Left, o.Top, 0});
+        AppendLine(text, {static_cast<std::int32_t>(o.Fills.size())});
+        for (const TFillMark& m : o.Fills)
+            AppendLine(text, {m.Colour, m.TargetColour, m.ObjectIndex, m.LocalX, m.LocalY,
+                              m.ScreenX, m.ScreenY});
+    }
+    return text;
+}
+
+// The companion bitmap's name is matched against the folder without regard to case, like
+// every other file of the program, so a "DRW.BMP" copied from elsewhere is still found.
+std::string ResolvedCompanion(const std::string& drawingPath) {
+    const std::string companion = CompanionBitmapPath(drawingPath);
+    const size_t slash = companion.rfind('/');
+    if (slash == std::string::npos) return ResolvePath(".", companion);
+    return ResolvePath(companion.substr(0, slash), companion.substr(slash + 1));
+}
+
+// ---- Reading ----------------------------------------------------------------------------
+
+// The reading primitives, over the whole text held in memory. All the reader's tolerance of
+// layout comes from here: numbers may be spread over lines or followed by others on their
+// line, and a number asked for at the end of the file is 0.
+class TDrawingText {
+  public:
+    TDrawingText(std::string text, const std::string& path) : FText(std::move(text)), FPath(path) {}
+
+    // Blanks and line ends are skipped first, so a file ending in a spare line end (or any
+    // trailing blanks) has no phantom object after its last line.
+    bool AtEnd() {
+        SkipBlanks();
+        return FPos == FText.size();
+    }
+
+    std::int32_t ReadNumber() {
+        SkipBlanks();
+        if (FPos == FText.size()) return 0;
+        const size_t start = FPos;
+        while (FPos < FText.size() && !IsBlank(FText[FPos]))
+            ++FPos;
+        const std::string_view token(FText.data() + start, FPos - start);
+        std::int32_t value;
+        if (!ParseInt32(token, value)) Fail(MsgDamagedFile(FPath, InvalidNumber(token, start)));
+        return value;
+    }
+
+    // Passes everything up to and including the next line end: CR LF as written, a lone LF or
+    // a lone CR as an editor may leave them.
+    void SkipRestOfLine() {
+        while (FPos < FText.size()) {
+            const char c = FText[FPos++];
+            if (c == '\n') return;
+            if (c == '\r') {
+                if (FPos < FText.size() && FText[FPos] == '\n') ++FPos;
+                return;
+            }
+        }
+    }
+
+  private:
+    static bool IsBlank(char c) { return static_cast<unsigned char>(c) <= 32; }
+
+    void SkipBlanks() {
+        while (FPos < FText.size() && IsBlank(FText[FPos]))
+            ++FPos;
+    }
+
+    static bool ParseInt32(std::string_view s, std::int32_t& out) {
+        bool negative = false;
+        if (!s.empty() && (s[0] == '-' || s[0] == '+')) {
+            negative = s[0] == '-';
+            s.remove_prefix(1);
+        }
+        if (s.empty()) return false;
+        const std::int64_t limit = negative ? 2147483648LL : 2147483647LL;
+        std::int64_t v = 0;
+        for (char c : s) {
+            if (c < '0' || c > '9') return false;
+            v = v * 10 + (c - '0');
+            if (v > limit) return false;
+        }
+        out = static_cast<std::int32_t>(negative ? -v : v);
+        return true;
+    }
+
+    std::string InvalidNumber(std::string_view token, size_t at) const {
+        int line = 1;
+        for (size_t i = 0; i < at; ++i)
+            if (FText[i] == '\n' || (FText[i] == '\r' && (i + 1 >= at || FText[i + 1] != '\n')))
+                ++line;
+        // Show the offending text, kept short and printable whatever bytes the file holds.
+        std::string shown;
+        for (size_t i = 0; i < token.size() && i < 20; ++i) {
+            const auto c = static_cast<unsigned char>(token[i]);
+            shown += c < 127 ? static_cast<char>(c) : '?';
+        }
+        if (token.size() > 20) shown += "...";
+        return "nombre invalide « " + shown + " » à la ligne " + std::to_string(line);
+    }
+
+    std::string FText;
+    std::string FPath;
+    size_t FPos = 0;
+};
+
+std::string LoadText(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in || DirectoryExists(path)) Fail(MsgCannotOpen(path));
+    std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    if (in.bad()) Fail(MsgCannotOpen(path));
+    return text;
+}
+
+// Loads a picture into the canvas. The canvas must stay 640x480 whatever the file holds, since
+// the snapshot, the compositor and the thumbnails all take it as that rectangle: a picture of
+// another size is refused and the canvas keeps its pixels.
+void LoadCanvas(Bitmap& canvas, const std::string& path) {
+    Bitmap picture;
+    picture.LoadFromFile(path);
+    if (!IsDrawingSize(picture))
+        Fail(MsgDamagedFile(path, "image de " + std::to_string(picture.Width()) + "x" +
+                                      std::to_string(picture.Height()) +
+                                      " pixels au lieu de 640x480"));
+    CopyDrawingArea(canvas, picture);
+}
+
+// An object stored while it lay right of or below the drawing area (over the toolbar, say)
+// comes back centred on X = 320 or Y = 240. A centre exactly on the edge stays.
+void BringIntoView(TPlacedObject& o) {
+    if (static_cast<std::int64_t>(o.Left) + o.Width / 2 > DrawingWidth)
+        o.Left = DrawingWidth / 2 - o.Width / 2;
+    if (static_cast<std::int64_t>(o.Top) + o.Height / 2 > DrawingHeight)
+        o.Top = DrawingHeight / 2 - o.Height / 2;
+}
+
+TPlacedObject ReadObject(const std::string& appDir, TDrawingText& in) {
+    TPlacedObject o;
+    o.ObjectIndex = in.ReadNumber();
+    o.SceneIndex = in.ReadNumber();
+    o.PictureStyle = in.ReadNumber();
+    o.Left = in.ReadNumber();
+    o.Top = in.ReadNumber();
+    o.Mirrored = in.ReadNumber();
+    in.SkipRestOfLine();
+
+    const std::int32_t count = in.ReadNumber();
+    in.SkipRestOfLine();
+    // The count is only a promise: the marks end with the file, so a damaged count can neither
+    // make the reader loop on nor allocate beyond what the file holds. The marks that are
+    // there are kept; a missing one would only ever have read as all zeros, which paints
+    // nothing.
+    for (std::int32_t k = 0; k < count && !in.AtEnd(); ++k) {
+        TFillMark m;
+        m.Colour = in.ReadNumber();
+        m.TargetColour = in.ReadNumber();
+        m.ObjectIndex = in.ReadNumber();
+        m.LocalX = in.ReadNumber();
+        m.LocalY = in.ReadNumber();
+        m.ScreenX = in.ReadNumber();
+        m.ScreenY = in.ReadNumber();
+        in.SkipRestOfLine();
+        o.Fills.push_back(m);
+    }
+
+    const int look = o.PictureStyle == psColour ? psColour : psLineArt;
+    o.Picture.LoadFromFile(ObjectPicturePath(appDir, o.SceneIndex, o.ObjectIndex, look));
+    o.Outline.LoadFromFile(ObjectPicturePath(appDir, o.SceneIndex, o.ObjectIndex, psLineArt));
+    o.Outline.Transparent = true;
+    o.Outline.TransparentMode = TTransparentMode::Auto;
+    o.Width = o.Picture.Width();
+    o.Height = o.Picture.Height();
+    BringIntoView(o);
+    RepaintObject(appDir, o, o.PictureStyle);
+    return o;
+}
+
+} // namespace
+
+std::string CompanionBitmapPath(const std::string& drawingPath) {
+    const size_t at = drawingPath.find(".drw");
+    if (at == std::string::npos) return drawingPath + ".bmp";
+    return drawingPath.substr(0, at + 1) + "bmp";
+}
+
+void WriteDrawing(const TDrawing& drawing, const std::string& path, int toFile) {
+    const std::string text = DrawingText(drawing);
+    {
+        std::ofstream out(path, std::ios::binary | std::ios::trunc);
+        if (!out) Fail(MsgCannotWrite(path));
+        out.write(text.data(), static_cast<std::streamsize>(text.size()));
+        out.close();
+        if (!out) Fail(MsgCannotWrite(path));
+    }
+    auto store = [&](const Bitmap& canvas) {
+        if (toFile == 1)
+            canvas.SaveToFile(ResolvedCompanion(path));
+        else
+            CopyDrawingArea(UndoCanvas, canvas);
+    };
+    // A drawing never initialised has no canvas: it stores as the blank one it would have.
+    if (drawing.Canvas)
+        store(*drawing.Canvas);
+    else
+        store(Bitmap(DrawingWidth, DrawingHeight));
+}
+
+void ReadDrawing(const std::string& appDir, TDrawing& drawing, const std::string& path,
+                 int fromFile) {
+    TDrawingText in(LoadText(path), path);
+    drawing.SceneIndex = in.ReadNumber();
+    in.SkipRestOfLine();
+    drawing.PictureStyle = in.ReadNumber();
+    in.SkipRestOfLine();
+
+    if (!drawing.Canvas) drawing.Canvas.emplace(DrawingWidth, DrawingHeight);
+    if (!drawing.Objects) drawing.Objects.emplace();
+    Bitmap& canvas = *drawing.Canvas;
+    if (fromFile == 1) {
+        const std::string companion = ResolvedCompanion(path);
+        if (FileExists(companion))
+            LoadCanvas(canvas, companion);
+        else if (drawing.SceneIndex != -1)
+            LoadCanvas(canvas, ScenePicturePath(appDir, drawing.SceneIndex, drawing.PictureStyle));
+    } else {
+        CopyDrawingArea(canvas, UndoCanvas);
+    }
+
+    while (!in.AtEnd())
+        drawing.Objects->push_back(ReadObject(appDir, in));
+}
+
+} // namespace mz

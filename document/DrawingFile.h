@@ -1,0 +1,44 @@
+// The drawing file: a small text file of integers listing the scene, the placed objects and
+// their fill marks, with the canvas kept apart (a companion BMP next to the text file for saved
+// drawings, the in-memory UndoCanvas for the undo snapshot). Object pictures are never stored:
+// the reader rebuilds every object from its picture file and replays its fill marks.
+//
+// Layout, every value a 32-bit signed decimal, single spaces, CR LF after every line:
+//   SceneIndex
+//   PictureStyle
+//   then per object:  ObjectIndex SceneIndex PictureStyle Left Top Mirror
+//                     fill count
+//                     Colour TargetColour ObjectIndex LocalX LocalY ScreenX ScreenY  (per mark)
+// The objects run to the end of the file; there is no count and no end marker.
+#pragma once
+
+#include "document/Drawing.h"
+
+#include <string>
+
+namespace mz {
+
+// The canvas bitmap kept with a drawing file: the path up to and including the dot of the
+// first ".drw" in it (case-sensitive), followed by "bmp". A path without ".drw" gets ".bmp"
+// appended, so the bitmap still lands beside the text file.
+std::string CompanionBitmapPath(const std::string& drawingPath);
+
+// Writes the drawing as the text file at `path` (created or truncated), then stores its canvas:
+// toFile = 1 into the companion bitmap, any other value into UndoCanvas. Throws EPlatformError
+// when the text file cannot be written; the canvas is then stored nowhere.
+void WriteDrawing(const TDrawing& drawing, const std::string& path, int toFile);
+
+// Reads the text file at `path` into `drawing`, which must be a new, empty drawing: sets the
+// two header fields, fills the canvas and appends the objects, each rebuilt from the picture
+// files under appDir. The canvas comes, with fromFile = 1, from the companion bitmap when it
+// exists, else from the scene picture of the drawing's look, else stays blank; with any other
+// value from UndoCanvas.
+//
+// Throws EPlatformError naming the file at fault. The text file missing leaves the drawing
+// untouched; a later failure (an invalid number, a missing picture, a canvas bitmap that is
+// not 640x480) leaves what was read before it: the header, the canvas and the objects
+// appended so far, the object being read being dropped. The canvas always stays 640x480.
+void ReadDrawing(const std::string& appDir, TDrawing& drawing, const std::string& path,
+                 int fromFile);
+
+} // namespace mz

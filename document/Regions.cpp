@@ -1,0 +1,136 @@
+#include "document/Regions.h"
+
+#include "platform/Paths.h"
+
+#include <algorithm>
+#include <cstdint>
+#include <utility>
+#include <vector>
+
+namespace mz {
+
+namespace {
+
+// Scene and object numbers come from drawing files and may be anything a 32-bit value holds;
+// the 1-based file number is formed in 64 bits so that it never overflows (such a file simply
+// does not exist).
+std::string FileNumber(int index) {
+    return std::to_string(static_cast<std::int64_t>(index) + 1);
+}
+
+const char* StyleSuffix(int style) {
+    return style == psLineArt ? "_bin.bmp" : "_clr.bmp";
+}
+
+const TPlacedObject& ObjectOf(const TDrawing& drawing, int index) {
+    return drawing.Objects.value().at(static_cast<size_t>(index));
+}
+
+} // namespace
+
+Bitmap RegionScratch;
+
+std::string ObjectPicturePath(const std::string& appDir, int sceneIndex, int objectIndex,
+                              int style) {
+    return ResolvePath(appDir, "\\res\\sc" + FileNumber(sceneIndex) + "\\P" +
+                                   FileNumber(objectIndex) + StyleSuffix(style));
+}
+
+std::string ScenePicturePath(const std::string& appDir, int sceneIndex, int style) {
+    return ResolvePath(appDir, "\\res\\sc" + FileNumber(sceneIndex) + "\\S" + StyleSuffix(style));
+}
+
+int ObjLeft(const TDrawing& drawing, int index) {
+    return ObjectOf(drawing, index).Left;
+}
+int ObjTop(const TDrawing& drawing, int index) {
+    return ObjectOf(drawing, index).Top;
+}
+
+int ObjectAt(const TDrawing& drawing, int X, int Y) {
+    if (!drawing.Objects) return -1;
+    const std::vector<TPlacedObject>& objects = *drawing.Objects;
+    for (int i = static_cast<int>(objects.size()) - 1; i >= 0; --i) {
+        const TPlacedObject& o = objects[static_cast<size_t>(i)];
+        // Positions read from a file can lie anywhere in 32 bits: compare in 64.
+        const std::int64_t lx = static_cast<std::int64_t>(X) - o.Left;
+        const std::int64_t ly = static_cast<std::int64_t>(Y) - o.Top;
+        if (lx < 0 || lx > o.Width || ly < 0 || ly > o.Height) continue;
+        // The box is inclusive, the picture is not: its right and bottom edges never hit.
+        if (lx >= o.Width || ly >= o.Height) continue;
+        const Bitmap& p = o.Picture;
+        if (p.Empty() || !p.InBounds(static_cast<int>(lx), static_cast<int>(ly))) continue;
+        if (p.Pixel(static_cast<int>(lx), static_cast<int>(ly)) != p.Pixel(0, 0)) return i;
+    }
+    return -1;
+}
+
+bool RegionConnects(const TDrawing& drawing, int targetX, int targetY, int objectIndex, int x,
+                    int y) {
+    const TPlacedObject& o = ObjectOf(drawing, objectIndex);
+    // The search never leaves the picture; the scratch copy is the picture, so its size only
+    // differs from Width/Height if the object was left inconsistent, and then the smaller wins.
+    const int w = std::min(o.Width, RegionScratch.Width());
+    const int h = std::min(o.Height, RegionScratch.Height());
+    auto open = [&](int px, int py) {
+        return px >= 0 && py >= 0 && px < w && py < h && RegionScratch.Row(py)[px] != clBlack;
+    };
+    if (!open(x, y)) return false;
+
+    // Depth-first with an explicit stack: a pixel is painted black (visited) when it is pushed,
+    // so each pixel enters the stack at most once and the stack never exceeds the region.
+    std::vector<std::pair<int, int>> stack;
+    stack.emplace_back(x, y);
+    RegionScratch.Row(y)[x] = clBlack;
+    while (!stack.empty()) {
+        const auto [cx, cy] = stack.back();
+        stack.pop_back();
+        if (cx == targetX && cy == targetY) return true;
+        const std::pair<int, int> next[4] = {
+            {cx - 1, cy}, {cx + 1, cy}, {cx, cy - 1}, {cx, cy + 1}};
+        for (const auto& [nx, ny] : next)
+            if (open(nx, ny)) {
+                RegionScratch.Row(ny)[nx] = clBlack;
+                stack.emplace_back(nx, ny);
+            }
+    }
+    return false;
+}
+
+int FindFillMark(const TDrawing& drawing, int X, int Y) {
+    const int index = ObjectAt(drawing, X, Y);
+    if (index == -1) return -1;
+    const TPlacedObject& o = ObjectOf(drawing, index);
+    if (o.Fills.empty()) return -1;
+
+    // The scratch copy lives for this call only, whatever happens inside it.
+    struct TScratchRelease {
+        ~TScratchRelease() { RegionScratch = Bitmap(); }
+    } release;
+    RegionScratch = o.Picture;
+    // ObjectAt only answers points inside the picture, so the local point fits in an int.
+    const TFillMark& first = o.Fills.front();
+    const bool connected =
+        RegionConnects(drawing, first.LocalX, first.LocalY, index, X - o.Left, Y - o.Top);
+    return connected ? 0 : -1;
+}
+
+void MirrorObject(TPlacedObject& object) {
+    object.Picture.MirrorHorizontally();
+}
+
+void RepaintObject(const std::string& appDir, TPlacedObject& object, int style) {
+    object.Picture.LoadFromFile(
+        ObjectPicturePath(appDir, object.SceneIndex, object.ObjectIndex, style));
+    if (object.Mirrored == 1) MirrorObject(object);
+    for (const TFillMark& mark : object.Fills) {
+        // Pictures hold 24-bit colours only: a target with any higher bit set (possible only
+        // in a hand-edited file) matches no pixel, so its mark changes nothing.
+        const auto target = static_cast<std::uint32_t>(mark.TargetColour);
+        if (target > 0xFFFFFF) continue;
+        object.Picture.BrushColor = static_cast<TColor>(mark.Colour);
+        object.Picture.FloodFill(mark.LocalX, mark.LocalY, target);
+    }
+}
+
+} // namespace mz

@@ -1,0 +1,58 @@
+// The geometry of placed objects: which object lies under a point, whether a click falls in
+// the region of an object's first fill mark, and how an object's picture is rebuilt from its
+// picture file and its fill marks.
+//
+// An object's look is never patched in place: every change to its fills reloads the picture
+// file and replays all of its marks in order, so a mark acts as a recorded flood fill.
+#pragma once
+
+#include "document/Drawing.h"
+
+#include <string>
+
+namespace mz {
+
+// Picture styles of objects and backgrounds.
+constexpr int psColour = 1;
+constexpr int psLineArt = 2;
+
+// Picture files of the asset tree, resolved without regard to letter case under appDir.
+// Style 2 is the line art ("_bin"), any other value the colour look ("_clr").
+std::string ObjectPicturePath(const std::string& appDir, int sceneIndex, int objectIndex,
+                              int style);
+std::string ScenePicturePath(const std::string& appDir, int sceneIndex, int style);
+
+// Left and Top of the object at `index` of drawing.Objects.
+int ObjLeft(const TDrawing& drawing, int index);
+int ObjTop(const TDrawing& drawing, int index);
+
+// Index of the topmost object whose picture shows a non-background pixel at (X, Y), or -1.
+// The background colour of an object is the colour of its pixel (0, 0); the box test is
+// inclusive on both edges but a point on the right or bottom edge lies outside the picture
+// and is never a hit.
+int ObjectAt(const TDrawing& drawing, int X, int Y);
+
+// Copy of the hit object's picture, alive only during one FindFillMark call: the region search
+// paints every pixel it visits black here, so the object's own picture is never touched.
+extern Bitmap RegionScratch;
+
+// 0 when (X, Y) lies on an object whose first fill mark is seeded in the region of the point,
+// else -1. Regions are bounded by black pixels only, never by colour changes.
+int FindFillMark(const TDrawing& drawing, int X, int Y);
+
+// Whether the local point (x, y) reaches (targetX, targetY) through non-black pixels of
+// RegionScratch, within the bounds of the object at objectIndex. Visited pixels are painted
+// black. Iterative: a region may hold tens of thousands of pixels.
+bool RegionConnects(const TDrawing& drawing, int targetX, int targetY, int objectIndex, int x,
+                    int y);
+
+// Rebuilds object.Picture: reloads its picture file for `style` (2 line art, else colour),
+// mirrors it when Mirrored = 1 and replays every fill mark in order with the surface-mode
+// flood fill. Width, Height and Outline are left alone. Throws EPlatformError when the
+// picture file cannot be read (Picture then keeps its former pixels).
+void RepaintObject(const std::string& appDir, TPlacedObject& object, int style);
+
+// Mirrors object.Picture left to right (only the picture; the outline stays as it is).
+void MirrorObject(TPlacedObject& object);
+
+} // namespace mz

@@ -1,0 +1,28 @@
+// The one-level undo. Just before each change of the drawing the interaction code takes a
+// snapshot: the drawing's text part goes to a drawing file in the work directory, its canvas
+// into UndoCanvas (only the small text part touches the disk at each change). The undo button
+// rebuilds Drawing from them, once.
+#pragma once
+
+#include "platform/Bitmap.h"
+
+#include <string>
+
+namespace mz {
+
+// The canvas of the last snapshot, 640x480, alive for the whole run.
+extern Bitmap UndoCanvas;
+// A snapshot can be restored.
+extern bool UndoAvailable;
+
+// Snapshots Drawing into the file at `path` and UndoCanvas, then marks the undo available.
+// When the file cannot be written it throws before anything else changes, so the caller's
+// change that was to follow is not made and UndoCanvas and UndoAvailable keep their values.
+void SaveUndo(const std::string& appDir, const std::string& path);
+
+// When a snapshot is available: replaces Drawing (through FreeDrawing and InitDrawing) with the
+// snapshot read from `path` and UndoCanvas, and clears UndoAvailable. Otherwise nothing. A
+// failed read leaves Drawing with what was read before the error and UndoAvailable true.
+void RestoreUndo(const std::string& appDir, const std::string& path);
+
+} // namespace mz
