@@ -8,6 +8,18 @@
 
 namespace mz::test {
 
+namespace {
+// Headless by default: the off-screen video driver, and the folders of this build.
+const bool EnvironmentReady = [] {
+    setenv("SDL_VIDEODRIVER", "dummy", 0);
+    setenv("SDL_AUDIODRIVER", "dummy", 0);
+    setenv("MZ_SOURCE_DIR", MZ_TEST_SOURCE_DIR, 0);
+    setenv("MZ_BUILD_DIR", MZ_TEST_BUILD_DIR, 0);
+    setenv("MZ_RES_DIR", MZ_TEST_RES_DIR, 0);
+    return true;
+}();
+} // namespace
+
 TTempDir::TTempDir() {
     std::string tmpl = (std::filesystem::temp_directory_path() / "mz-test-XXXXXX").string();
     if (!mkdtemp(tmpl.data())) throw std::runtime_error("mkdtemp failed");
