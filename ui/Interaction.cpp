@@ -1,19 +1,72 @@
-// The mouse and key handlers: each runs the branch of the current screen.
+// The frame of the mouse and key handlers: each first runs the branch of the current screen,
+// then the toolbar step shared by the composition and colouring screens, which reads FMode
+// again after the branch.
 #include "ui/Scenes.h"
 
 namespace mz {
 
-void TfrmScenes::MainDrawMouseDown(TMouseButton button, int x, int y) {}
-
-void TfrmScenes::MainDrawMouseMove(int x, int y) { SetScreenCursor(TCursor::crHandPoint); }
-
-void TfrmScenes::MainDrawMouseUp(TMouseButton button, int x, int y) {
-    if (FMode == smAbout) {
-        FMode = FReturnMode;
-        RedrawScreen(true);
+void TfrmScenes::MainDrawMouseDown(TMouseButton button, int x, int y) {
+    switch (FMode) {
+    case smCompose:
+        ComposeMouseDown(button, x, y);
+        break;
+    case smPrint:
+        PrintMouseDown(x, y);
+        break;
+    default:
+        break;
     }
+    ToolbarPressStep(x, y);
 }
 
-void TfrmScenes::FormKeyUp(int key) {}
+void TfrmScenes::MainDrawMouseMove(int x, int y) {
+    CursorStep();
+    switch (FMode) {
+    case smPrint:
+        PrintMouseMove(x, y);
+        break;
+    case smSave:
+    case smLoad:
+        GalleryMouseMove(x, y);
+        break;
+    case smCompose:
+        ComposeMouseMove(x, y);
+        break;
+    default:
+        break;
+    }
+    TooltipStep(x, y);
+}
+
+void TfrmScenes::MainDrawMouseUp(TMouseButton button, int x, int y) {
+    switch (FMode) {
+    case smCompose:
+        if (button == TMouseButton::mbLeft) ComposeMouseUp(button, x, y);
+        break;
+    case smColour:
+        ColourMouseUp(button, x, y);
+        break;
+    case smPrint:
+        PrintMouseUp(x, y);
+        break;
+    case smSave:
+    case smLoad:
+        GalleryMouseUp(x, y);
+        break;
+    case smAbout: // any release leaves the about picture
+        FMode = FReturnMode;
+        RedrawScreen(true);
+        break;
+    default:
+        break;
+    }
+    ToolbarReleaseStep(x, y);
+}
+
+void TfrmScenes::FormKeyUp(int key) {
+    if (key != VK_F1) return;
+    TooltipsOn = !TooltipsOn;
+    RedrawScreen(true);
+}
 
 } // namespace mz

@@ -90,6 +90,13 @@ void TfrmScenes::RedrawScreen(bool flip) {
         DrawColumnButtons();
         DrawTool("Scene", 651, 260);
         break;
+    case smPrint:
+        DrawPrintScreen();
+        break;
+    case smSave:
+    case smLoad:
+        DrawGalleryScreen();
+        break;
     case smAbout:
         DrawAboutScreen();
         break;

@@ -8,7 +8,9 @@
 #include "platform/Splash.h"
 #include "platform/Surface.h"
 
+#include <array>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -36,6 +38,26 @@ extern bool TooltipsOn;
 
 void PrepareObjectLibraries();
 void PrepareToolImages();
+
+// The save and load gallery: thumbnails of the five slots (index 0 is slot 1).
+extern std::array<std::optional<Bitmap>, 5> GalleryThumbs;    // 145x95
+extern std::array<std::optional<Bitmap>, 5> GalleryBigThumbs; // 290x190
+constexpr int NoSlot = 0; // SaveArmedSlot before any slot was chosen: matches no slot
+extern int SaveArmedSlot;
+
+// The print screen.
+extern int PrintHover;  // option under the pointer, 1 to 3, or 0
+extern int PrintChoice; // chosen option, 1 to 3, or -1
+extern std::optional<Bitmap> PrintColourShot, PrintColourThumb, PrintLineShot, PrintLineThumb,
+    PrintBothThumb;
+
+// The sixteen palette colours and where they are chosen.
+struct TSwatch {
+    int Left, Right; // X bounds, compared strictly
+    int Row;         // 1 or 2
+    TColor Colour;
+};
+extern const std::array<TSwatch, 16> PaletteSwatches;
 
 class TfrmScenes : public IFormEvents {
   public:
@@ -80,6 +102,47 @@ class TfrmScenes : public IFormEvents {
     void SetClipRects(const std::vector<TRect>& rects);
     void ClearClip();
 
+    // ---- composition screen --------------------------------------------------------------
+    void ScnUpClick();
+    void ScnDownClick();
+    void ObjUpClick();
+    void ObjDownClick();
+    void ComposeMouseDown(TMouseButton button, int x, int y);
+    // May shift (x, y) to the top-left corner of a carried picture: the tooltip step works
+    // from there.
+    void ComposeMouseMove(int& x, int& y);
+    void ComposeMouseUp(TMouseButton button, int x, int y);
+    void LoadHandPictures();
+
+    // ---- colouring screen ---------------------------------------------------------------
+    void ColourMouseUp(TMouseButton button, int x, int y);
+
+    // ---- save and load gallery ----------------------------------------------------------
+    void DrawGalleryScreen();
+    void GalleryMouseMove(int x, int y);
+    void GalleryMouseUp(int x, int y);
+    std::string SlotPath(int slot) const; // "\res\dessins\drw<slot>\drw.drw"
+
+    // ---- print screen -------------------------------------------------------------------
+    void DrawPrintScreen();
+    void PrintDrawing();
+    void PrintMouseDown(int x, int y);
+    void PrintMouseMove(int x, int y);
+    void PrintMouseUp(int x, int y);
+
+    // ---- toolbar ------------------------------------------------------------------------
+    void ToolbarPressStep(int x, int y);
+    void ToolbarReleaseStep(int x, int y);
+    void TooltipStep(int x, int y);
+    void CursorStep();
+    std::string UndoPath() const { return FWorkDir + "/st1.drw"; }
+
+    // ---- configuration ------------------------------------------------------------------
+    // The gate at the very start of the creation: "CONFIG" as first argument, and the
+    // first-run loop while there is no settings file.
+    void ConfigurationGate();
+    std::string SettingsPath() const { return FAppDir + "/mazurelle.ini"; }
+
     // ---- events -----------------------------------------------------------------------
     void MouseDown(TMouseButton button, int x, int y) override { MainDrawMouseDown(button, x, y); }
     void MouseMove(int x, int y) override { MainDrawMouseMove(x, y); }
@@ -101,6 +164,7 @@ class TfrmScenes : public IFormEvents {
     void DrawTrash();
     void DrawColumnButtons();
     void DrawAboutScreen();
+    void ShowTooltip(const std::string& name, int x, int y);
 
     std::vector<std::string> FArgs;
     std::unique_ptr<TSplashForm> frmSplash;
