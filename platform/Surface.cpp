@@ -98,12 +98,22 @@ void TSurfaceControl::Flip() {
     SDL_Surface* screen = SDL_GetWindowSurface(FDisplay->Window);
     if (!screen) return;
     const bool reduce = FDisplay->FullScreen && (Depth == 8 || Depth == 16);
+    const bool xrgb = screen->format->format == SDL_PIXELFORMAT_RGB888 ||
+                      screen->format->format == SDL_PIXELFORMAT_ARGB8888;
     SDL_LockSurface(screen);
     const int w = std::min(screen->w, SurfaceWidth), h = std::min(screen->h, SurfaceHeight);
     for (int y = 0; y < h; ++y) {
         auto* dst = reinterpret_cast<std::uint32_t*>(static_cast<std::uint8_t*>(screen->pixels) +
                                                      static_cast<size_t>(y) * screen->pitch);
         const TColor* src = FSurface.Row(y);
+        if (xrgb && !reduce) {
+            // The usual desktop format: only red and blue change places.
+            for (int x = 0; x < w; ++x) {
+                const TColor c = src[x];
+                dst[x] = 0xFF000000u | (c & 0xFF) << 16 | (c & 0xFF00) | (c >> 16 & 0xFF);
+            }
+            continue;
+        }
         for (int x = 0; x < w; ++x) {
             const TColor c = reduce ? ReduceToDepth(src[x], Depth) : src[x];
             dst[x] = SDL_MapRGB(screen->format, c & 0xFF, (c >> 8) & 0xFF, (c >> 16) & 0xFF);
