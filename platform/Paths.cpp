@@ -1,6 +1,7 @@
 #include "platform/Paths.h"
 
 #include <algorithm>
+#include <cstdlib>
 #include <filesystem>
 #include <system_error>
 #include <unistd.h>
@@ -40,6 +41,25 @@ bool ForceDirectories(const std::string& path) {
     std::error_code ec;
     fs::create_directories(path, ec);
     return DirectoryExists(path);
+}
+
+bool FolderWritable(const std::string& path) { return access(path.c_str(), W_OK) == 0; }
+
+namespace {
+std::string XdgFolder(const char* variable, const char* fallback, const std::string& app) {
+    const char* value = std::getenv(variable);
+    // The standard says a relative value is to be ignored.
+    if (value && value[0] == '/') return std::string(value) + "/" + app;
+    const char* home = std::getenv("HOME");
+    return std::string(home && *home ? home : "/tmp") + "/" + fallback + "/" + app;
+}
+} // namespace
+
+std::string UserConfigFolder(const std::string& application) {
+    return XdgFolder("XDG_CONFIG_HOME", ".config", application);
+}
+std::string UserDataFolder(const std::string& application) {
+    return XdgFolder("XDG_DATA_HOME", ".local/share", application);
 }
 
 namespace {

@@ -21,6 +21,13 @@ bool DirectoryExists(const std::string& path);
 // stands for). Answers whether the folder exists afterwards.
 bool ForceDirectories(const std::string& path);
 
+// Whether this process may create files in the folder.
+bool FolderWritable(const std::string& path);
+// The user's folders for settings and for data ($XDG_CONFIG_HOME, $XDG_DATA_HOME, with their
+// usual defaults under $HOME), followed by "/<application>".
+std::string UserConfigFolder(const std::string& application);
+std::string UserDataFolder(const std::string& application);
+
 // ASCII-only case folding, enough for the program's file and picture names.
 std::string LowerAscii(std::string s);
 bool SameTextAscii(const std::string& a, const std::string& b);

@@ -82,6 +82,14 @@ class TfrmScenes : public IFormEvents {
 
     TSurfaceControl MainDraw;
 
+    // Where the settings, the work folder and the save slots live: beside the program when
+    // its folder can be written (a portable copy, the build folder), else in the user's own
+    // folders (an installation for the whole system). The pictures are always read from
+    // FAppDir.
+    bool FPortable = true;
+    std::string FSettingsDir;
+    std::string FDataDir;
+
     // ---- start-up and shutdown ------------------------------------------------------
     void FormCreate();
     void FormActivate() override;
@@ -141,7 +149,7 @@ class TfrmScenes : public IFormEvents {
     // The gate at the very start of the creation: "CONFIG" as first argument, and the
     // first-run loop while there is no settings file.
     void ConfigurationGate();
-    std::string SettingsPath() const { return FAppDir + "/mazurelle.ini"; }
+    std::string SettingsPath() const { return FSettingsDir + "/mazurelle.ini"; }
 
     // ---- events -----------------------------------------------------------------------
     void MouseDown(TMouseButton button, int x, int y) override { MainDrawMouseDown(button, x, y); }

@@ -12,7 +12,16 @@
 namespace mz {
 
 TfrmScenes::TfrmScenes(std::string appDir, std::vector<std::string> args)
-    : FAppDir(std::move(appDir)), FArgs(std::move(args)) {}
+    : FAppDir(std::move(appDir)), FArgs(std::move(args)) {
+    FPortable = FolderWritable(FAppDir);
+    FSettingsDir = FPortable ? FAppDir : UserConfigFolder("mazurelle");
+    FDataDir = FPortable ? FAppDir : UserDataFolder("mazurelle");
+    if (!FPortable) {
+        // The user's folders are made on first use, the five save slots with them.
+        ForceDirectories(FSettingsDir);
+        for (int k = 1; k <= 5; ++k) ForceDirectories(FDataDir + "/dessins/drw" + std::to_string(k));
+    }
+}
 
 TfrmScenes::~TfrmScenes() = default;
 
@@ -39,8 +48,8 @@ void TfrmScenes::FormCreate() {
     frmSplash->Show();
     SetScreenCursor(TCursor::crHourGlass);
     SplashStep("Lecture de la configuration");
-    const TSettingsFile settings(FAppDir + "/mazurelle.ini");
-    FWorkDir = FAppDir + "/WorkDir";
+    const TSettingsFile settings(SettingsPath());
+    FWorkDir = FDataDir + "/WorkDir";
     ForceDirectories(FWorkDir); // a folder that cannot be made shows up at its first write
     FDebug = settings.ReadBool("Général", "DEBUG", false);
     FWindowed = settings.ReadBool("Général", "Fenêtre", false);
