@@ -65,3 +65,34 @@ TEST(Settings, WritingCreatesTheThreeLinesOrUpdatesInPlace) {
     TSettingsFile nowhere(dir / "no/such/folder/mazurelle.ini");
     EXPECT_THROW(nowhere.WriteInteger("Général", "Couleur", 8), EPlatformError);
 }
+
+TEST(Settings, AWrittenValueIsTheOneReadBackAndNoOtherLineIsLost) {
+    // Files as they may be found: edited by hand on Linux (UTF-8 names, LF line ends, spaces),
+    // with the section twice, or without it and without a last line end. A key written next
+    // to a stale one would be shadowed by it, so each key is replaced where it stands.
+    struct Case {
+        const char* original;
+        const char* written;
+    } cases[] = {
+        {"[Général]\nfenêtre = 0\nCOULEUR=8\n",
+         "[Général]\r\nFen\xeatre=1\r\nCouleur=16\r\n"},
+        {"[G\xe9n\xe9ral]\r\nCouleur=8\r\n\r\n[Autre]\r\nFen\xeatre=0\r\n",
+         "[G\xe9n\xe9ral]\r\nCouleur=16\r\nFen\xeatre=1\r\n\r\n[Autre]\r\nFen\xeatre=0\r\n"},
+        {"[G\xe9n\xe9ral]\r\nDEBUG=1\r\n[G\xe9n\xe9ral]\r\nCouleur=8\r\n",
+         "[G\xe9n\xe9ral]\r\nDEBUG=1\r\nFen\xeatre=1\r\nCouleur=16\r\n[G\xe9n\xe9ral]\r\nCouleur=8\r\n"},
+        {"; rien\r\n[Autre]\r\nCouleur=8",
+         "; rien\r\n[Autre]\r\nCouleur=8\r\n[G\xe9n\xe9ral]\r\nFen\xeatre=1\r\nCouleur=16\r\n"},
+    };
+    for (const Case& c : cases) {
+        test::TTempDir dir;
+        const std::string path = dir / "mazurelle.ini";
+        test::WriteFileBytes(path, c.original);
+        TSettingsFile f(path);
+        f.WriteInteger("Général", "Fenêtre", 1);
+        f.WriteInteger("Général", "Couleur", 16);
+        EXPECT_EQ(test::ReadFileBytes(path), c.written) << c.original;
+        const TSettingsFile back(path);
+        EXPECT_TRUE(back.ReadBool("Général", "Fenêtre", false)) << c.original;
+        EXPECT_EQ(back.ReadInteger("Général", "Couleur", 32), 16) << c.original;
+    }
+}
