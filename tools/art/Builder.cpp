@@ -4,10 +4,13 @@
 //   mazurelle-art build ASSETS RES      render, check and write the whole resource tree
 //   mazurelle-art check ASSETS          only the checks (missing sources are reported too)
 //   mazurelle-art sheet ASSETS OUT.png [FIRST [LAST]]   contact sheet of scenes FIRST..LAST
+//   mazurelle-art layout RES OUTDIR     layout sheets of the six screens from a built tree
+//   mazurelle-art check-layout RES      every hit area of the screens on its button
 #include "platform/Error.h"
 #include "platform/Paths.h"
 #include "platform/PictureLibrary.h"
 #include "tools/art/Checks.h"
+#include "tools/art/Layout.h"
 #include "tools/art/Provisional.h"
 #include "tools/art/Render.h"
 
@@ -296,7 +299,9 @@ int Sheet(const std::string& assets, const std::string& out, int first, int last
 int Usage() {
     std::fprintf(stderr, "usage: mazurelle-art build ASSETS RES\n"
                          "       mazurelle-art check ASSETS\n"
-                         "       mazurelle-art sheet ASSETS OUT.png [FIRST [LAST]]\n");
+                         "       mazurelle-art sheet ASSETS OUT.png [FIRST [LAST]]\n"
+                         "       mazurelle-art layout RES OUTDIR\n"
+                         "       mazurelle-art check-layout RES\n");
     return 2;
 }
 
@@ -307,6 +312,8 @@ int main(int argc, char** argv) {
     try {
         if (args.size() == 3 && args[0] == "build") return Build(args[1], args[2]);
         if (args.size() == 2 && args[0] == "check") return Check(args[1]);
+        if (args.size() == 3 && args[0] == "layout") return LayoutSheetsCommand(args[1], args[2]);
+        if (args.size() == 2 && args[0] == "check-layout") return CheckLayoutCommand(args[1]);
         if (args.size() >= 3 && args.size() <= 5 && args[0] == "sheet") {
             const int first = args.size() > 3 ? std::stoi(args[3]) : 1;
             const int last = args.size() > 4 ? std::stoi(args[4]) : (args.size() > 3 ? first : Scenes);
