@@ -1,17 +1,120 @@
-// The colouring screen: choosing a palette colour and filling regions.
+// The colouring screen: choosing a palette colour and filling regions. Everything happens at
+// the release, whichever button it is.
 #include "ui/Scenes.h"
+
+#include "document/Regions.h"
+#include "document/Undo.h"
 
 namespace mz {
 
 const std::array<TSwatch, 16> PaletteSwatches = {{
-    {34, 73, 1, 0x00FF00},  {89, 117, 1, 0xFFFF00},  {125, 160, 1, 0xFF00FF},
-    {169, 206, 1, 0xCCCCCC}, {212, 249, 1, 0x00FFFF}, {256, 293, 1, 0x0000FF},
-    {301, 337, 1, 0xFF0000}, {344, 382, 1, 0xFFFFFF}, {34, 73, 2, 0x006600},
-    {89, 117, 2, 0x660000},  {125, 160, 2, 0x660066}, {169, 206, 2, 0x666666},
-    {212, 249, 2, 0x006666}, {256, 293, 2, 0x000066}, {301, 337, 2, 0x666600},
+    {34, 73, 1, 0x00FF00},
+    {89, 117, 1, 0xFFFF00},
+    {125, 160, 1, 0xFF00FF},
+    {169, 206, 1, 0xCCCCCC},
+    {212, 249, 1, 0x00FFFF},
+    {256, 293, 1, 0x0000FF},
+    {301, 337, 1, 0xFF0000},
+    {344, 382, 1, 0xFFFFFF},
+    {34, 73, 2, 0x006600},
+    {89, 117, 2, 0x660000},
+    {125, 160, 2, 0x660066},
+    {169, 206, 2, 0x666666},
+    {212, 249, 2, 0x006666},
+    {256, 293, 2, 0x000066},
+    {301, 337, 2, 0x666600},
     {344, 382, 2, 0x99CCFF},
 }};
 
-void TfrmScenes::ColourMouseUp(TMouseButton button, int x, int y) {}
+namespace {
+
+constexpr int PaletteLeft = 30, PaletteTop = 496;
+
+bool In(int x, int y, int left, int right, int top, int bottom) {
+    return left < x && x < right && top < y && y < bottom;
+}
+
+// The swatch colours are this screen's constants, not read from the picture; the picture only
+// tells the borders and gaps (black) from the swatches.
+void ChooseColour(TfrmScenes& f, const TPictureItem& palette, int x, int y) {
+    const int row = 500 < y && y < 537 ? 1 : 543 < y && y < 580 ? 2 : 0;
+    if (row == 0) return;
+    for (const TSwatch& swatch : PaletteSwatches) {
+        if (swatch.Row != row || !(swatch.Left < x && x < swatch.Right)) continue;
+        // A point outside the picture counts as black: it shows no swatch.
+        if (palette.Picture.PixelOr(x - PaletteLeft, y - PaletteTop, clBlack) != clBlack)
+            f.FCurrentColour = static_cast<int>(swatch.Colour);
+        return;
+    }
+}
+
+void Fill(TfrmScenes& f, int x, int y) {
+    if (f.FCurrentColour == -1) return;
+    // The region is told by what the child sees at the point: an object's pixel where one
+    // shows, the canvas elsewhere.
+    const TColor shown = f.MainDraw.Pixel(x, y);
+    if (shown == clBlack) return; // outlines are never filled
+
+    TFillMark mark;
+    mark.ObjectIndex = ObjectAt(Drawing, x, y);
+    if (mark.ObjectIndex != -1) {
+        mark.LocalX = x - ObjLeft(Drawing, mark.ObjectIndex);
+        mark.LocalY = y - ObjTop(Drawing, mark.ObjectIndex);
+    }
+    mark.ScreenX = x;
+    mark.ScreenY = y;
+    mark.Colour = f.FCurrentColour;
+    mark.TargetColour = static_cast<std::int32_t>(shown);
+
+    if (mark.ObjectIndex == -1) {
+        // The canvas keeps no record of its fills: they live in its pixels.
+        SaveUndo(f.FAppDir, f.UndoPath());
+        Drawing.Canvas->BrushColor = static_cast<TColor>(mark.Colour);
+        Drawing.Canvas->FloodFill(x, y, shown);
+    } else {
+        SaveUndo(f.FAppDir, f.UndoPath());
+        TPlacedObject& object = (*Drawing.Objects)[static_cast<size_t>(mark.ObjectIndex)];
+        // The region of the first mark is recoloured in place, so clicking one region again
+        // and again leaves one mark; any other region gets a mark of its own.
+        const int j = FindFillMark(Drawing, x, y);
+        if (j == -1)
+            object.Fills.push_back(mark);
+        else
+            object.Fills[static_cast<size_t>(j)].Colour = f.FCurrentColour;
+        RepaintObject(f.FAppDir, object, object.PictureStyle);
+    }
+    f.RedrawScreen(true);
+}
+
+// Counted with the composition screen's counter, here at the release.
+void TrashRelease(TfrmScenes& f) {
+    TrashClicks = TrashClicks + 1;
+    if (TrashClicks % 2 == 0) {
+        // No snapshot before a clear: it could never be restored, as undo is withdrawn.
+        FreeDrawing(Drawing);
+        InitDrawing(Drawing);
+        UndoAvailable = false;
+        f.FMode = smCompose; // back to composing, with an empty drawing
+    }
+    f.RedrawScreen(true);
+}
+
+} // namespace
+
+void TfrmScenes::ColourMouseUp(TMouseButton /*button: all act alike*/, int x, int y) {
+    const TPictureItem& palette = ToolImages.Find("palette_coloriage");
+    // The palette region comes first: whatever its width, a point in it is never taken for
+    // the trash or the "Scene" button.
+    if (y > PaletteTop && x < palette.Width() + PaletteLeft) {
+        ChooseColour(*this, palette, x, y); // nothing is redrawn: the choice shows nowhere
+    } else if (x < DrawingWidth && y < DrawingHeight) {
+        Fill(*this, x, y);
+    } else if (In(x, y, 566, 613, 501, 580)) {
+        TrashRelease(*this);
+    } else if (In(x, y, 650, 755, 260, 310)) { // "Scene"
+        FMode = smCompose;
+        RedrawScreen(true);
+    }
+}
 
 } // namespace mz

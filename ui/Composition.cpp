@@ -1,16 +1,296 @@
 // The composition screen: taking scenes and objects from the selectors, placing, moving and
-// throwing objects away.
+// throwing objects away, and clearing the drawing with two presses on the trash.
+//
+// Every control is a fixed rectangle tested by hand; the comparisons are strict, exactly as the
+// areas are drawn, so a point on the edge of a picture belongs to nothing.
 #include "ui/Scenes.h"
+
+#include "document/Regions.h"
+#include "document/Undo.h"
+#include "platform/Error.h"
+
+#include <string>
+#include <utility>
 
 namespace mz {
 
-void TfrmScenes::ScnUpClick() {}
-void TfrmScenes::ScnDownClick() {}
-void TfrmScenes::ObjUpClick() {}
-void TfrmScenes::ObjDownClick() {}
-void TfrmScenes::ComposeMouseDown(TMouseButton button, int x, int y) {}
-void TfrmScenes::ComposeMouseMove(int& x, int& y) {}
-void TfrmScenes::ComposeMouseUp(TMouseButton button, int x, int y) {}
-void TfrmScenes::LoadHandPictures() {}
+namespace {
+
+bool In(int x, int y, int left, int right, int top, int bottom) {
+    return left < x && x < right && top < y && y < bottom;
+}
+
+bool InDrawingArea(int x, int y) {
+    return x < DrawingWidth && y < DrawingHeight;
+}
+bool OnTrash(int x, int y) {
+    return In(x, y, 566, 613, 501, 580);
+}
+bool OnColouringButton(int x, int y) {
+    return In(x, y, 650, 800, 260, 317);
+}
+
+TPlacedObject& Selected() {
+    return (*Drawing.Objects)[static_cast<size_t>(SelectedObject)];
+}
+
+// The object in hand, centred on the pointer, over a fresh screen.
+void DrawCarried(TfrmScenes& f, int x, int y) {
+    f.RedrawScreen(false);
+    f.MainDraw.Draw(x - HandPicture.Width() / 2, y - HandPicture.Height() / 2, HandPicture);
+    f.MainDraw.Flip();
+}
+
+void PickUp(TfrmScenes& f, TMouseButton button, int x, int y) {
+    if (f.FCarrying) return; // what is in hand is dropped at the release
+    // A press while an object is picked up puts it down where it is and picks up nothing.
+    SelectedObject = SelectedObject == -1 ? ObjectAt(Drawing, x, y) : -1;
+    if (SelectedObject != -1) {
+        switch (button) {
+        case TMouseButton::mbLeft:
+            SaveUndo(f.FAppDir, f.UndoPath());
+            Selected().GrabX = x - Selected().Left;
+            Selected().GrabY = y - Selected().Top;
+            break;
+        case TMouseButton::mbRight:
+            SelectedObject = -1;
+            break;
+        case TMouseButton::mbMiddle:
+            // Picked up as it is: no snapshot, and the offsets of its last left-button pick-up.
+            break;
+        }
+    }
+    f.RedrawScreen(true);
+}
+
+// An object in hand takes the new look at once, so that what the child carries is what gets
+// placed (the placed object records the look shown at the release). The hand is emptied while
+// its pictures are read: when one is missing, nothing half-loaded stays in hand.
+void SwitchStyle(TfrmScenes& f, int x, int y) {
+    f.FPictureStyle = f.FPictureStyle == 1 ? 2 : 1;
+    TrashClicks = 0;
+    const bool objectInHand = f.FCarrying && f.FCarryKind == 2;
+    if (objectInHand) {
+        f.FCarrying = false;
+        f.LoadHandPictures();
+        f.FCarrying = true;
+    }
+    if (objectInHand && !TooltipsOn)
+        DrawCarried(f, x, y); // where the next move would show it
+    else
+        f.RedrawScreen(true);
+}
+
+void TrashPress(TfrmScenes& f) {
+    TrashClicks = TrashClicks + 1;
+    if (TrashClicks % 2 == 0) {
+        // A clear cannot be undone: no snapshot is written for it, and the one from before
+        // is no longer offered.
+        FreeDrawing(Drawing);
+        InitDrawing(Drawing);
+        UndoAvailable = false;
+        f.FMode = smCompose;
+    }
+    f.RedrawScreen(true);
+}
+
+// The scene picture becomes the canvas. The canvas is taken as the 640x480 rectangle by the
+// snapshot, the compositor and the thumbnails, so a picture of another size is refused and
+// the canvas keeps its pixels.
+void LoadSceneIntoCanvas(Bitmap& canvas, const std::string& path) {
+    Bitmap picture;
+    picture.LoadFromFile(path);
+    if (picture.Width() != DrawingWidth || picture.Height() != DrawingHeight)
+        Fail(MsgDamagedFile(path, "image de " + std::to_string(picture.Width()) + "x" +
+                                      std::to_string(picture.Height()) +
+                                      " pixels au lieu de 640x480"));
+    canvas = std::move(picture);
+}
+
+void SetScene(TfrmScenes& f) {
+    SaveUndo(f.FAppDir, f.UndoPath());
+    f.FCarryKind = -1;
+    Drawing.SceneIndex = f.FSceneIndex;
+    Drawing.PictureStyle = f.FPictureStyle;
+    // The canvas fills go with the old background; placed objects keep theirs.
+    LoadSceneIntoCanvas(*Drawing.Canvas,
+                        ScenePicturePath(f.FAppDir, f.FSceneIndex,
+                                         Drawing.PictureStyle == 1 ? psColour : psLineArt));
+    f.RedrawScreen(true);
+    f.FCarrying = false;
+}
+
+void PlaceObject(TfrmScenes& f, int x, int y) {
+    SaveUndo(f.FAppDir, f.UndoPath());
+    TPlacedObject object;
+    // What the selectors show at the release.
+    object.ObjectIndex = f.FObjectIndex;
+    object.SceneIndex = f.FSceneIndex;
+    object.PictureStyle = f.FPictureStyle;
+    object.Left = x - HandPicture.Width() / 2;
+    object.Top = y - HandPicture.Height() / 2;
+    object.Width = HandPicture.Width();
+    object.Height = HandPicture.Height();
+    object.Picture.Assign(HandPicture);
+    object.Outline.Assign(HandOutline);
+    Drawing.Objects->push_back(std::move(object)); // the topmost object
+    f.RedrawScreen(true);
+    f.FCarrying = false; // FCarryKind stays 2
+}
+
+void DeleteSelected(TfrmScenes& f) {
+    SaveUndo(f.FAppDir, f.UndoPath());
+    std::vector<TPlacedObject>& objects = *Drawing.Objects;
+    const auto at = objects.begin() + SelectedObject;
+    FreeFillList(&at->Fills);
+    objects.erase(at); // the objects above it move down one place
+    SelectedObject = -1;
+    TrashClicks = 0;
+    f.RedrawScreen(true);
+}
+
+} // namespace
+
+// ---- selectors -----------------------------------------------------------------------------
+
+// The scene arrows drop whatever is in hand, as the object arrows do: an object kept in hand
+// across a change of scene would be placed under the new scene's number with the former
+// scene's picture. The hand is emptied before the new scene's libraries are read, so a failed
+// read cannot leave in hand an object of no scene shown.
+void TfrmScenes::ScnUpClick() {
+    FSceneIndex = FSceneIndex + 1;
+    if (FSceneIndex > ScnColImages.Count() - 1) FSceneIndex = 0;
+    FCarrying = false;
+    LoadSceneObjects(FSceneIndex + 1);
+    FObjectIndex = 0;
+    RedrawScreen(true);
+}
+
+void TfrmScenes::ScnDownClick() {
+    FSceneIndex = FSceneIndex - 1;
+    if (FSceneIndex < 0) FSceneIndex = ScnColImages.Count() - 1;
+    FCarrying = false;
+    LoadSceneObjects(FSceneIndex + 1);
+    FObjectIndex = 0;
+    RedrawScreen(true);
+}
+
+void TfrmScenes::ObjUpClick() {
+    FObjectIndex = FObjectIndex - 1;
+    if (FObjectIndex < 0) FObjectIndex = ObjectsPerScene.at(static_cast<size_t>(FSceneIndex)) - 1;
+    FCarrying = false;
+    RedrawScreen(true);
+}
+
+void TfrmScenes::ObjDownClick() {
+    FObjectIndex = FObjectIndex + 1;
+    if (FObjectIndex >= ObjectsPerScene.at(static_cast<size_t>(FSceneIndex))) FObjectIndex = 0;
+    FCarrying = false;
+    RedrawScreen(true);
+}
+
+// ---- the object in hand --------------------------------------------------------------------
+
+void TfrmScenes::LoadHandPictures() {
+    const int look = FPictureStyle == 1 ? psColour : psLineArt;
+    HandPicture.LoadFromFile(ObjectPicturePath(FAppDir, FSceneIndex, FObjectIndex, look));
+    HandOutline.LoadFromFile(ObjectPicturePath(FAppDir, FSceneIndex, FObjectIndex, psLineArt));
+    // Both leave out the colour of the picture's own corner: it is the picture's background
+    // that must not show, whatever the outline's corner holds.
+    const TColor key = HandPicture.PixelOr(0, 0, clWhite);
+    HandPicture.Transparent = true;
+    HandPicture.SetTransparentColor(key);
+    HandOutline.Transparent = true;
+    HandOutline.SetTransparentColor(key);
+}
+
+// ---- press ---------------------------------------------------------------------------------
+
+void TfrmScenes::ComposeMouseDown(TMouseButton button, int x, int y) {
+    // The first area holding the point is the only one considered, even when its further
+    // condition then stops the press.
+    if (In(x, y, 50, 150, 500, 575)) { // scene selector cell
+        if (SelectedObject != -1) return;
+        TrashClicks = 0;
+        FCarrying = true;
+        FCarryKind = 1;
+    } else if (In(x, y, 22, 46, 523, 555)) { // previous scene
+        if (SelectedObject != -1) return;
+        TrashClicks = 0;
+        ScnDownClick();
+    } else if (In(x, y, 153, 177, 523, 555)) { // next scene
+        if (SelectedObject != -1) return;
+        TrashClicks = 0;
+        ScnUpClick();
+    } else if (In(x, y, 220, 320, 500, 575)) { // object selector cell
+        SelectedObject = -1;
+        TrashClicks = 0;
+        FCarrying = true;
+        FCarryKind = 2;
+        LoadHandPictures();
+    } else if (In(x, y, 192, 215, 523, 555)) { // previous object
+        TrashClicks = 0;
+        ObjUpClick();
+    } else if (In(x, y, 324, 348, 523, 555)) { // next object
+        TrashClicks = 0;
+        ObjDownClick();
+    } else if (InDrawingArea(x, y)) {
+        TrashClicks = 0;
+        PickUp(*this, button, x, y);
+    } else if (In(x, y, 400, 441, 501, 580)) { // style button
+        SwitchStyle(*this, x, y);
+    } else if (OnTrash(x, y)) {
+        if (SelectedObject != -1) return;
+        TrashPress(*this);
+    }
+}
+
+// ---- move ----------------------------------------------------------------------------------
+
+void TfrmScenes::ComposeMouseMove(int& x, int& y) {
+    if (FCarrying) {
+        if (FCarryKind != 2) return;               // a scene in hand does not follow the pointer
+        if (!TooltipsOn) DrawCarried(*this, x, y); // with tooltips on, the tooltip step does
+        // The tooltip step works from the carried picture's top-left corner.
+        x -= HandPicture.Width() / 2;
+        y -= HandPicture.Height() / 2;
+    } else if (SelectedObject != -1) {
+        Selected().Left = x - Selected().GrabX;
+        Selected().Top = y - Selected().GrabY;
+        // Armed exactly while the pointer dragging an object is over the trash.
+        TrashClicks = OnTrash(x, y) ? 1 : 0;
+        if (!TooltipsOn) RedrawScreen(true);
+    }
+}
+
+// ---- release (left button only: the frame lets no other through) ---------------------------
+
+void TfrmScenes::ComposeMouseUp(TMouseButton /*button*/, int x, int y) {
+    if (InDrawingArea(x, y)) {
+        if (FCarrying && FCarryKind == 1) {
+            SetScene(*this);
+        } else if (SelectedObject != -1) {
+            SelectedObject = -1; // put down where it is now
+            RedrawScreen(true);
+        } else if (FCarrying && FCarryKind == 2) {
+            // Only an object is placed: a scene whose picture failed to load stays in hand
+            // with nothing to show, and must not turn into an object.
+            PlaceObject(*this, x, y);
+        }
+        return;
+    }
+    if (OnTrash(x, y)) {
+        if (SelectedObject != -1) {
+            DeleteSelected(*this);
+        } else if (FCarrying) {
+            FCarrying = false; // thrown away before being used
+            RedrawScreen(true);
+        }
+    }
+    if (SelectedObject == -1 && OnColouringButton(x, y)) {
+        FMode = smColour; // what is in hand stays in hand
+        RedrawScreen(true);
+    }
+}
 
 } // namespace mz

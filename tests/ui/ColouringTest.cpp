@@ -1,0 +1,352 @@
+// The colouring screen driven through the mouse handlers: palette choices, fills of the canvas
+// and of objects, the trash and the way back.
+#include "ui/UiFixture.h"
+
+#include "document/Regions.h"
+#include "document/Undo.h"
+
+#include <filesystem>
+#include <functional>
+
+using namespace mz;
+using namespace mz::test;
+
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr TMouseButton Left = TMouseButton::mbLeft, Right = TMouseButton::mbRight,
+                       Middle = TMouseButton::mbMiddle;
+constexpr TColor Key = 0xFE00FE; // the objects' see-through background
+constexpr TColor Red = 0x0000FF, Green = 0x00FF00, LightOrange = 0x99CCFF, DarkBlue = 0x660000;
+
+struct TPoint {
+    int x, y;
+};
+
+// Where to release to choose a palette colour: the middle of its swatch.
+TPoint SwatchPoint(const TSwatch& s) {
+    return {(s.Left + s.Right) / 2, s.Row == 1 ? 518 : 561};
+}
+TPoint SwatchOf(TColor colour) {
+    for (const TSwatch& s : PaletteSwatches)
+        if (s.Colour == colour) return SwatchPoint(s);
+    ADD_FAILURE() << "no swatch " << colour;
+    return {0, 0};
+}
+
+Bitmap LoadBmp(const std::string& path) {
+    Bitmap b;
+    b.LoadFromFile(path);
+    return b;
+}
+
+// The first point of `p`, scanning rows from the middle, whose colour is `c` (in local
+// coordinates), with its four neighbours of the same colour: well inside a region.
+TPoint LocalPointOf(const Bitmap& p, TColor c) {
+    for (int d = 0; d < p.Height(); ++d)
+        for (int y : {p.Height() / 2 + d, p.Height() / 2 - d})
+            for (int x = 1; y > 0 && y < p.Height() - 1 && x < p.Width() - 1; ++x)
+                if (p.Pixel(x, y) == c && p.Pixel(x - 1, y) == c && p.Pixel(x + 1, y) == c &&
+                    p.Pixel(x, y - 1) == c && p.Pixel(x, y + 1) == c)
+                    return {x, y};
+    ADD_FAILURE() << "no point of colour " << c;
+    return {0, 0};
+}
+
+class ColouringTest : public UiTest {
+  protected:
+    void SetUp() override {
+        UiTest::SetUp();
+        Start();
+    }
+    void TearDown() override {
+        UndoAvailable = false; // globals outlive the form
+        UiTest::TearDown();
+    }
+
+    void Press(int x, int y, TMouseButton b = Left) { Form->MainDrawMouseDown(b, x, y); }
+    void Move(int x, int y) { Form->MainDrawMouseMove(x, y); }
+    void Release(int x, int y, TMouseButton b = Left) { Form->MainDrawMouseUp(b, x, y); }
+    void Click(int x, int y, TMouseButton b = Left) {
+        Press(x, y, b);
+        Release(x, y, b);
+    }
+    void Guarded(const std::function<void()>& handler) { TApplication::Instance().Guard(handler); }
+
+    // On the composition screen: the first scene set, object `object` placed centred at
+    // (x, y); then on to the colouring screen.
+    TPlacedObject& ComposeSceneWithObject(int x, int y) {
+        Click(100, 540); // scene in hand
+        Click(320, 240); // set
+        Click(270, 540); // object in hand
+        Click(x, y);     // placed
+        Click(700, 290); // colouring
+        EXPECT_EQ(Form->FMode, smColour);
+        return Drawing.Objects->back();
+    }
+    void Choose(TColor colour, TMouseButton b = Left) {
+        const TPoint p = SwatchOf(colour);
+        Click(p.x, p.y, b);
+        ASSERT_EQ(static_cast<TColor>(Form->FCurrentColour), colour);
+    }
+    std::string ScenePath(int n, const std::string& file) const {
+        return Folder / ("res/sc" + std::to_string(n) + "/" + file);
+    }
+    void PrivateScene(int n) {
+        const fs::path link = Folder / ("res/sc" + std::to_string(n));
+        const fs::path target = fs::read_symlink(link);
+        fs::remove(link);
+        fs::copy(target, link, fs::copy_options::recursive);
+    }
+};
+
+} // namespace
+
+TEST_F(ColouringTest, EverySwatchChoosesItsColourWithAnyButtonAndShowsNothing) {
+    Form->FMode = smColour;
+    Form->RedrawScreen(true);
+    const Bitmap before = Form->MainDraw.Surface();
+    const TMouseButton buttons[] = {Left, Right, Middle};
+    int n = 0;
+    for (const TSwatch& s : PaletteSwatches) {
+        const TPoint p = SwatchPoint(s);
+        Release(p.x, p.y, buttons[n++ % 3]);
+        EXPECT_EQ(static_cast<TColor>(Form->FCurrentColour), s.Colour) << p.x << "," << p.y;
+    }
+    EXPECT_TRUE(Form->MainDraw.Surface().SamePixels(before));
+}
+
+TEST_F(ColouringTest, APointOffTheSwatchesChoosesNothing) {
+    Form->FMode = smColour;
+    constexpr int None = -1;
+    struct Case {
+        int x, y;
+        int chosen;
+    } cases[] = {
+        {360, 560, int(LightOrange)},
+        {360, 540, None}, // between the rows
+        {35, 501, int(Green)},
+        {34, 520, None}, // a band's edges
+        {72, 536, int(Green)},
+        {73, 520, None},
+        {50, 537, None},
+        {50, 543, None},
+        {80, 520, None}, // between the bands
+        {382, 560, None},
+        {360, 580, None},
+        {381, 579, int(LightOrange)},
+    };
+    for (const Case& c : cases) {
+        Form->FCurrentColour = None;
+        Release(c.x, c.y);
+        EXPECT_EQ(Form->FCurrentColour, c.chosen) << c.x << "," << c.y;
+    }
+    Form->FCurrentColour = int(Green);
+    Release(360, 540);
+    EXPECT_EQ(static_cast<TColor>(Form->FCurrentColour), Green); // kept when nothing is chosen
+
+    // The palette picture decides as well: a black pixel of it is a border, not a swatch.
+    TPictureItem& palette = ToolImages.Find("palette_coloriage");
+    ASSERT_NE(palette.Picture.Pixel(330, 64), clBlack);
+    palette.Picture.SetPixel(330, 64, clBlack);
+    Release(360, 560);
+    EXPECT_EQ(static_cast<TColor>(Form->FCurrentColour), Green);
+    Release(361, 560);
+    EXPECT_EQ(static_cast<TColor>(Form->FCurrentColour), LightOrange);
+}
+
+TEST_F(ColouringTest, ThePaletteRegionComesBeforeTheTrashAndTheSceneButton) {
+    Form->FMode = smColour;
+    TPictureItem& palette = ToolImages.Find("palette_coloriage");
+    Bitmap wide(800, 90);
+    wide.Fill(clBlack);
+    palette.Picture = wide;
+    Release(590, 540);
+    EXPECT_EQ(TrashClicks, 0);
+    Release(700, 290); // above the palette's top (y 496): the "Scene" button
+    EXPECT_EQ(Form->FMode, smCompose);
+}
+
+TEST_F(ColouringTest, AFillNeedsAColourAndNeverFillsAnOutline) {
+    ComposeSceneWithObject(320, 240);
+    UndoAvailable = false;
+    const Bitmap canvas = *Drawing.Canvas;
+    // A white point of the scene and a black point of an outline, not under the object.
+    TPoint white{-1, -1}, black{-1, -1};
+    for (int y = 10; y < 100; ++y)
+        for (int x = 10; x < 600; ++x) {
+            if (At(x, y) == canvas.Pixel(x, y) && canvas.Pixel(x, y) == clWhite) white = {x, y};
+            if (At(x, y) == clBlack) black = {x, y};
+        }
+    ASSERT_NE(white.x, -1);
+    ASSERT_NE(black.x, -1);
+    const TPlacedObject& o = Drawing.Objects->back();
+    const TPoint onObject = LocalPointOf(o.Picture, clWhite);
+
+    Release(white.x, white.y); // no colour chosen yet
+    Release(o.Left + onObject.x, o.Top + onObject.y);
+    Choose(Red);
+    Release(black.x, black.y);
+    const TPoint outline = LocalPointOf(o.Picture, clBlack);
+    Release(o.Left + outline.x, o.Top + outline.y);
+
+    EXPECT_TRUE(Drawing.Canvas->SamePixels(canvas));
+    EXPECT_TRUE(o.Fills.empty());
+    EXPECT_FALSE(UndoAvailable);
+}
+
+TEST_F(ColouringTest, ACanvasFillPaintsTheRegionShownAtThePointAndUndoes) {
+    ComposeSceneWithObject(500, 400);
+    const Bitmap canvas = *Drawing.Canvas;
+    const TPoint sky = LocalPointOf(canvas, canvas.Pixel(320, 5));
+    ASSERT_EQ(ObjectAt(Drawing, sky.x, sky.y), -1);
+    Choose(LightOrange);
+    Release(sky.x, sky.y);
+
+    Bitmap expected = canvas;
+    expected.BrushColor = LightOrange;
+    expected.FloodFill(sky.x, sky.y, canvas.Pixel(sky.x, sky.y));
+    EXPECT_TRUE(Drawing.Canvas->SamePixels(expected));
+    EXPECT_FALSE(Drawing.Canvas->SamePixels(canvas));
+    EXPECT_EQ(At(sky.x, sky.y), LightOrange);
+    EXPECT_TRUE(Drawing.Objects->back().Fills.empty()); // a canvas fill leaves no mark
+    EXPECT_TRUE(UndoAvailable);
+
+    Release(510, 540); // undo
+    EXPECT_TRUE(Drawing.Canvas->SamePixels(canvas));
+    EXPECT_EQ(Form->FMode, smColour);
+}
+
+TEST_F(ColouringTest, ObjectFillsRecolourTheFirstMarksRegionAndAppendOthers) {
+    TPlacedObject* o = &ComposeSceneWithObject(300, 220);
+    const TPoint body = LocalPointOf(o->Picture, clWhite);
+    const TPoint nose = LocalPointOf(o->Picture, 0xC8B6FF); // the pink nose
+    const int x = o->Left + body.x, y = o->Top + body.y;
+
+    Choose(Green);
+    Release(x, y);
+    Choose(DarkBlue, Right);
+    Release(x, y, Middle);
+    ASSERT_EQ(o->Fills.size(), 1u);
+    const TFillMark& m = o->Fills[0];
+    EXPECT_EQ(static_cast<TColor>(m.Colour), DarkBlue);
+    EXPECT_EQ(static_cast<TColor>(m.TargetColour), clWhite); // the first fill's target stays
+    EXPECT_EQ(m.ObjectIndex, 0);
+    EXPECT_EQ(m.LocalX, body.x);
+    EXPECT_EQ(m.LocalY, body.y);
+    EXPECT_EQ(m.ScreenX, x);
+    EXPECT_EQ(m.ScreenY, y);
+    EXPECT_EQ(o->Picture.Pixel(body.x, body.y), DarkBlue);
+    EXPECT_EQ(At(x, y), DarkBlue);
+    // Only the region was filled: the picture is the file's with that region recoloured.
+    Bitmap expected = LoadBmp(ScenePath(1, "P1_clr.bmp"));
+    expected.BrushColor = DarkBlue;
+    expected.FloodFill(body.x, body.y, clWhite);
+    EXPECT_TRUE(o->Picture.SamePixels(expected));
+
+    Choose(Red);
+    Release(o->Left + nose.x, o->Top + nose.y); // another region: a mark of its own
+    ASSERT_EQ(o->Fills.size(), 2u);
+    EXPECT_EQ(static_cast<TColor>(o->Fills[1].TargetColour), 0xC8B6FFu);
+    EXPECT_EQ(o->Picture.Pixel(nose.x, nose.y), Red);
+    EXPECT_EQ(o->Picture.Pixel(body.x, body.y), DarkBlue);
+
+    Release(510, 540); // undo: only the last fill is taken back
+    o = &Drawing.Objects->back();
+    EXPECT_EQ(o->Fills.size(), 1u);
+    EXPECT_EQ(o->Picture.Pixel(nose.x, nose.y), 0xC8B6FFu);
+    EXPECT_EQ(o->Picture.Pixel(body.x, body.y), DarkBlue);
+}
+
+TEST_F(ColouringTest, ASeeThroughPixelOfAnObjectFillsTheCanvasBeneath) {
+    const TPlacedObject& o = ComposeSceneWithObject(320, 300);
+    // The corner region of the picture's background, over the scene.
+    const int x = o.Left + 2, y = o.Top + 2;
+    ASSERT_EQ(o.Picture.Pixel(2, 2), Key);
+    ASSERT_EQ(ObjectAt(Drawing, x, y), -1);
+    const TColor under = Drawing.Canvas->Pixel(x, y);
+    Choose(Red);
+    Release(x, y);
+    EXPECT_TRUE(o.Fills.empty());
+    EXPECT_EQ(Drawing.Canvas->Pixel(x, y), Red);
+    EXPECT_NE(under, Red);
+}
+
+TEST_F(ColouringTest, RightAndMiddleReleasesFillLikeTheLeft) {
+    const TPlacedObject& o = ComposeSceneWithObject(500, 400);
+    const TPoint sky = LocalPointOf(*Drawing.Canvas, Drawing.Canvas->Pixel(320, 5));
+    const TPoint body = LocalPointOf(o.Picture, clWhite);
+    struct Case {
+        TMouseButton button;
+        TColor colour;
+    } cases[] = {{Left, Red}, {Right, Green}, {Middle, DarkBlue}};
+    for (const Case& c : cases) {
+        Choose(c.colour, c.button);
+        Release(sky.x, sky.y, c.button);
+        EXPECT_EQ(Drawing.Canvas->Pixel(sky.x, sky.y), c.colour);
+        Release(o.Left + body.x, o.Top + body.y, c.button);
+        EXPECT_EQ(o.Picture.Pixel(body.x, body.y), c.colour);
+        EXPECT_EQ(o.Fills.size(), 1u);
+    }
+}
+
+TEST_F(ColouringTest, TheTrashCountsAtTheReleaseWithTheCompositionCounter) {
+    ComposeSceneWithObject(320, 240);
+    Choose(Red);
+    Release(590, 540, Right);
+    EXPECT_EQ(TrashClicks, 1);
+    EXPECT_EQ(Drawing.Objects->size(), 1u);
+    EXPECT_EQ(Form->FMode, smColour);
+    Release(590, 540, Middle);
+    EXPECT_EQ(TrashClicks, 0);
+    EXPECT_TRUE(Drawing.Objects->empty());
+    EXPECT_EQ(Drawing.SceneIndex, -1);
+    EXPECT_FALSE(UndoAvailable);
+    EXPECT_EQ(Form->FMode, smCompose); // back to composing, with an empty drawing
+    EXPECT_EQ(static_cast<TColor>(Form->FCurrentColour), Red); // kept across the clear
+
+    // Armed on the composition screen, cleared by the next trash click on this one.
+    Click(270, 540);
+    Click(300, 200);
+    Press(590, 540);
+    Release(700, 290); // to the colouring screen: the counter is kept
+    ASSERT_EQ(Form->FMode, smColour);
+    Release(590, 540);
+    EXPECT_TRUE(Drawing.Objects->empty());
+    EXPECT_EQ(Form->FMode, smCompose);
+}
+
+TEST_F(ColouringTest, TheSceneButtonIsSmallerThanItsTooltipArea) {
+    struct Case {
+        int x, y, mode;
+    } cases[] = {{651, 261, smCompose}, {754, 309, smCompose}, {650, 280, smColour},
+                 {755, 280, smColour},  {700, 310, smColour},  {700, 260, smColour}};
+    for (const Case& c : cases) {
+        Form->FMode = smColour;
+        Release(c.x, c.y, Right);
+        EXPECT_EQ(Form->FMode, c.mode) << c.x << "," << c.y;
+    }
+}
+
+TEST_F(ColouringTest, AMissingObjectPictureAtARepaintKeepsTheMarkAndTheSnapshot) {
+    PrivateScene(1);
+    const TPlacedObject& o = ComposeSceneWithObject(300, 220);
+    const Bitmap picture = o.Picture;
+    const TPoint body = LocalPointOf(o.Picture, clWhite);
+    fs::remove(ScenePath(1, "P1_clr.bmp"));
+    UndoAvailable = false;
+    Choose(Green);
+    Guarded([&] { Release(o.Left + body.x, o.Top + body.y); });
+    ASSERT_EQ(Boxes.Messages.size(), 1u);
+    EXPECT_EQ(Boxes.Messages[0], "Impossible d'ouvrir le fichier " + ScenePath(1, "P1_clr.bmp"));
+    EXPECT_TRUE(UndoAvailable);
+    EXPECT_EQ(o.Fills.size(), 1u);
+    EXPECT_TRUE(o.Picture.SamePixels(picture));
+
+    // The program goes on: the canvas is still filled.
+    const TPoint sky = LocalPointOf(*Drawing.Canvas, Drawing.Canvas->Pixel(320, 5));
+    Guarded([&] { Release(sky.x, sky.y); });
+    EXPECT_EQ(Boxes.Messages.size(), 1u);
+    EXPECT_EQ(Drawing.Canvas->Pixel(sky.x, sky.y), Green);
+}

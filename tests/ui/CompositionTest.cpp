@@ -1,0 +1,629 @@
+// The composition screen driven through the mouse handlers, as the events arrive.
+#include "ui/UiFixture.h"
+
+#include "document/Regions.h"
+#include "document/Undo.h"
+
+#include <filesystem>
+#include <functional>
+
+using namespace mz;
+using namespace mz::test;
+
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr TMouseButton Left = TMouseButton::mbLeft, Right = TMouseButton::mbRight,
+                       Middle = TMouseButton::mbMiddle;
+constexpr TColor Key = 0xFE00FE; // the objects' see-through background
+
+struct TPoint {
+    int x, y;
+};
+
+// A point of the picture that is not its background (pixel (0, 0)), searched from the middle
+// row outwards so that it lies well inside the object.
+TPoint OpaquePoint(const Bitmap& p) {
+    for (int d = 0; d < p.Height(); ++d)
+        for (int y : {p.Height() / 2 + d, p.Height() / 2 - d})
+            for (int x = p.Width() / 4; y >= 0 && y < p.Height() && x < p.Width(); ++x)
+                if (p.Pixel(x, y) != p.Pixel(0, 0) && p.Pixel(x, y) != clBlack) return {x, y};
+    ADD_FAILURE() << "no opaque point";
+    return {0, 0};
+}
+
+// Which trash the screen shows at (560, 501): 1 armed, 0 not armed, -1 neither. Only the
+// points where the two pictures differ tell, leaving out those that a picked-up object, drawn
+// over the interface, covers.
+int TrashShown(const TfrmScenes& form, const TPlacedObject* over = nullptr) {
+    const Bitmap& armed = ToolImages.Find("poubelle_verte_a").Picture;
+    const Bitmap& plain = ToolImages.Find("poubelle_verte").Picture;
+    int armedSeen = 0, plainSeen = 0;
+    for (int y = 0; y < std::min(armed.Height(), plain.Height()); ++y)
+        for (int x = 0; x < std::min(armed.Width(), plain.Width()); ++x) {
+            const TColor a = armed.Pixel(x, y), b = plain.Pixel(x, y);
+            if (a == b || a == armed.TransparentColor() || b == plain.TransparentColor()) continue;
+            if (over &&
+                over->Picture.PixelOr(560 + x - over->Left, 501 + y - over->Top, Key) != Key)
+                continue;
+            const TColor shown = form.MainDraw.Pixel(560 + x, 501 + y);
+            armedSeen += shown == a;
+            plainSeen += shown == b;
+        }
+    if (armedSeen > 0 && plainSeen == 0) return 1;
+    if (plainSeen > 0 && armedSeen == 0) return 0;
+    return -1;
+}
+
+Bitmap LoadBmp(const std::string& path) {
+    Bitmap b;
+    b.LoadFromFile(path);
+    return b;
+}
+
+class CompositionTest : public UiTest {
+  protected:
+    void SetUp() override {
+        UiTest::SetUp();
+        Start();
+    }
+    void TearDown() override {
+        // Globals outlive the form: leave them as a fresh start would.
+        UndoAvailable = false;
+        TooltipsOn = false;
+        UiTest::TearDown();
+    }
+
+    void Press(int x, int y, TMouseButton b = Left) { Form->MainDrawMouseDown(b, x, y); }
+    void Move(int x, int y) { Form->MainDrawMouseMove(x, y); }
+    void Release(int x, int y, TMouseButton b = Left) { Form->MainDrawMouseUp(b, x, y); }
+    void Click(int x, int y, TMouseButton b = Left) {
+        Press(x, y, b);
+        Release(x, y, b);
+    }
+    // As the running program calls a handler: a failure ends it and shows the error box.
+    void Guarded(const std::function<void()>& handler) { TApplication::Instance().Guard(handler); }
+
+    void TakeObject() { Click(270, 540); }
+    void TakeScene() { Click(100, 540); }
+    TPlacedObject& PlaceAt(int x, int y) {
+        TakeObject();
+        Move(x, y);
+        Click(x, y);
+        return Drawing.Objects->back();
+    }
+    // Surface point of a placed object's opaque pixel.
+    TPoint OnObject(const TPlacedObject& o) {
+        const TPoint p = OpaquePoint(o.Picture);
+        return {o.Left + p.x, o.Top + p.y};
+    }
+    std::string ScenePath(int n, const std::string& file) const {
+        return Folder / ("res/sc" + std::to_string(n) + "/" + file);
+    }
+    // The scene folder becomes a private copy that the test may change.
+    void PrivateScene(int n) {
+        const fs::path link = Folder / ("res/sc" + std::to_string(n));
+        const fs::path target = fs::read_symlink(link);
+        fs::remove(link);
+        fs::copy(target, link, fs::copy_options::recursive);
+    }
+};
+
+} // namespace
+
+TEST_F(CompositionTest, ThePressTableTakesTheFirstAreaWithStrictBounds) {
+    struct Case {
+        int x, y;
+        bool carrying;
+        int kind, scene, object, style, trash;
+    } cases[] = {
+        // scene selector cell 51-149 x 501-574
+        {50, 540, false, 0, 0, 0, 1, 0},
+        {51, 540, true, 1, 0, 0, 1, 0},
+        {149, 501, true, 1, 0, 0, 1, 0},
+        {149, 575, false, 0, 0, 0, 1, 0},
+        // scene arrows 23-45 and 154-176 x 524-554
+        {22, 540, false, 0, 0, 0, 1, 0},
+        {23, 524, false, 0, 10, 0, 1, 0},
+        {176, 554, false, 0, 1, 0, 1, 0},
+        {177, 540, false, 0, 0, 0, 1, 0},
+        // object selector cell 221-319 x 501-574
+        {220, 540, false, 0, 0, 0, 1, 0},
+        {221, 501, true, 2, 0, 0, 1, 0},
+        {319, 574, true, 2, 0, 0, 1, 0},
+        {320, 540, false, 0, 0, 0, 1, 0},
+        // object arrows 193-214 and 325-347 x 524-554
+        {193, 540, false, 0, 0, 11, 1, 0},
+        {215, 540, false, 0, 0, 0, 1, 0},
+        {347, 524, false, 0, 0, 1, 1, 0},
+        {347, 523, false, 0, 0, 0, 1, 0},
+        // style button 401-440 x 502-579
+        {400, 540, false, 0, 0, 0, 1, 0},
+        {401, 502, false, 0, 0, 0, 2, 0},
+        {440, 579, false, 0, 0, 0, 2, 0},
+        {441, 540, false, 0, 0, 0, 1, 0},
+        // trash 567-612 x 502-579
+        {566, 540, false, 0, 0, 0, 1, 0},
+        {567, 502, false, 0, 0, 0, 1, 1},
+        {612, 579, false, 0, 0, 0, 1, 1},
+        {613, 540, false, 0, 0, 0, 1, 0},
+    };
+    for (const Case& c : cases) {
+        Form->FCarrying = false;
+        Form->FCarryKind = 0;
+        Form->FSceneIndex = 0;
+        Form->LoadSceneObjects(1);
+        Form->FObjectIndex = 0;
+        Form->FPictureStyle = 1;
+        TrashClicks = 0;
+        Press(c.x, c.y);
+        const std::string at = std::to_string(c.x) + "," + std::to_string(c.y);
+        EXPECT_EQ(Form->FCarrying, c.carrying) << at;
+        EXPECT_EQ(Form->FCarryKind, c.kind) << at;
+        EXPECT_EQ(Form->FSceneIndex, c.scene) << at;
+        EXPECT_EQ(Form->FObjectIndex, c.object) << at;
+        EXPECT_EQ(Form->FPictureStyle, c.style) << at;
+        EXPECT_EQ(TrashClicks, c.trash) << at;
+    }
+}
+
+TEST_F(CompositionTest, AnObjectIsPlacedCentredOnTheReleaseOnTopOfTheOthers) {
+    PlaceAt(280, 220);
+    Click(340, 540); // next object
+    Click(340, 540);
+    TakeObject();
+    EXPECT_TRUE(Form->FCarrying);
+    Move(300, 200);
+    const Bitmap file = LoadBmp(ScenePath(1, "P3_clr.bmp"));
+    const int left = 300 - file.Width() / 2, top = 200 - file.Height() / 2;
+    // The carried picture follows the pointer, centred, its background left out.
+    const TPoint p = OpaquePoint(file);
+    EXPECT_EQ(At(left + p.x, top + p.y), file.Pixel(p.x, p.y));
+    EXPECT_TRUE(Drawing.Objects->size() == 1) << "placed only at the release";
+
+    Press(300, 200); // with something in hand a press in the drawing area does nothing
+    EXPECT_EQ(SelectedObject, -1);
+    Release(300, 200);
+    ASSERT_EQ(Drawing.Objects->size(), 2u);
+    const TPlacedObject& o = Drawing.Objects->back();
+    EXPECT_EQ(o.ObjectIndex, 2);
+    EXPECT_EQ(o.SceneIndex, 0);
+    EXPECT_EQ(o.PictureStyle, 1);
+    EXPECT_EQ(o.Left, left);
+    EXPECT_EQ(o.Top, top);
+    EXPECT_EQ(o.Width, file.Width());
+    EXPECT_EQ(o.Height, file.Height());
+    EXPECT_TRUE(o.Picture.SamePixels(file));
+    EXPECT_TRUE(o.Outline.SamePixels(LoadBmp(ScenePath(1, "P3_bin.bmp"))));
+    EXPECT_TRUE(o.Outline.Transparent);
+    EXPECT_TRUE(o.Fills.empty());
+    EXPECT_EQ(o.GrabX, 0);
+    EXPECT_EQ(o.Mirrored, 0);
+    EXPECT_FALSE(Form->FCarrying);
+    EXPECT_EQ(Form->FCarryKind, 2);
+    EXPECT_TRUE(UndoAvailable);
+    // On top: where both are opaque the newer one is hit and shown.
+    const TPlacedObject& under = Drawing.Objects->front();
+    int overlap = 0;
+    for (int y = 0; y < o.Height; ++y)
+        for (int x = 0; x < o.Width; ++x) {
+            const int ux = o.Left + x - under.Left, uy = o.Top + y - under.Top;
+            if (file.Pixel(x, y) == Key || !under.Picture.InBounds(ux, uy) ||
+                under.Picture.Pixel(ux, uy) == Key)
+                continue;
+            ++overlap;
+            ASSERT_EQ(ObjectAt(Drawing, o.Left + x, o.Top + y), 1);
+            ASSERT_EQ(At(o.Left + x, o.Top + y), file.Pixel(x, y));
+        }
+    EXPECT_GT(overlap, 100);
+
+    // Undo takes the new object away, and only it.
+    Click(510, 540);
+    EXPECT_EQ(Drawing.Objects->size(), 1u);
+}
+
+TEST_F(CompositionTest, TheOutlineInHandLeavesOutThePicturesCornerColour) {
+    PrivateScene(1);
+    Bitmap outline = LoadBmp(ScenePath(1, "P1_bin.bmp"));
+    outline.SetPixel(0, 0, clWhite);
+    outline.SaveToFile(ScenePath(1, "P1_bin.bmp"));
+    TakeObject();
+    EXPECT_TRUE(HandPicture.Transparent);
+    EXPECT_EQ(HandPicture.TransparentColor(), Key);
+    EXPECT_TRUE(HandOutline.Transparent);
+    EXPECT_EQ(HandOutline.TransparentColor(), Key);
+
+    // In the line-art look both hand pictures are the line art.
+    Click(420, 540);
+    TakeObject();
+    EXPECT_TRUE(HandPicture.SamePixels(HandOutline));
+    EXPECT_EQ(HandPicture.Pixel(0, 0), clWhite);
+}
+
+TEST_F(CompositionTest, ObjectsNearTheEdgeStayWherePlacedAndTheAreaEndsAt640By480) {
+    struct Case {
+        int x, y;
+        bool placed;
+    } cases[] = {{639, 479, true}, {640, 200, false}, {300, 480, false}, {0, 0, true}};
+    for (const Case& c : cases) {
+        const size_t before = Drawing.Objects->size();
+        TakeObject();
+        Release(c.x, c.y);
+        EXPECT_EQ(Drawing.Objects->size(), before + (c.placed ? 1 : 0)) << c.x << "," << c.y;
+        EXPECT_EQ(Form->FCarrying, !c.placed) << c.x << "," << c.y;
+    }
+    const TPlacedObject& corner = Drawing.Objects->at(0);
+    EXPECT_GT(corner.Left + corner.Width, 640);
+    EXPECT_EQ(corner.Left, 639 - corner.Width / 2);
+    EXPECT_LT(Drawing.Objects->at(1).Left, 0);
+}
+
+TEST_F(CompositionTest, ASceneFromTheSelectorReplacesTheCanvasAndKeepsEveryObject) {
+    struct Case {
+        bool lineArt;
+        const char* file;
+    } cases[] = {{false, "S_clr.bmp"}, {true, "S_bin.bmp"}};
+    for (const Case& c : cases) {
+        if (c.lineArt) Click(420, 540);
+        Drawing.Canvas->Fill(0x00FF00); // a canvas fill, lost with the old background
+        PlaceAt(100, 100);
+        const size_t objects = Drawing.Objects->size();
+        const int left = Drawing.Objects->front().Left;
+        Click(165, 540); // next scene: scene 2
+        TakeScene();
+        EXPECT_TRUE(Form->FCarrying);
+        EXPECT_EQ(Form->FCarryKind, 1);
+        const Bitmap before = Form->MainDraw.Surface();
+        Move(300, 200);
+        EXPECT_TRUE(Form->MainDraw.Surface().SamePixels(before)) << "a scene does not follow";
+        Click(300, 200);
+        EXPECT_EQ(Drawing.SceneIndex, 1);
+        EXPECT_EQ(Drawing.PictureStyle, c.lineArt ? 2 : 1);
+        EXPECT_TRUE(Drawing.Canvas->SamePixels(LoadBmp(ScenePath(2, c.file)))) << c.file;
+        EXPECT_EQ(Drawing.Objects->size(), objects);
+        EXPECT_EQ(Drawing.Objects->front().Left, left);
+        EXPECT_FALSE(Form->FCarrying);
+        EXPECT_EQ(Form->FCarryKind, -1);
+        EXPECT_TRUE(UndoAvailable);
+        Click(510, 540); // undo: the green canvas comes back, the objects stay
+        EXPECT_EQ(Drawing.Canvas->Pixel(5, 5), 0x00FF00u);
+        EXPECT_EQ(Drawing.Objects->size(), objects);
+        Click(20 + 15, 540); // back to scene 1
+    }
+}
+
+TEST_F(CompositionTest, ASceneInHandIsGoneOnceThrownAwayOrDroppedByTheObjectArrows) {
+    const TPlacedObject& o = PlaceAt(300, 200);
+    for (int dropAt : {590, 340}) { // released on the trash, or the next-object arrow pressed
+        TakeScene();
+        Click(dropAt, 540);
+        EXPECT_FALSE(Form->FCarrying) << dropAt;
+        // Moving the object ends with a left release in the drawing area: no scene is set.
+        const TPoint p = OnObject(o);
+        Press(p.x, p.y);
+        Move(p.x + 20, p.y + 10);
+        Release(p.x + 20, p.y + 10);
+        EXPECT_EQ(SelectedObject, -1);
+        EXPECT_EQ(Drawing.SceneIndex, -1) << dropAt;
+        EXPECT_EQ(Drawing.Canvas->Pixel(5, 5), clWhite);
+    }
+    EXPECT_EQ(Drawing.Objects->size(), 1u);
+}
+
+TEST_F(CompositionTest, TwoTrashPressesClearTheDrawingAndUndoIsNoLongerOffered) {
+    Drawing.Canvas->Fill(0x00FF00);
+    PlaceAt(300, 200);
+    ASSERT_TRUE(UndoAvailable);
+    EXPECT_EQ(TrashShown(*Form), 0);
+
+    Press(590, 540);
+    EXPECT_EQ(TrashClicks, 1);
+    EXPECT_EQ(TrashShown(*Form), 1);
+    EXPECT_EQ(Drawing.Objects->size(), 1u);
+    Release(590, 540);
+    Press(590, 540);
+    EXPECT_EQ(TrashClicks, 0);
+    EXPECT_TRUE(Drawing.Objects->empty());
+    EXPECT_EQ(Drawing.SceneIndex, -1);
+    EXPECT_EQ(Drawing.Canvas->Pixel(5, 5), clWhite);
+    EXPECT_FALSE(UndoAvailable);
+    EXPECT_EQ(TrashShown(*Form), 0);
+    Release(590, 540);
+    Click(510, 540); // undo: nothing to restore
+    EXPECT_TRUE(Drawing.Objects->empty());
+
+    // Any other press in between disarms it: the next one only arms again.
+    PlaceAt(300, 200);
+    Press(590, 540);
+    Click(420, 540); // style button
+    Press(590, 540);
+    EXPECT_EQ(TrashClicks, 1);
+    EXPECT_EQ(Drawing.Objects->size(), 1u);
+}
+
+TEST_F(CompositionTest, APickedUpObjectShowsTheTrashArmedOverItAndIsDeletedThere) {
+    PlaceAt(200, 150);
+    TPlacedObject& keep = PlaceAt(450, 300);
+    keep.Fills.push_back({0x0000FF, clWhite, 1, 1, 1, 1, 1});
+    UndoAvailable = false;
+    const TPlacedObject& o = Drawing.Objects->front();
+    const int height = o.Height;
+    const TPoint p = OnObject(o);
+    Press(p.x, p.y);
+    ASSERT_EQ(SelectedObject, 0);
+    EXPECT_TRUE(UndoAvailable); // the snapshot taken at the pick-up
+    EXPECT_EQ(o.GrabX, p.x - o.Left);
+    EXPECT_EQ(o.GrabY, p.y - o.Top);
+
+    Move(590, 540);
+    EXPECT_EQ(o.Left, 590 - o.GrabX);
+    EXPECT_EQ(o.Top, 540 - o.GrabY);
+    EXPECT_EQ(TrashClicks, 1);
+    EXPECT_EQ(TrashShown(*Form, &o), 1); // where the object above is see-through
+    Move(640, 540);                      // off the trash again
+    EXPECT_EQ(TrashClicks, 0);
+    EXPECT_EQ(TrashShown(*Form, &o), 0);
+    Move(590, 540);
+    Press(590, 540); // a press on the trash does nothing while an object is picked up
+    EXPECT_EQ(TrashClicks, 1);
+    EXPECT_EQ(SelectedObject, 0);
+
+    Release(590, 540);
+    ASSERT_EQ(Drawing.Objects->size(), 1u);
+    EXPECT_EQ(Drawing.Objects->front().Fills.size(), 1u); // the one above moved down
+    EXPECT_EQ(SelectedObject, -1);
+    EXPECT_EQ(TrashClicks, 0);
+    Click(510, 540); // undo: back where it was released, over the trash, brought into view
+    ASSERT_EQ(Drawing.Objects->size(), 2u);
+    EXPECT_EQ(Drawing.Objects->front().Top, 240 - height / 2);
+}
+
+TEST_F(CompositionTest, RightPressesNeverPickUpAndMiddlePressesKeepTheLastOffsets) {
+    const TPlacedObject& o = PlaceAt(300, 200);
+    UndoAvailable = false;
+    const TPoint p = OnObject(o);
+
+    Press(p.x, p.y, Right);
+    EXPECT_EQ(SelectedObject, -1);
+    Release(p.x, p.y, Right);
+
+    Press(p.x, p.y, Middle); // picked up with no snapshot and offsets (0, 0)
+    EXPECT_EQ(SelectedObject, 0);
+    EXPECT_FALSE(UndoAvailable);
+    Move(100, 50);
+    EXPECT_EQ(o.Left, 100);
+    EXPECT_EQ(o.Top, 50);
+    Release(100, 50, Middle); // only a left release puts it down here...
+    EXPECT_EQ(SelectedObject, 0);
+    Press(100, 50, Right); // ...or any press in the drawing area
+    EXPECT_EQ(SelectedObject, -1);
+
+    const TPoint q = OnObject(o);
+    Press(q.x, q.y); // left: snapshot and offsets
+    Release(q.x, q.y);
+    EXPECT_TRUE(UndoAvailable);
+    UndoAvailable = false;
+    Press(q.x, q.y, Middle);
+    Move(q.x + 30, q.y + 40);
+    EXPECT_EQ(o.Left, 130);
+    EXPECT_EQ(o.Top, 90);
+    EXPECT_FALSE(UndoAvailable);
+    Release(q.x + 30, q.y + 40);
+    EXPECT_EQ(SelectedObject, -1);
+
+    Press(600, 20); // nothing there: nothing picked up, the screen is redrawn all the same
+    EXPECT_EQ(SelectedObject, -1);
+}
+
+TEST_F(CompositionTest, WhilePickedUpOnlyTheObjectControlsAnswer) {
+    const TPlacedObject& o = PlaceAt(300, 200);
+    const TPoint p = OnObject(o);
+    Press(p.x, p.y);
+    ASSERT_EQ(SelectedObject, 0);
+    for (auto [x, y] : {std::pair{100, 540}, {30, 540}, {165, 540}, {700, 100}}) {
+        Press(x, y);
+        EXPECT_FALSE(Form->FCarrying) << x;
+        EXPECT_EQ(Form->FSceneIndex, 0) << x;
+        EXPECT_EQ(Form->FMode, smCompose) << x; // the save button does nothing either
+    }
+    Press(340, 540);
+    EXPECT_EQ(Form->FObjectIndex, 1);
+    EXPECT_EQ(SelectedObject, 0);
+    Release(700, 290); // not on the colouring button while something is picked up
+    EXPECT_EQ(Form->FMode, smCompose);
+    Press(270, 540); // the object cell puts it down and takes an object in hand
+    EXPECT_EQ(SelectedObject, -1);
+    EXPECT_TRUE(Form->FCarrying);
+}
+
+TEST_F(CompositionTest, TheSelectorsWrapAround) {
+    struct Case {
+        int pressX; // the arrow pressed
+        int scene;  // scene index shown before
+        int object; // object index shown before
+        int sceneAfter, objectAfter;
+    } cases[] = {
+        {30, 0, 4, 10, 0},    // previous scene from the first: the last, first object
+        {200, 10, 0, 10, 35}, // previous object in the eleventh scene
+        {340, 10, 35, 10, 0}, {165, 10, 7, 0, 0}, // next scene from the last
+        {200, 0, 0, 0, 11},   {340, 3, 11, 3, 0}, {30, 4, 3, 3, 0},
+    };
+    for (const Case& c : cases) {
+        Form->FSceneIndex = c.scene;
+        Form->LoadSceneObjects(c.scene + 1);
+        Form->FObjectIndex = c.object;
+        Click(c.pressX, 540);
+        EXPECT_EQ(Form->FSceneIndex, c.sceneAfter) << c.pressX << " from " << c.scene;
+        EXPECT_EQ(Form->FObjectIndex, c.objectAfter) << c.pressX << " from " << c.scene;
+    }
+    Form->FSceneIndex = 0;
+    Click(30, 540);
+    EXPECT_EQ(ObjColImages.Count(), 36); // the eleventh scene's objects are shown
+}
+
+TEST_F(CompositionTest, CarriedPictureFollowsCentredAndHandsItsCornerToTheTooltipStep) {
+    TakeObject();
+    const int w = HandPicture.Width(), h = HandPicture.Height();
+    int x = 300, y = 200;
+    Form->ComposeMouseMove(x, y);
+    EXPECT_EQ(x, 300 - w / 2);
+    EXPECT_EQ(y, 200 - h / 2);
+    const TPoint p = OpaquePoint(HandPicture);
+    EXPECT_EQ(At(x + p.x, y + p.y), HandPicture.Pixel(p.x, p.y));
+    EXPECT_EQ(At(x, y), clWhite); // the corner is left out
+
+    // With tooltips on the tooltip step draws: the move itself draws nothing.
+    TooltipsOn = true;
+    const Bitmap before = Form->MainDraw.Surface();
+    int x2 = 100, y2 = 100;
+    Form->ComposeMouseMove(x2, y2);
+    EXPECT_EQ(x2, 100 - w / 2);
+    EXPECT_TRUE(Form->MainDraw.Surface().SamePixels(before));
+    Move(100, 100); // the whole handler: the tooltip step shows it at the corner
+    EXPECT_EQ(At(x2 + p.x, y2 + p.y), HandPicture.Pixel(p.x, p.y));
+
+    // A scene in hand leaves the coordinates alone.
+    TakeScene();
+    int x3 = 100, y3 = 100;
+    Form->ComposeMouseMove(x3, y3);
+    EXPECT_EQ(x3, 100);
+    EXPECT_EQ(y3, 100);
+}
+
+TEST_F(CompositionTest, TheStyleButtonReloadsTheObjectInHandAndTheSceneArrowsDropIt) {
+    TakeObject();
+    Press(420, 540); // line art
+    EXPECT_EQ(Form->FPictureStyle, 2);
+    EXPECT_TRUE(Form->FCarrying);
+    const Bitmap line = LoadBmp(ScenePath(1, "P1_bin.bmp"));
+    EXPECT_TRUE(HandPicture.SamePixels(line));
+    // Shown at once in its new look, centred on the pointer.
+    const int left = 420 - line.Width() / 2, top = 540 - line.Height() / 2;
+    int wrong = 0;
+    for (int y = 0; y < line.Height(); ++y)
+        for (int x = 0; x < line.Width(); ++x)
+            if (line.Pixel(x, y) != Key && top + y < 600)
+                wrong += At(left + x, top + y) != line.Pixel(x, y);
+    EXPECT_EQ(wrong, 0);
+    Release(420, 540);
+    Click(300, 200);
+    ASSERT_EQ(Drawing.Objects->size(), 1u);
+    EXPECT_EQ(Drawing.Objects->back().PictureStyle, 2);
+    EXPECT_TRUE(Drawing.Objects->back().Picture.SamePixels(line)); // what was in hand
+
+    for (int arrow : {165, 30}) {
+        TakeObject();
+        Click(arrow, 540);
+        EXPECT_FALSE(Form->FCarrying) << arrow;
+        Click(300, 200);
+        EXPECT_EQ(Drawing.Objects->size(), 1u) << arrow;
+    }
+}
+
+TEST_F(CompositionTest, TheColouringButtonTakesWhatIsInHandAlong) {
+    TakeObject();
+    struct Case {
+        int x, y;
+        int mode;
+    } cases[] = {
+        {650, 290, smCompose}, {700, 260, smCompose}, {700, 317, smCompose}, {651, 261, smColour}};
+    for (const Case& c : cases) {
+        Form->FMode = smCompose;
+        Release(c.x, c.y);
+        EXPECT_EQ(Form->FMode, c.mode) << c.x << "," << c.y;
+    }
+    Release(300, 200, Right); // colouring screen: a fill with no colour chosen does nothing
+    Release(700, 280);        // "Scene"
+    EXPECT_EQ(Form->FMode, smCompose);
+    EXPECT_TRUE(Form->FCarrying);
+    Release(300, 200, Right); // only the left button releases on this screen
+    EXPECT_TRUE(Drawing.Objects->empty());
+    Release(300, 200);
+    EXPECT_EQ(Drawing.Objects->size(), 1u);
+}
+
+TEST_F(CompositionTest, AMissingObjectPictureIsReportedAndTheHandKeepsItsFormerPictures) {
+    PrivateScene(1);
+    Click(340, 540); // object 2
+    TakeObject();
+    const Bitmap second = HandPicture;
+    fs::remove(ScenePath(1, "P1_clr.bmp"));
+    Click(200, 540); // object 1
+    Guarded([&] { Press(270, 540); });
+    ASSERT_EQ(Boxes.Messages.size(), 1u);
+    EXPECT_EQ(Boxes.Messages[0], "Impossible d'ouvrir le fichier " + ScenePath(1, "P1_clr.bmp"));
+    EXPECT_TRUE(Form->FCarrying);
+    EXPECT_EQ(Form->FCarryKind, 2);
+    EXPECT_TRUE(HandPicture.SamePixels(second));
+
+    // The program goes on: another object is taken and placed.
+    Click(340, 540);
+    Guarded([&] { TakeObject(); });
+    Guarded([&] { Click(300, 200); });
+    EXPECT_EQ(Boxes.Messages.size(), 1u);
+    ASSERT_EQ(Drawing.Objects->size(), 1u);
+    EXPECT_EQ(Drawing.Objects->back().ObjectIndex, 1);
+}
+
+TEST_F(CompositionTest, AMissingLineArtDropsTheObjectInHandAtTheStyleSwitch) {
+    PrivateScene(1);
+    TakeObject();
+    fs::remove(ScenePath(1, "P1_bin.bmp"));
+    Guarded([&] { Press(420, 540); });
+    ASSERT_EQ(Boxes.Messages.size(), 1u);
+    EXPECT_EQ(Form->FPictureStyle, 2);
+    EXPECT_FALSE(Form->FCarrying); // nothing half-loaded can be placed
+    Guarded([&] { Click(300, 200); });
+    EXPECT_TRUE(Drawing.Objects->empty());
+    Guarded([&] { Click(420, 540); });
+    EXPECT_EQ(Form->FPictureStyle, 1);
+    EXPECT_EQ(Boxes.Messages.size(), 1u);
+}
+
+TEST_F(CompositionTest, AMissingScenePictureStopsTheSceneAfterItsSnapshot) {
+    PrivateScene(1);
+    fs::remove(ScenePath(1, "S_clr.bmp"));
+    PlaceAt(300, 200);
+    UndoAvailable = false;
+    Drawing.Canvas->Fill(0x00FF00);
+    TakeScene();
+    Guarded([&] { Click(200, 100); });
+    ASSERT_EQ(Boxes.Messages.size(), 1u);
+    EXPECT_EQ(Boxes.Messages[0], "Impossible d'ouvrir le fichier " + ScenePath(1, "S_clr.bmp"));
+    EXPECT_TRUE(UndoAvailable);
+    EXPECT_EQ(Drawing.SceneIndex, 0);
+    EXPECT_EQ(Drawing.PictureStyle, 1);
+    EXPECT_EQ(Drawing.Canvas->Pixel(5, 5), 0x00FF00u);
+
+    // What stays in hand is no object: a release in the drawing area places nothing, and
+    // the trash throws it away.
+    Guarded([&] { Click(200, 100); });
+    EXPECT_EQ(Drawing.Objects->size(), 1u);
+    Guarded([&] { Release(590, 540); });
+    EXPECT_FALSE(Form->FCarrying);
+    // The line-art scene is there: it is set.
+    Guarded([&] {
+        Click(420, 540);
+        TakeScene();
+        Click(200, 100);
+    });
+    EXPECT_EQ(Boxes.Messages.size(), 1u);
+    EXPECT_TRUE(Drawing.Canvas->SamePixels(LoadBmp(ScenePath(1, "S_bin.bmp"))));
+}
+
+TEST_F(CompositionTest, AMissingObjectLibraryStopsTheSceneArrowWithTheHandEmpty) {
+    PrivateScene(2);
+    fs::remove(ScenePath(2, "thObjCol.dxg"));
+    Click(340, 540);
+    TakeObject();
+    Guarded([&] { Press(165, 540); });
+    ASSERT_EQ(Boxes.Messages.size(), 1u);
+    EXPECT_EQ(Form->FSceneIndex, 1);
+    EXPECT_EQ(Form->FObjectIndex, 1);
+    EXPECT_FALSE(Form->FCarrying);
+    Guarded([&] { Click(165, 540); }); // on to scene 3, which is whole
+    EXPECT_EQ(Boxes.Messages.size(), 1u);
+    EXPECT_EQ(Form->FSceneIndex, 2);
+    EXPECT_EQ(Form->FObjectIndex, 0);
+}
