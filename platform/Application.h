@@ -34,6 +34,8 @@ class TApplication {
     void Run(IFormEvents& form);
     void Close() { FClosing = true; }
     bool Closing() const { return FClosing; }
+    // Forgets a close request (a new run of the loop, or the next test).
+    void CancelClose() { FClosing = false; }
     // Dispatches the events already waiting, without waiting for more.
     void ProcessMessages();
 

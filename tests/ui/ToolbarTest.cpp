@@ -1,0 +1,143 @@
+#include "ui/UiFixture.h"
+
+#include "document/Undo.h"
+
+using namespace mz;
+using namespace mz::test;
+
+namespace {
+constexpr TColor Marker = 0x123456;
+
+// Whether the tooltip `name` is shown with its top-left corner at (x, y).
+bool TooltipAt(const TfrmScenes& form, const std::string& name, int x, int y) {
+    const TPictureItem& tip = ToolImages.Find(name);
+    int same = 0, total = 0;
+    for (int ty = 0; ty < tip.Height(); ++ty)
+        for (int tx = 0; tx < tip.Width() && x + tx < SurfaceWidth; ++tx) {
+            const TColor c = tip.Picture.Pixel(tx, ty);
+            if (tip.Transparent() && c == tip.TransparentColor()) continue;
+            ++total;
+            same += form.MainDraw.Pixel(x + tx, y + ty) == c;
+        }
+    return total > 0 && same == total;
+}
+
+class ToolbarTest : public UiTest {
+  protected:
+    void SetUp() override {
+        UiTest::SetUp();
+        Start();
+        TApplication::Instance().CancelClose();
+    }
+    void TearDown() override {
+        TApplication::Instance().CancelClose();
+        TooltipsOn = false;
+        UiTest::TearDown();
+    }
+};
+} // namespace
+
+TEST_F(ToolbarTest, TooltipsFollowF1) {
+    Form->FMode = smColour;
+    Form->RedrawScreen(true);
+    Form->MainDraw.Surface().SetPixel(710, 30, Marker);
+    Form->MainDrawMouseMove(700, 30);
+    EXPECT_EQ(At(710, 30), Marker); // tooltips off: a move over the toolbar draws nothing
+
+    Form->FormKeyUp(VK_F1);
+    EXPECT_TRUE(TooltipsOn);
+    Form->MainDrawMouseMove(700, 30);
+    EXPECT_TRUE(TooltipAt(*Form, "T_Quitter", 710, 30));
+    Form->MainDrawMouseMove(300, 200); // elsewhere: a plain redraw removes it
+    EXPECT_FALSE(TooltipAt(*Form, "T_Quitter", 710, 30));
+
+    struct Case {
+        int mode, x, y;
+        const char* tip;
+    } cases[] = {
+        {smColour, 700, 280, "T_Scene"},   {smCompose, 700, 280, "T_Coloriage"},
+        {smCompose, 590, 540, "T_Effacer"}, {smCompose, 500, 540, "T_Annuler"},
+        {smCompose, 700, 230, "T_Imprimer"}, {smCompose, 420, 540, "T_noir"},
+        {smColour, 420, 540, "T_noir"},    {smCompose, 700, 90, "T_sauver"},
+        {smCompose, 700, 150, "T_charger"}, {smCompose, 660, 450, "T_APropos"},
+    };
+    for (const Case& c : cases) {
+        Form->FMode = c.mode;
+        Form->MainDrawMouseMove(c.x, c.y);
+        EXPECT_TRUE(TooltipAt(*Form, c.tip, c.x + 10, c.y)) << c.tip;
+    }
+    Form->FPictureStyle = 2;
+    Form->MainDrawMouseMove(420, 540);
+    EXPECT_TRUE(TooltipAt(*Form, "T_couleur", 430, 540));
+
+    Form->FormKeyUp(VK_F1);
+    EXPECT_FALSE(TooltipsOn); // twice: off again
+    Form->FormKeyUp('A');     // other keys do nothing
+    EXPECT_FALSE(TooltipsOn);
+}
+
+TEST_F(ToolbarTest, PressesOpenPrintSaveAndLoadOnlyWithNothingPickedUp) {
+    struct Case {
+        int x, y, mode;
+    } cases[] = {{700, 100, smSave}, {760, 100, smSave}, {700, 150, smLoad},
+                 {700, 230, smPrint}, {760, 220, smCompose}, {700, 30, smCompose}};
+    for (const Case& c : cases) {
+        Form->FMode = smCompose;
+        Form->MainDrawMouseDown(TMouseButton::mbLeft, c.x, c.y);
+        EXPECT_EQ(Form->FMode, c.mode) << c.x << "," << c.y;
+        if (c.mode != smCompose) {
+            EXPECT_EQ(Form->FReturnMode, smCompose);
+            EXPECT_EQ(ScreenCursor(), TCursor::crHourGlass);
+            Form->MainDrawMouseMove(5, 5); // the first move brings the hand back
+            EXPECT_EQ(ScreenCursor(), TCursor::crHandPoint);
+        }
+    }
+    EXPECT_FALSE(TApplication::Instance().Closing()); // a press on quit does nothing
+
+    TPlacedObject o;
+    o.Picture = Bitmap(10, 10);
+    o.Width = o.Height = 10;
+    Drawing.Objects->push_back(o);
+    SelectedObject = 0;
+    Form->FMode = smColour;
+    Form->MainDrawMouseDown(TMouseButton::mbLeft, 700, 100);
+    EXPECT_EQ(Form->FMode, smColour);
+}
+
+TEST_F(ToolbarTest, QuitAndAboutAtTheRelease) {
+    for (int mode : {int(smCompose), int(smColour), int(smAbout)}) {
+        TApplication::Instance().CancelClose();
+        Form->FReturnMode = smColour;
+        Form->FMode = mode;
+        Form->MainDrawMouseUp(TMouseButton::mbRight, 700, 30);
+        EXPECT_TRUE(TApplication::Instance().Closing()) << mode;
+    }
+    TApplication::Instance().CancelClose();
+
+    Form->FMode = smColour;
+    Form->MainDrawMouseUp(TMouseButton::mbLeft, 720, 450);
+    EXPECT_EQ(Form->FMode, smAbout);
+    EXPECT_EQ(Form->FReturnMode, smColour);
+    // A release on the logo while the about picture shows: left, then at once shown again.
+    Form->MainDrawMouseUp(TMouseButton::mbLeft, 720, 450);
+    EXPECT_EQ(Form->FMode, smAbout);
+    Form->MainDrawMouseUp(TMouseButton::mbLeft, 300, 300);
+    EXPECT_EQ(Form->FMode, smColour);
+}
+
+TEST_F(ToolbarTest, UndoRestoresOnceAndRedrawsEitherWay) {
+    Form->FMode = smColour;
+    Drawing.Canvas->Fill(0x00FF00);
+    SaveUndo(Form->FAppDir, Form->UndoPath());
+    Drawing.Canvas->Fill(0x0000FF);
+    Form->MainDrawMouseUp(TMouseButton::mbLeft, 518, 540);
+    EXPECT_EQ(Drawing.Canvas->Pixel(5, 5), 0x00FF00u);
+    EXPECT_FALSE(UndoAvailable);
+    EXPECT_EQ(At(5, 5), 0x00FF00u);
+
+    Drawing.Canvas->Fill(0xFF0000);
+    Form->MainDraw.Surface().SetPixel(5, 5, Marker);
+    Form->MainDrawMouseUp(TMouseButton::mbLeft, 518, 540); // nothing to restore: a redraw only
+    EXPECT_EQ(Drawing.Canvas->Pixel(5, 5), 0xFF0000u);
+    EXPECT_EQ(At(5, 5), 0xFF0000u);
+}
