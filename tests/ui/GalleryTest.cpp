@@ -1,0 +1,560 @@
+// The save and load screens: thumbnails, hover, the two-click overwrite, load, cancel, and what
+// a failed save or load leaves behind.
+#include "ui/UiFixture.h"
+
+#include "document/DrawingFile.h"
+#include "document/Undo.h"
+#include "platform/Paths.h"
+
+#include <algorithm>
+#include <filesystem>
+#include <set>
+
+using namespace mz;
+using namespace mz::test;
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr TColor Red = 0x0000FF, Green = 0x00FF00, Blue = 0xFF0000, Orange = 0x0080FF,
+                 Violet = 0xC04080;
+// The gallery picture is replaced by this plain colour, so every pixel the screen draws itself
+// (frames, thumbnails) is told apart from the artwork.
+constexpr TColor Plain = 0x60B0D0;
+
+struct TPlace {
+    int Left, Top; // the thumbnails' top-left corner
+    int X, Y;      // a point inside the slot's hover area
+};
+const TPlace Places[5] = {
+    {30, 225, 100, 270},  {145, 30, 215, 80},   {350, 30, 420, 80},
+    {465, 225, 535, 270}, {248, 355, 320, 405},
+};
+const TPlace& Slot(int n) {
+    return Places[n - 1];
+}
+
+const std::pair<int, int> CancelPoint{550, 420};
+
+class GalleryTest : public UiTest {
+  protected:
+    void SetUp() override {
+        UiTest::SetUp();
+        // The gallery state lives as long as the program: start each test as a fresh run does.
+        GalleryThumbs = {};
+        GalleryBigThumbs = {};
+        SaveArmedSlot = NoSlot;
+        Start();
+        TPictureItem& picture = ToolImages.Find("loadsave");
+        picture.Picture.Fill(Plain);
+        picture.SetTransparent(false);
+        UndoAvailable = false;
+    }
+
+    // A slot holding a drawing with no scene and no objects whose canvas is one colour.
+    void PlainSlot(int n, TColor colour) {
+        TDrawing d = NewBlankDrawing();
+        d.Canvas->Fill(colour);
+        WriteDrawing(d, Form->SlotPath(n), 1);
+    }
+    std::string SlotFolder(int n) const { return Folder / ("res/dessins/drw" + std::to_string(n)); }
+    std::string SlotBytes(int n) const {
+        return ReadFileBytes(Form->SlotPath(n)) + "|" + ReadFileBytes(SlotFolder(n) + "/drw.bmp");
+    }
+    std::set<std::string> SlotEntries(int n) const {
+        std::set<std::string> names;
+        for (const auto& e : fs::directory_iterator(SlotFolder(n)))
+            names.insert(e.path().filename().string());
+        return names;
+    }
+
+    // Through the toolbar, as a press on the save or load button does.
+    void Enter(int mode) {
+        Form->MainDrawMouseDown(TMouseButton::mbLeft, 700, mode == smSave ? 100 : 150);
+        ASSERT_EQ(Form->FMode, mode);
+    }
+    void MoveTo(int n) { Form->MainDrawMouseMove(Slot(n).X, Slot(n).Y); }
+    // A release as the event loop delivers it: a failure ends in the error box.
+    void Release(int x, int y) {
+        TApplication::Instance().Guard([&] { Form->MainDrawMouseUp(TMouseButton::mbLeft, x, y); });
+    }
+    void ClickSlot(int n) { Release(Slot(n).X, Slot(n).Y); }
+    void Cancel() { Release(CancelPoint.first, CancelPoint.second); }
+
+    // The colours found on the one-pixel outline just around slot n's small thumbnail.
+    std::set<TColor> FrameColours(int n) const {
+        const int l = Slot(n).Left - 1, t = Slot(n).Top - 1, r = Slot(n).Left + 145,
+                  b = Slot(n).Top + 95;
+        std::set<TColor> colours;
+        for (int x = l; x <= r; ++x)
+            colours.insert({At(x, t), At(x, b)});
+        for (int y = t; y <= b; ++y)
+            colours.insert({At(l, y), At(r, y)});
+        return colours;
+    }
+    TColor SmallCentre(int n) const { return At(Slot(n).Left + 72, Slot(n).Top + 47); }
+};
+
+} // namespace
+
+TEST_F(GalleryTest, EmptySlotsShowBlackFramesExceptTheOneUnderThePointer) {
+    Enter(smSave);
+    for (int n = 1; n <= 5; ++n) {
+        EXPECT_EQ(FrameColours(n), std::set<TColor>{clBlack}) << "slot " << n;
+        EXPECT_EQ(SmallCentre(n), Plain) << "slot " << n;
+    }
+    MoveTo(2);
+    EXPECT_EQ(GalleryHover, 2);
+    EXPECT_EQ(FrameColours(2), std::set<TColor>{Plain});
+    for (int n : {1, 3, 4, 5})
+        EXPECT_EQ(FrameColours(n), std::set<TColor>{clBlack}) << n;
+    Form->MainDrawMouseMove(600, 200); // over no slot
+    EXPECT_EQ(GalleryHover, -1);
+    EXPECT_EQ(FrameColours(2), std::set<TColor>{clBlack});
+}
+
+TEST_F(GalleryTest, HoverAreasAreInclusiveAndTheFirstSlotWins) {
+    struct Case {
+        int x, y, slot;
+    } cases[] = {
+        {31, 226, 1},   {174, 319, 1}, {30, 270, -1},  {175, 270, -1}, {100, 225, -1},
+        {146, 31, 2},   {289, 124, 2}, {290, 80, -1},  {215, 125, -1}, {351, 31, 3},
+        {494, 124, 3},  {350, 80, -1}, {466, 226, 4},  {609, 319, 4},  {610, 270, -1},
+        {249, 361, 5},  {389, 449, 5}, {248, 405, -1}, {390, 405, -1}, {320, 360, -1},
+        {320, 450, -1}, {300, 400, 5}, // under slot 1's enlarged thumbnail: still slot 5
+        {700, 300, -1},                // on slot 4's enlarged thumbnail, outside its area
+    };
+    PlainSlot(1, Red);
+    PlainSlot(4, Green);
+    Enter(smLoad);
+    for (const Case& c : cases) {
+        Form->MainDrawMouseMove(c.x, c.y);
+        EXPECT_EQ(GalleryHover, c.slot) << c.x << "," << c.y;
+    }
+}
+
+TEST_F(GalleryTest, TheHoveredSlotIsShownEnlargedOverItsSmallThumbnail) {
+    const TColor colours[] = {Red, Green, Blue, Orange, Violet};
+    for (int n = 1; n <= 5; ++n)
+        PlainSlot(n, colours[n - 1]);
+    Enter(smLoad);
+    for (int n = 1; n <= 5; ++n) {
+        EXPECT_EQ(SmallCentre(n), colours[n - 1]) << n;
+        EXPECT_EQ(At(Slot(n).Left, Slot(n).Top), clWhite) << n; // the thumbnail's own frame
+        EXPECT_EQ(At(Slot(n).Left + 144, Slot(n).Top + 94), clWhite) << n;
+    }
+    for (int n = 1; n <= 5; ++n) {
+        MoveTo(n);
+        const TPlace& p = Slot(n);
+        EXPECT_EQ(At(p.Left + 144, p.Top + 47), colours[n - 1]) << n; // small frame covered
+        EXPECT_EQ(At(p.Left + 200, p.Top + 150), colours[n - 1]) << n;
+        EXPECT_EQ(At(p.Left + 289, p.Top + 189), clWhite) << n; // the enlarged one's frame
+        EXPECT_NE(At(p.Left + 290, p.Top + 100), colours[n - 1]) << n;
+    }
+    MoveTo(1); // covers part of slot 5's small thumbnail, drawn before it
+    EXPECT_EQ(At(260, 400), Red);
+    MoveTo(4); // reaches into the toolbar column
+    EXPECT_EQ(At(700, 300), Orange);
+    EXPECT_EQ(At(754, 414), clWhite);
+    Form->MainDrawMouseMove(700, 300);
+    EXPECT_NE(At(700, 300), Orange);
+    EXPECT_EQ(SmallCentre(4), Orange);
+}
+
+TEST_F(GalleryTest, ThumbnailsAverageWhatTheyShrink) {
+    // One-pixel black and white stripes: averaged, grey; sampled, black or white.
+    TDrawing d = NewBlankDrawing();
+    for (int x = 0; x < 640; x += 2)
+        d.Canvas->FillRect({x, 0, x + 1, 480}, clBlack);
+    WriteDrawing(d, Form->SlotPath(1), 1);
+    Enter(smSave);
+    MoveTo(1);
+    for (const auto& [bmp, w, h] :
+         {std::tuple{&*GalleryThumbs[0], 145, 95}, std::tuple{&*GalleryBigThumbs[0], 290, 190}}) {
+        ASSERT_EQ(bmp->Width(), w);
+        ASSERT_EQ(bmp->Height(), h);
+        int lightest = 0, darkest = 255;
+        for (int y = 1; y < h - 1; ++y)
+            for (int x = 1; x < w - 1; ++x) {
+                const TColor c = bmp->Pixel(x, y);
+                const int red = c & 0xFF;
+                ASSERT_TRUE(red == static_cast<int>((c >> 8) & 0xFF) &&
+                            red == static_cast<int>(c >> 16));
+                lightest = std::max(lightest, red);
+                darkest = std::min(darkest, red);
+            }
+        EXPECT_GT(darkest, 64) << w;
+        EXPECT_LT(lightest, 192) << w;
+        for (auto [x, y] : {std::pair{0, 0}, {w - 1, 0}, {0, h - 1}, {w - 1, h - 1}, {w / 2, 0}})
+            EXPECT_EQ(bmp->Pixel(x, y), clWhite) << w;
+    }
+    EXPECT_EQ(At(200, 300), GalleryBigThumbs[0]->Pixel(170, 75)); // drawn as built
+}
+
+TEST_F(GalleryTest, TitleAndHintAreWrittenInBlackWhereTheyBelong) {
+    struct Box {
+        int left = 801, right = -1, top = 600, bottom = -1;
+    };
+    auto dark = [&](int x0, int x1, int y0, int y1) {
+        Box b;
+        for (int y = y0; y < y1; ++y)
+            for (int x = x0; x < x1; ++x)
+                if ((At(x, y) & 0xFF) < 0x40 && ((At(x, y) >> 8) & 0xFF) < 0x40) {
+                    b.left = std::min(b.left, x);
+                    b.right = std::max(b.right, x);
+                    b.top = std::min(b.top, y);
+                    b.bottom = std::max(b.bottom, y);
+                }
+        return b;
+    };
+    int widths[2];
+    for (int mode : {smSave, smLoad}) {
+        Enter(mode);
+        const Box title = dark(0, 640, 140, 223); // above the frames of slots 1 and 4
+        ASSERT_LT(title.left, title.right) << mode;
+        EXPECT_NEAR((title.left + title.right) / 2.0, 320, 2) << mode;
+        EXPECT_GT(title.top, 180) << mode;
+        EXPECT_LT(title.bottom, 220) << mode;
+        widths[mode - smSave] = title.right - title.left;
+        const Box hint = dark(400, 640, 370, 400);
+        EXPECT_GE(hint.left, 440) << mode;
+        EXPECT_GE(hint.top, 380) << mode;
+        EXPECT_LT(hint.right - hint.left, title.right - title.left) << mode; // size 9, not 20
+        Cancel();
+    }
+    EXPECT_GT(widths[0], widths[1]); // "... pour enregistrer" is the longer title
+}
+
+TEST_F(GalleryTest, TheBrushIsLeftSolidBlackForTheNextRedraw) {
+    Enter(smSave);
+    EXPECT_EQ(At(49, 499), clWhite); // selector frames in the composition screen's white
+    EXPECT_EQ(Form->MainDraw.BrushColor(), clBlack);
+    EXPECT_EQ(Form->MainDraw.BrushStyle(), TBrushStyle::Solid);
+    Form->MainDrawMouseMove(600, 200);
+    EXPECT_EQ(At(49, 499), clBlack); // from the second redraw on, the gallery's black
+    Cancel();
+    EXPECT_EQ(At(49, 499), clWhite);
+}
+
+TEST_F(GalleryTest, SavingIntoAnEmptySlotWritesAndReturnsAtOnce) {
+    Form->FMode = smColour;
+    Drawing.Canvas->Fill(Red);
+    Enter(smSave);
+    MoveTo(2);
+    ClickSlot(2);
+    EXPECT_TRUE(Boxes.Messages.empty());
+    EXPECT_EQ(Form->FMode, smColour);
+    EXPECT_EQ(ScreenCursor(), TCursor::crHandPoint);
+    EXPECT_EQ(SaveArmedSlot, NoSlot);
+    EXPECT_FALSE(GalleryReady);
+    EXPECT_EQ(ReadFileBytes(Form->SlotPath(2)), "-1\r\n-1\r\n");
+    EXPECT_EQ(SlotEntries(2), (std::set<std::string>{"drw.drw", "drw.bmp"})); // nothing left over
+    TDrawing back = NewBlankDrawing();
+    ReadDrawing(Form->FAppDir, back, Form->SlotPath(2), 1);
+    EXPECT_EQ(back.Canvas->Pixel(320, 240), Red);
+}
+
+TEST_F(GalleryTest, AnOccupiedSlotIsOverwrittenOnlyByASecondClickOnIt) {
+    PlainSlot(3, Green);
+    PlainSlot(4, Blue);
+    const std::string green = SlotBytes(3), blue = SlotBytes(4);
+    Drawing.Canvas->Fill(Red);
+    Enter(smSave);
+    MoveTo(3);
+    const Bitmap shown = Form->MainDraw.Surface();
+    ClickSlot(3);
+    EXPECT_EQ(SaveArmedSlot, 3);
+    EXPECT_EQ(Form->FMode, smSave);
+    EXPECT_TRUE(Form->MainDraw.Surface().SamePixels(shown)); // nothing visible happens
+    MoveTo(4);
+    ClickSlot(4); // another occupied slot takes the arm
+    EXPECT_EQ(SaveArmedSlot, 4);
+    MoveTo(3);
+    ClickSlot(3);
+    EXPECT_EQ(SaveArmedSlot, 3);
+    EXPECT_EQ(SlotBytes(3), green);
+    EXPECT_EQ(SlotBytes(4), blue);
+    EXPECT_TRUE(GalleryReady);
+
+    ClickSlot(3);
+    EXPECT_EQ(Form->FMode, smCompose);
+    EXPECT_EQ(SaveArmedSlot, -1);
+    EXPECT_FALSE(GalleryReady);
+    EXPECT_EQ(SlotBytes(4), blue);
+    TDrawing back = NewBlankDrawing();
+    ReadDrawing(Form->FAppDir, back, Form->SlotPath(3), 1);
+    EXPECT_EQ(back.Canvas->Pixel(10, 10), Red);
+    EXPECT_EQ(SlotEntries(3), (std::set<std::string>{"drw.drw", "drw.bmp"}));
+}
+
+TEST_F(GalleryTest, TheSlotJustLoadedIsOverwrittenByOneClick) {
+    PlainSlot(3, Green);
+    Enter(smLoad);
+    MoveTo(3);
+    ClickSlot(3);
+    ASSERT_EQ(Form->FMode, smCompose);
+    EXPECT_EQ(SaveArmedSlot, 3);
+    Drawing.Canvas->Fill(Red);
+    Enter(smSave);
+    MoveTo(3);
+    ClickSlot(3);
+    EXPECT_EQ(Form->FMode, smCompose);
+    EXPECT_EQ(SaveArmedSlot, -1);
+    TDrawing back = NewBlankDrawing();
+    ReadDrawing(Form->FAppDir, back, Form->SlotPath(3), 1);
+    EXPECT_EQ(back.Canvas->Pixel(10, 10), Red);
+}
+
+TEST_F(GalleryTest, BeforeAnyMoveOnlyTheCancelActs) {
+    PlainSlot(3, Green);
+    const std::string green = SlotBytes(3);
+    for (int mode : {smSave, smLoad}) {
+        Drawing.Canvas->Fill(Red);
+        Enter(mode);
+        ASSERT_EQ(GalleryHover, -1);
+        for (int n = 1; n <= 5; ++n)
+            ClickSlot(n);
+        EXPECT_EQ(Form->FMode, mode);
+        EXPECT_EQ(SaveArmedSlot, NoSlot);
+        EXPECT_EQ(SlotBytes(3), green);
+        EXPECT_FALSE(FileExists(Form->SlotPath(1)));
+        EXPECT_EQ(Drawing.Canvas->Pixel(10, 10), Red);
+        Cancel();
+        EXPECT_EQ(Form->FMode, smCompose);
+    }
+}
+
+TEST_F(GalleryTest, TheCancelAreaIsInclusiveAndChangesNoGalleryState) {
+    struct Case {
+        int x, y;
+        bool cancels;
+    } cases[] = {{501, 401, true},  {600, 440, true},  {550, 420, true}, {500, 420, false},
+                 {601, 420, false}, {550, 400, false}, {550, 441, false}};
+    PlainSlot(2, Green);
+    for (int mode : {smSave, smLoad})
+        for (const Case& c : cases) {
+            Form->FMode = smColour;
+            Enter(mode);
+            MoveTo(2);
+            SaveArmedSlot = 4; // whatever a first click left
+            Form->MainDrawMouseMove(c.x, c.y);
+            Release(c.x, c.y);
+            EXPECT_EQ(Form->FMode, c.cancels ? smColour : mode) << mode << " " << c.x << "," << c.y;
+            EXPECT_EQ(SaveArmedSlot, 4);
+            EXPECT_TRUE(GalleryReady);
+            if (Form->FMode == mode) Cancel();
+        }
+}
+
+TEST_F(GalleryTest, ThumbnailsAreRebuiltAfterASaveButNotAfterACancel) {
+    PlainSlot(1, Blue);
+    Enter(smSave);
+    EXPECT_EQ(SmallCentre(1), Blue);
+    Cancel();
+    PlainSlot(1, Green); // behind the program's back: the built thumbnails stay
+    Enter(smLoad);
+    EXPECT_EQ(SmallCentre(1), Blue);
+    Cancel();
+
+    Drawing.Canvas->Fill(Red);
+    Enter(smSave);
+    MoveTo(2);
+    ClickSlot(2);
+    Enter(smSave);
+    EXPECT_EQ(SmallCentre(1), Green);
+    EXPECT_EQ(SmallCentre(2), Red);
+}
+
+TEST_F(GalleryTest, LoadingReplacesTheDrawingButNotTheUndo) {
+    const std::string slot = "0\r\n1\r\n3 0 1 100 120 0\r\n0\r\n";
+    for (bool undo : {false, true}) {
+        WriteFileBytes(Form->SlotPath(5), slot);
+        Drawing.Canvas->Fill(Red);
+        Enter(smLoad);
+        MoveTo(5);
+        UndoAvailable = undo;
+        UndoCanvas.Fill(Violet);
+        TrashClicks = 1;
+        Form->FReturnMode = smColour;
+        ClickSlot(5);
+        EXPECT_TRUE(Boxes.Messages.empty());
+        EXPECT_EQ(Form->FMode, smColour);
+        EXPECT_EQ(ScreenCursor(), TCursor::crHandPoint);
+        EXPECT_EQ(UndoAvailable, undo);
+        EXPECT_EQ(UndoCanvas.Pixel(0, 0), Violet); // no snapshot taken
+        EXPECT_FALSE(FileExists(Form->UndoPath()));
+        EXPECT_EQ(TrashClicks, 0); // a new drawing's state
+        EXPECT_EQ(GalleryHover, -1);
+        EXPECT_FALSE(GalleryReady);
+        EXPECT_EQ(SaveArmedSlot, 5);
+        EXPECT_EQ(Drawing.SceneIndex, 0);
+        ASSERT_EQ(Drawing.Objects->size(), 1u);
+        EXPECT_EQ((*Drawing.Objects)[0].ObjectIndex, 3);
+        EXPECT_EQ((*Drawing.Objects)[0].Left, 100);
+        EXPECT_NE(Drawing.Canvas->Pixel(10, 10), Red); // the scene's picture
+        Form->FMode = smCompose;
+    }
+}
+
+TEST_F(GalleryTest, ALoadOfAnEmptySlotDoesNothing) {
+    Drawing.Canvas->Fill(Red);
+    Enter(smLoad);
+    MoveTo(4);
+    ClickSlot(4);
+    EXPECT_EQ(Form->FMode, smLoad);
+    EXPECT_EQ(SaveArmedSlot, NoSlot);
+    EXPECT_EQ(Drawing.Canvas->Pixel(10, 10), Red);
+}
+
+namespace {
+
+// The ways a saved drawing can be damaged; each leaves the slot file in place.
+struct TDamage {
+    const char* what;
+    const char* text;   // the slot's text file
+    const char* bitmap; // "" none, "small": a 10x10 picture, else these bytes
+} const Damages[] = {
+    {"an invalid number", "0\r\n1\r\n3 0 1 100 120 0\r\nzz\r\n", ""},
+    {"a missing object picture", "-1\r\n-1\r\n99 0 1 10 10 0\r\n0\r\n", ""},
+    {"a bitmap of the wrong size", "-1\r\n-1\r\n", "small"},
+    {"a bitmap that is no BMP", "-1\r\n-1\r\n", "GIF89a, not a bitmap at all"},
+};
+
+void Damage(TfrmScenes& form, int slot, const TDamage& d) {
+    WriteFileBytes(form.SlotPath(slot), d.text);
+    const std::string bmp = CompanionBitmapPath(form.SlotPath(slot));
+    if (std::string(d.bitmap) == "small")
+        Bitmap(10, 10).SaveToFile(bmp);
+    else if (*d.bitmap)
+        WriteFileBytes(bmp, d.bitmap);
+}
+
+} // namespace
+
+TEST_F(GalleryTest, DamagedSlotsAreReportedOnceAndTheOthersStillShow) {
+    for (const TDamage& d : Damages) {
+        GalleryThumbs = {};
+        GalleryBigThumbs = {};
+        Boxes.Messages.clear();
+        Damage(*Form, 1, d);
+        Damage(*Form, 2, d);
+        PlainSlot(3, Blue);
+        Form->FMode = smCompose;
+        FreeDrawing(Drawing);
+        InitDrawing(Drawing); // a cleared drawing: the thumbnails are built again
+        Enter(smLoad);
+        ASSERT_EQ(Boxes.Messages.size(), 1u) << d.what;
+        EXPECT_NE(Boxes.Messages[0].find(Form->SlotPath(1)), std::string::npos)
+            << d.what << ": " << Boxes.Messages[0];
+        EXPECT_EQ(SmallCentre(3), Blue) << d.what;
+        for (int n : {1, 2}) {
+            EXPECT_EQ(FrameColours(n), std::set<TColor>{clBlack}) << d.what; // an empty place
+            EXPECT_EQ(SmallCentre(n), Plain) << d.what;
+        }
+        MoveTo(1);
+        MoveTo(3);
+        EXPECT_EQ(Boxes.Messages.size(), 1u) << d.what; // the redraws do not ask again
+        Cancel();
+        fs::remove(SlotFolder(1) + "/drw.bmp");
+        fs::remove(SlotFolder(2) + "/drw.bmp");
+    }
+}
+
+TEST_F(GalleryTest, ADamagedSlotLoadsNothingAndKeepsTheCurrentDrawing) {
+    for (const TDamage& d : Damages) {
+        Damage(*Form, 2, d);
+        Form->FMode = smCompose;
+        Drawing.SceneIndex = 4;
+        Drawing.Canvas->Fill(Red);
+        Enter(smLoad);
+        Boxes.Messages.clear();
+        TrashClicks = 1;
+        UndoAvailable = true;
+        MoveTo(2);
+        ClickSlot(2);
+        ASSERT_EQ(Boxes.Messages.size(), 1u) << d.what;
+        EXPECT_EQ(Form->FMode, smLoad) << d.what;
+        EXPECT_EQ(Drawing.SceneIndex, 4) << d.what;
+        EXPECT_TRUE(Drawing.Objects->empty()) << d.what;
+        EXPECT_EQ(Drawing.Canvas->Pixel(10, 10), Red) << d.what;
+        EXPECT_EQ(TrashClicks, 1) << d.what;
+        EXPECT_TRUE(UndoAvailable) << d.what;
+        EXPECT_EQ(GalleryHover, 2) << d.what;
+        EXPECT_EQ(SaveArmedSlot, NoSlot) << d.what;
+        Cancel();
+        fs::remove(SlotFolder(2) + "/drw.bmp");
+    }
+}
+
+TEST_F(GalleryTest, AFailedOverwriteLeavesTheSlotAsItWas) {
+    // Permissions do not stop root: a folder with something in it sits where a file must go.
+    struct Case {
+        const char* obstacle;
+        const char* expected; // in the box
+    } cases[] = {
+        {"drw.new.drw", "drw.new.drw"}, // the text file cannot be written
+        {"drw.new.bmp", "drw.new.bmp"}, // the text file is, the bitmap cannot be
+        {"drw.old.bmp", "drw.old.bmp"}, // the old bitmap cannot be kept for a way back
+    };
+    for (const Case& c : cases) {
+        PlainSlot(2, Green);
+        const std::string green = SlotBytes(2);
+        fs::create_directories(SlotFolder(2) + "/" + c.obstacle + "/in-the-way");
+        Boxes.Messages.clear();
+        Form->FMode = smCompose;
+        Drawing.Canvas->Fill(Red);
+        Enter(smSave);
+        MoveTo(2);
+        ClickSlot(2);
+        ClickSlot(2);
+        ASSERT_EQ(Boxes.Messages.size(), 1u) << c.obstacle;
+        EXPECT_NE(Boxes.Messages[0].find("Impossible d'écrire dans"), std::string::npos);
+        EXPECT_NE(Boxes.Messages[0].find(c.expected), std::string::npos) << Boxes.Messages[0];
+        EXPECT_EQ(Form->FMode, smSave) << c.obstacle;
+        EXPECT_EQ(SaveArmedSlot, 2) << c.obstacle;
+        EXPECT_TRUE(GalleryReady) << c.obstacle;
+        EXPECT_EQ(SlotBytes(2), green) << c.obstacle;
+        EXPECT_EQ(SlotEntries(2), (std::set<std::string>{"drw.drw", "drw.bmp", c.obstacle}));
+        fs::remove_all(SlotFolder(2) + "/" + c.obstacle);
+        ClickSlot(2); // the way cleared, the same click saves
+        EXPECT_EQ(Form->FMode, smCompose) << c.obstacle;
+        EXPECT_NE(SlotBytes(2), green) << c.obstacle;
+    }
+}
+
+TEST_F(GalleryTest, ASaveWhoseTextFileCannotTakeItsNameLeavesTheOldBitmap) {
+    // The text file's rename comes last: a folder in its place makes it fail after the new
+    // bitmap is already in place, which must then be taken back.
+    fs::create_directories(SlotFolder(1) + "/drw.drw/in-the-way");
+    TDrawing old = NewBlankDrawing();
+    old.Canvas->Fill(Green);
+    old.Canvas->SaveToFile(SlotFolder(1) + "/drw.bmp");
+    const std::string before = ReadFileBytes(SlotFolder(1) + "/drw.bmp");
+    Drawing.Canvas->Fill(Red);
+    Enter(smSave);
+    MoveTo(1);
+    ClickSlot(1);
+    ASSERT_EQ(Boxes.Messages.size(), 1u);
+    EXPECT_EQ(Boxes.Messages[0], "Impossible d'écrire dans " + Form->SlotPath(1));
+    EXPECT_EQ(Form->FMode, smSave);
+    EXPECT_EQ(ReadFileBytes(SlotFolder(1) + "/drw.bmp"), before);
+    EXPECT_EQ(SlotEntries(1), (std::set<std::string>{"drw.drw", "drw.bmp"}));
+
+    fs::remove(SlotFolder(1) + "/drw.bmp"); // and with no old bitmap, none is left behind
+    ClickSlot(1);
+    EXPECT_EQ(SlotEntries(1), std::set<std::string>{"drw.drw"});
+}
+
+TEST_F(GalleryTest, ASaveIntoAFolderThatIsNotThereShowsTheBoxAndStays) {
+    fs::remove_all(SlotFolder(4));
+    WriteFileBytes(SlotFolder(4), "a file where the slot's folder should be");
+    Enter(smSave);
+    MoveTo(4);
+    ClickSlot(4);
+    ASSERT_EQ(Boxes.Messages.size(), 1u);
+    EXPECT_NE(Boxes.Messages[0].find("Impossible d'écrire dans"), std::string::npos);
+    EXPECT_EQ(Form->FMode, smSave);
+    EXPECT_EQ(ReadFileBytes(SlotFolder(4)), "a file where the slot's folder should be");
+    Cancel();
+    EXPECT_EQ(Form->FMode, smCompose);
+}
