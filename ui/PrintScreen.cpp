@@ -1,5 +1,9 @@
-// The print screen and printing on the default printer.
+// The print screen and printing on the default printer. The screen shows a box with a preview
+// of each of the three ways to print: the drawing in colour, as a colouring page, or both on
+// one upright page.
 #include "ui/Scenes.h"
+
+#include "platform/Printer.h"
 
 namespace mz {
 
@@ -8,10 +12,200 @@ int PrintChoice = -1;
 std::optional<Bitmap> PrintColourShot, PrintColourThumb, PrintLineShot, PrintLineThumb,
     PrintBothThumb;
 
-void TfrmScenes::DrawPrintScreen() {}
-void TfrmScenes::PrintDrawing() {}
-void TfrmScenes::PrintMouseDown(int x, int y) {}
-void TfrmScenes::PrintMouseMove(int x, int y) {}
-void TfrmScenes::PrintMouseUp(int x, int y) {}
+namespace {
+
+// The three options, relative to the box's corner. The hit areas of options 2 and 3 lie
+// higher (and option 3's further left) than their previews: that is where the child clicks.
+struct TPrintOption {
+    int HitLeft, HitRight, HitTop, HitBottom; // compared strictly
+    TRect Highlight;
+    TRect Place;
+    bool Framed;
+};
+constexpr TPrintOption PrintOptions[3] = {
+    {30, 175, 30, 125, {29, 29, 176, 126}, {30, 30, 175, 125}, false},
+    {30, 175, 130, 225, {29, 159, 176, 256}, {30, 160, 175, 255}, true},
+    {200, 350, 30, 225, {219, 44, 371, 241}, {220, 45, 370, 240}, true},
+};
+
+constexpr TColor PrintHighlightColour = 0x00FFFF; // yellow
+
+TRect Shifted(const TRect& r, int dx, int dy) {
+    return {r.Left + dx, r.Top + dy, r.Right + dx, r.Bottom + dy};
+}
+
+// The box is centred on the drawing area.
+void BoxOrigin(int& x0, int& y0) {
+    const TPictureItem& box = ToolImages.Find("printbox");
+    x0 = (DrawingWidth - box.Width()) / 2;
+    y0 = (DrawingHeight - box.Height()) / 2;
+}
+
+// The first option whose hit area holds the point, or 0.
+int OptionAt(int x, int y) {
+    int x0, y0;
+    BoxOrigin(x0, y0);
+    for (int k = 0; k < 3; ++k) {
+        const TPrintOption& o = PrintOptions[k];
+        if (x0 + o.HitLeft < x && x < x0 + o.HitRight && y0 + o.HitTop < y && y < y0 + o.HitBottom)
+            return k + 1;
+    }
+    return 0;
+}
+
+bool OnPrintButton(int x, int y) {
+    return 150 <= x && x <= 246 && 366 <= y && y <= 403;
+}
+bool OnCancelButton(int x, int y) {
+    return 383 <= x && x <= 482 && 366 <= y && y <= 403;
+}
+
+const TRect DrawingArea{0, 0, DrawingWidth, DrawingHeight};
+
+// The drawing area of the surface, where the compositor has just drawn, into a new bitmap.
+Bitmap ShotOfDrawingArea(TSurfaceControl& surface) {
+    Bitmap shot(DrawingWidth, DrawingHeight);
+    shot.CopyRect(DrawingArea, surface.Surface(), DrawingArea);
+    surface.ReleaseCanvas();
+    return shot;
+}
+
+Bitmap Thumb(const Bitmap& shot) {
+    Bitmap thumb(145, 95);
+    thumb.StretchDraw({0, 0, 145, 95}, shot);
+    return thumb;
+}
+
+void ReleasePrintPreviews() {
+    PrintColourShot.reset();
+    PrintColourThumb.reset();
+    PrintLineShot.reset();
+    PrintLineThumb.reset();
+    PrintBothThumb.reset();
+    PrintPreviewReady = false;
+}
+
+const Bitmap& PreviewOf(int option) {
+    return option == 1 ? *PrintColourThumb : option == 2 ? *PrintLineThumb : *PrintBothThumb;
+}
+
+} // namespace
+
+void TfrmScenes::DrawPrintScreen() {
+    // The previews cost two compositions: built once a visit, reused by every move.
+    if (!PrintPreviewReady) {
+        RenderDrawing(Drawing, false, rsColoured);
+        PrintColourShot = ShotOfDrawingArea(MainDraw);
+        PrintColourThumb = Thumb(*PrintColourShot);
+        RenderDrawing(Drawing, false, rsLineArt);
+        PrintLineShot = ShotOfDrawingArea(MainDraw);
+        PrintLineThumb = Thumb(*PrintLineShot);
+        PrintBothThumb.emplace(145, 190);
+        PrintBothThumb->Draw(0, 0, *PrintColourThumb);
+        PrintBothThumb->Draw(0, 95, *PrintLineThumb);
+        PrintPreviewReady = true;
+    }
+
+    // Only the drawing area is drawn: around it the screen keeps the interface it was
+    // entered from.
+    RenderDrawing(Drawing, false, rsColoured);
+    int x0, y0;
+    BoxOrigin(x0, y0);
+    MainDraw.DrawItem(ToolImages.Find("printbox"), x0, y0);
+    for (int k = 1; k <= 3; ++k) {
+        const TPrintOption& o = PrintOptions[k - 1];
+        // The outline follows the pointer until a choice is made, then stays on the choice.
+        if ((PrintHover == k && PrintChoice == -1) || PrintChoice == k) {
+            MainDraw.PenColor = PrintHighlightColour;
+            MainDraw.PenWidth = 3;
+            MainDraw.Rectangle(Shifted(o.Highlight, x0, y0));
+            MainDraw.PenColor = clBlack;
+            MainDraw.PenWidth = 1;
+            MainDraw.ReleaseCanvas();
+        }
+        const Bitmap& preview = PreviewOf(k);
+        MainDraw.CopyRect(Shifted(o.Place, x0, y0), preview,
+                          {0, 0, preview.Width(), preview.Height()});
+        MainDraw.ReleaseCanvas();
+        if (o.Framed) {
+            // The frame is in the brush colour, left white by the screen entered from.
+            MainDraw.PenColor = clBlack;
+            MainDraw.PenWidth = 1;
+            MainDraw.FrameRect(Shifted(o.Highlight, x0, y0));
+            MainDraw.ReleaseCanvas();
+        }
+    }
+}
+
+void TfrmScenes::PrintDrawing() {
+    // Nothing chosen yet: the button does nothing and the screen stays.
+    if (PrintChoice < 1 || PrintChoice > 3) {
+        FMode = smPrint;
+        return;
+    }
+    const bool both = PrintChoice == 3;
+    const Bitmap& surface = MainDraw.Surface();
+    Bitmap page(surface.Width(), both ? 2 * DrawingHeight : surface.Height());
+    if (both) {
+        RenderDrawing(Drawing, false, rsColoured);
+        page.CopyRect(DrawingArea, surface, DrawingArea);
+        MainDraw.ReleaseCanvas();
+        RenderDrawing(Drawing, false, rsLineArt);
+        page.CopyRect(Shifted(DrawingArea, 0, DrawingHeight), surface, DrawingArea);
+        MainDraw.ReleaseCanvas();
+    } else {
+        RenderDrawing(Drawing, false, PrintChoice == 2 ? rsLineArt : rsColoured);
+        page.CopyRect(DrawingArea, surface, DrawingArea);
+        MainDraw.ReleaseCanvas();
+    }
+    // The page goes through the scratch file, which stays until the next print.
+    const std::string scratch = FWorkDir + "/temp.bmp";
+    page.SaveToFile(scratch);
+    page.LoadFromFile(scratch);
+    page.Transparent = false;
+
+    TPrinter& printer = Printer();
+    printer.SelectDefault();
+    printer.BeginDoc(both ? TPrinterOrientation::poPortrait : TPrinterOrientation::poLandscape);
+    // A whole scale only, so every pixel of the page becomes the same square of dots. A page
+    // smaller than the bitmap gives 0 and a blank sheet.
+    const int k = both ? printer.PageHeight() / page.Height() : printer.PageWidth() / page.Width();
+    printer.StretchDraw({0, 0, k * page.Width(), k * page.Height()}, page);
+    printer.EndDoc();
+    RenderDrawing(Drawing, true, rsColoured);
+
+    ReleasePrintPreviews();
+    PrintChoice = -1;
+    FMode = FReturnMode;
+    SetScreenCursor(TCursor::crHandPoint);
+}
+
+void TfrmScenes::PrintMouseMove(int x, int y) {
+    PrintHover = OptionAt(x, y);
+    DrawPrintScreen();
+    MainDraw.Flip();
+}
+
+void TfrmScenes::PrintMouseDown(int x, int y) {
+    // The choice is the option the last move found; a press elsewhere only drops the hover.
+    if (OptionAt(x, y) != 0)
+        PrintChoice = PrintHover;
+    else
+        PrintHover = 0;
+    DrawPrintScreen();
+    MainDraw.Flip();
+}
+
+void TfrmScenes::PrintMouseUp(int x, int y) {
+    if (OnPrintButton(x, y)) {
+        PrintDrawing();
+    } else if (OnCancelButton(x, y)) {
+        FMode = FReturnMode;
+        SetScreenCursor(TCursor::crHandPoint);
+        ReleasePrintPreviews();
+        PrintChoice = -1;
+        FormPaint();
+    }
+}
 
 } // namespace mz

@@ -1,0 +1,290 @@
+// The default CUPS printer. The page is drawn with cairo into a one-page PDF held in memory and
+// sent to the default destination of the CUPS server the environment names (CUPS_SERVER, the
+// user's client.conf, or the local scheduler).
+#include "platform/Printer.h"
+
+#include "platform/Error.h"
+
+#include <cairo-pdf.h>
+#include <cairo.h>
+#include <cups/cups.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+
+namespace mz {
+
+std::string MsgNoPrinter() {
+    return "Aucune imprimante n'est installée";
+}
+std::string MsgNoPrintService() {
+    return "Aucune imprimante n'est disponible : le service d'impression ne répond pas";
+}
+std::string MsgPrintFailed(const std::string& why) {
+    return "L'impression a échoué : " + why;
+}
+
+namespace {
+
+int ToPrinterPixels(int hundredthsOfMm) {
+    return static_cast<int>(std::lround(hundredthsOfMm * double(PrinterDpi) / 2540.0));
+}
+double ToPoints(int hundredthsOfMm) {
+    return hundredthsOfMm * 72.0 / 2540.0;
+}
+
+} // namespace
+
+TPageLayout LayOutPage(const TMediaSize& m, TPrinterOrientation orientation) {
+    TPageLayout page;
+    if (orientation == TPrinterOrientation::poPortrait) {
+        page.SheetWidthPt = ToPoints(m.Width);
+        page.SheetHeightPt = ToPoints(m.Length);
+        page.OriginX = ToPrinterPixels(m.Left);
+        page.OriginY = ToPrinterPixels(m.Top);
+        page.PageWidth = ToPrinterPixels(m.Width - m.Left - m.Right);
+        page.PageHeight = ToPrinterPixels(m.Length - m.Top - m.Bottom);
+    } else {
+        page.SheetWidthPt = ToPoints(m.Length);
+        page.SheetHeightPt = ToPoints(m.Width);
+        page.OriginX = ToPrinterPixels(m.Bottom);
+        page.OriginY = ToPrinterPixels(m.Left);
+        page.PageWidth = ToPrinterPixels(m.Length - m.Top - m.Bottom);
+        page.PageHeight = ToPrinterPixels(m.Width - m.Left - m.Right);
+    }
+    return page;
+}
+
+namespace {
+
+struct THttpCloser {
+    void operator()(http_t* h) const { httpClose(h); }
+};
+struct TDestFreer {
+    void operator()(cups_dest_t* d) const { cupsFreeDests(1, d); }
+};
+struct TInfoFreer {
+    void operator()(cups_dinfo_t* i) const { cupsFreeDestInfo(i); }
+};
+struct TSurfaceFreer {
+    void operator()(cairo_surface_t* s) const { cairo_surface_destroy(s); }
+};
+struct TCairoFreer {
+    void operator()(cairo_t* c) const { cairo_destroy(c); }
+};
+using THttp = std::unique_ptr<http_t, THttpCloser>;
+using TDest = std::unique_ptr<cups_dest_t, TDestFreer>;
+using TInfo = std::unique_ptr<cups_dinfo_t, TInfoFreer>;
+using TCairoSurface = std::unique_ptr<cairo_surface_t, TSurfaceFreer>;
+using TCairo = std::unique_ptr<cairo_t, TCairoFreer>;
+
+std::string LastCupsError() {
+    const char* text = cupsLastErrorString();
+    return text && *text ? text : ippErrorString(cupsLastError());
+}
+
+THttp ConnectToServer() {
+    // libcups remembers the server it found first; forgetting it makes every print look at
+    // CUPS_SERVER and client.conf again, so a print set-up changed while the program runs
+    // is taken.
+    cupsSetServer(nullptr);
+    return THttp(httpConnect2(cupsServer(), ippPort(), nullptr, AF_UNSPEC, cupsEncryption(), 1,
+                              30000, nullptr));
+}
+
+cairo_status_t AppendToString(void* closure, const unsigned char* data, unsigned int length) {
+    static_cast<std::string*>(closure)->append(reinterpret_cast<const char*>(data), length);
+    return CAIRO_STATUS_SUCCESS;
+}
+
+// The bitmap as a cairo picture. Its transparent colour, when on, becomes see-through.
+TCairoSurface ToCairo(const Bitmap& bmp) {
+    const bool keyed = bmp.Transparent;
+    const TColor key = keyed ? bmp.TransparentColor() : 0;
+    TCairoSurface image(cairo_image_surface_create(keyed ? CAIRO_FORMAT_ARGB32 : CAIRO_FORMAT_RGB24,
+                                                   bmp.Width(), bmp.Height()));
+    if (cairo_surface_status(image.get()) != CAIRO_STATUS_SUCCESS)
+        Fail(MsgPrintFailed(cairo_status_to_string(cairo_surface_status(image.get()))));
+    cairo_surface_flush(image.get());
+    unsigned char* data = cairo_image_surface_get_data(image.get());
+    const int stride = cairo_image_surface_get_stride(image.get());
+    for (int y = 0; y < bmp.Height(); ++y) {
+        auto* out = reinterpret_cast<std::uint32_t*>(data + static_cast<size_t>(y) * stride);
+        const TColor* in = bmp.Row(y);
+        for (int x = 0; x < bmp.Width(); ++x) {
+            const TColor c = in[x];
+            // 0x00BBGGRR to cairo's native 0xAARRGGBB; a see-through pixel is all zero
+            // (premultiplied).
+            out[x] = keyed && c == key
+                         ? 0u
+                         : 0xFF000000u | (c & 0xFF) << 16 | (c & 0xFF00) | (c >> 16 & 0xFF);
+        }
+    }
+    cairo_surface_mark_dirty(image.get());
+    return image;
+}
+
+class TCupsPrinter : public TPrinter {
+  public:
+    void SelectDefault() override {
+        FDest.reset();
+        FMedia = A4Media;
+        FHttp = ConnectToServer();
+        if (!FHttp) Fail(MsgNoPrintService());
+        FDest.reset(cupsGetNamedDest(FHttp.get(), nullptr, nullptr));
+        if (!FDest) {
+            const ipp_status_t status = cupsLastError();
+            if (status == IPP_STATUS_ERROR_SERVICE_UNAVAILABLE) Fail(MsgNoPrintService());
+            Fail(MsgNoPrinter());
+        }
+        FInfo.reset(cupsCopyDestInfo(FHttp.get(), FDest.get()));
+        cups_size_t size{};
+        if (FInfo && DefaultMedia(size) && size.width > 0 && size.length > 0)
+            FMedia = {size.width, size.length, size.left, size.top, size.right, size.bottom};
+    }
+
+    void BeginDoc(TPrinterOrientation orientation) override {
+        FCairo.reset();
+        FSurface.reset();
+        FPdf.clear();
+        if (!FDest) SelectDefault();
+        FPage = LayOutPage(FMedia, orientation);
+        FSurface.reset(cairo_pdf_surface_create_for_stream(
+            AppendToString, &FPdf, FPage.SheetWidthPt, FPage.SheetHeightPt));
+        cairo_pdf_surface_set_metadata(FSurface.get(), CAIRO_PDF_METADATA_TITLE, ApplicationTitle);
+        cairo_pdf_surface_set_metadata(FSurface.get(), CAIRO_PDF_METADATA_CREATOR,
+                                       ApplicationTitle);
+        FCairo.reset(cairo_create(FSurface.get()));
+        CheckCairo();
+        // From here on the units are printer pixels from the printable area's corner.
+        cairo_scale(FCairo.get(), 72.0 / PrinterDpi, 72.0 / PrinterDpi);
+        cairo_translate(FCairo.get(), FPage.OriginX, FPage.OriginY);
+    }
+
+    int PageWidth() const override { return FPage.PageWidth; }
+    int PageHeight() const override { return FPage.PageHeight; }
+
+    void StretchDraw(const TRect& dest, const Bitmap& bmp) override {
+        if (!FCairo) Fail(MsgPrintFailed("aucun document n'est commencé"));
+        if (dest.Width() <= 0 || dest.Height() <= 0 || bmp.Empty()) return;
+        TCairoSurface image = ToCairo(bmp);
+        cairo_t* cr = FCairo.get();
+        cairo_save(cr);
+        cairo_translate(cr, dest.Left, dest.Top);
+        cairo_scale(cr, double(dest.Width()) / bmp.Width(), double(dest.Height()) / bmp.Height());
+        cairo_set_source_surface(cr, image.get(), 0, 0);
+        // Whole-factor enlargements by nearest pixel: the printed outlines stay sharp and the
+        // fills keep their exact colours.
+        cairo_pattern_set_filter(cairo_get_source(cr), CAIRO_FILTER_NEAREST);
+        cairo_rectangle(cr, 0, 0, bmp.Width(), bmp.Height());
+        cairo_fill(cr);
+        cairo_restore(cr);
+        CheckCairo();
+    }
+
+    void EndDoc() override {
+        if (!FCairo) Fail(MsgPrintFailed("aucun document n'est commencé"));
+        cairo_show_page(FCairo.get());
+        CheckCairo();
+        FCairo.reset();
+        cairo_surface_finish(FSurface.get());
+        const cairo_status_t status = cairo_surface_status(FSurface.get());
+        FSurface.reset();
+        if (status != CAIRO_STATUS_SUCCESS) Fail(MsgPrintFailed(cairo_status_to_string(status)));
+        std::string pdf = std::move(FPdf);
+        FPdf.clear();
+        Send(pdf);
+    }
+
+  private:
+    // The paper the printer takes when nothing else is asked: the user's own choice, then the
+    // printer's media-default. cupsGetDestMediaDefault alone answers Letter for a queue set
+    // to A4, so it only comes last.
+    bool DefaultMedia(cups_size_t& size) {
+        http_t* http = FHttp.get();
+        const char* name = cupsGetOption("media", FDest->num_options, FDest->options);
+        if (!name)
+            if (ipp_attribute_t* media =
+                    cupsFindDestDefault(http, FDest.get(), FInfo.get(), "media"))
+                name = ippGetString(media, 0, nullptr);
+        if (name && cupsGetDestMediaByName(http, FDest.get(), FInfo.get(), name,
+                                           CUPS_MEDIA_FLAGS_DEFAULT, &size))
+            return true;
+        return cupsGetDestMediaDefault(http, FDest.get(), FInfo.get(), CUPS_MEDIA_FLAGS_DEFAULT,
+                                       &size) != 0;
+    }
+
+    void CheckCairo() {
+        const cairo_status_t status =
+            FCairo ? cairo_status(FCairo.get()) : cairo_surface_status(FSurface.get());
+        if (status == CAIRO_STATUS_SUCCESS) return;
+        FCairo.reset();
+        FSurface.reset();
+        Fail(MsgPrintFailed(cairo_status_to_string(status)));
+    }
+
+    void Send(const std::string& pdf) {
+        if (!FHttp) FHttp = ConnectToServer();
+        if (!FHttp) Fail(MsgNoPrintService());
+        if (!FInfo) FInfo.reset(cupsCopyDestInfo(FHttp.get(), FDest.get()));
+        if (!FInfo) Fail(MsgPrintFailed(LastCupsError()));
+        http_t* http = FHttp.get();
+        int job = 0;
+        if (cupsCreateDestJob(http, FDest.get(), FInfo.get(), &job, ApplicationTitle, 0, nullptr) !=
+                IPP_STATUS_OK ||
+            job <= 0)
+            Fail(MsgPrintFailed(LastCupsError()));
+        const bool started =
+            cupsStartDestDocument(http, FDest.get(), FInfo.get(), job, ApplicationTitle,
+                                  CUPS_FORMAT_PDF, 0, nullptr, 1) == HTTP_STATUS_CONTINUE;
+        bool sent = started;
+        for (size_t at = 0; sent && at < pdf.size(); at += 65536) {
+            const size_t n = std::min<size_t>(65536, pdf.size() - at);
+            sent = cupsWriteRequestData(http, pdf.data() + at, n) == HTTP_STATUS_CONTINUE;
+        }
+        // The answer to the document is read even after a failed write: it says why.
+        const bool finished =
+            started && cupsFinishDestDocument(http, FDest.get(), FInfo.get()) == IPP_STATUS_OK;
+        if (!sent || !finished) {
+            const std::string why = LastCupsError();
+            // A job the printer never got whole must not stay held in the queue.
+            cupsCancelDestJob(http, FDest.get(), job);
+            Fail(MsgPrintFailed(why));
+        }
+    }
+
+    THttp FHttp;
+    TDest FDest;
+    TInfo FInfo;
+    TMediaSize FMedia = A4Media;
+    TPageLayout FPage;
+    std::string FPdf;
+    TCairoSurface FSurface;
+    TCairo FCairo;
+};
+
+std::unique_ptr<TPrinter>& CurrentPrinter() {
+    static std::unique_ptr<TPrinter> printer;
+    return printer;
+}
+
+} // namespace
+
+std::unique_ptr<TPrinter> NewCupsPrinter() {
+    return std::make_unique<TCupsPrinter>();
+}
+
+TPrinter& Printer() {
+    std::unique_ptr<TPrinter>& printer = CurrentPrinter();
+    if (!printer) printer = NewCupsPrinter();
+    return *printer;
+}
+
+std::unique_ptr<TPrinter> SetPrinter(std::unique_ptr<TPrinter> printer) {
+    std::unique_ptr<TPrinter> old = std::move(CurrentPrinter());
+    CurrentPrinter() = std::move(printer);
+    return old;
+}
+
+} // namespace mz

@@ -1,0 +1,421 @@
+#include "ui/UiFixture.h"
+
+#include "document/Regions.h"
+#include "platform/Paths.h"
+#include "platform/Printer.h"
+
+#include <filesystem>
+
+using namespace mz;
+using namespace mz::test;
+
+namespace {
+
+constexpr TColor Yellow = 0x00FFFF;
+
+// Stands in for the printer: keeps what it was asked to print, and fails at the step it is
+// told to.
+class TPaperPrinter : public TPrinter {
+  public:
+    int Width = 3208, Height = 2329; // the generic PDF printer's A4, landscape
+    std::string FailAt;              // "SelectDefault", "BeginDoc", "EndDoc" or empty
+    std::vector<std::string> Calls;
+    TPrinterOrientation Orientation{};
+    TRect Rect{-1, -1, -1, -1};
+    Bitmap Page;
+
+    void SelectDefault() override { Step("SelectDefault"); }
+    void BeginDoc(TPrinterOrientation orientation) override {
+        Step("BeginDoc");
+        Orientation = orientation;
+    }
+    int PageWidth() const override {
+        return Orientation == TPrinterOrientation::poLandscape ? Width : Height;
+    }
+    int PageHeight() const override {
+        return Orientation == TPrinterOrientation::poLandscape ? Height : Width;
+    }
+    void StretchDraw(const TRect& dest, const Bitmap& bmp) override {
+        Step("StretchDraw");
+        Rect = dest;
+        Page = bmp;
+    }
+    void EndDoc() override { Step("EndDoc"); }
+
+  private:
+    void Step(const std::string& name) {
+        Calls.push_back(name);
+        if (FailAt == name)
+            Fail(name == "SelectDefault" ? MsgNoPrinter() : MsgPrintFailed("bourrage"));
+    }
+};
+
+class PrintScreenTest : public UiTest {
+  protected:
+    void SetUp() override {
+        UiTest::SetUp();
+        auto paper = std::make_unique<TPaperPrinter>();
+        Paper = paper.get();
+        FOldPrinter = SetPrinter(std::move(paper));
+        PrintHover = 0;
+        PrintChoice = -1;
+    }
+    void TearDown() override {
+        SetPrinter(std::move(FOldPrinter));
+        UiTest::TearDown();
+    }
+
+    // The first scene in colour, with its first object placed over it: the two looks differ
+    // both in the background and in the object.
+    void StartWithColouredDrawing() {
+        Start();
+        const std::string app = Folder.Path();
+        Drawing.SceneIndex = 0;
+        Drawing.PictureStyle = psColour;
+        Drawing.Canvas->LoadFromFile(ScenePicturePath(app, 0, psColour));
+        TPlacedObject o;
+        o.Picture.LoadFromFile(ObjectPicturePath(app, 0, 0, psColour));
+        o.Outline.LoadFromFile(ObjectPicturePath(app, 0, 0, psLineArt));
+        o.Outline.Transparent = true;
+        o.Width = o.Picture.Width();
+        o.Height = o.Picture.Height();
+        o.Left = 300;
+        o.Top = 200;
+        Drawing.Objects->push_back(o);
+        Form->RedrawScreen(true);
+    }
+    // What the compositor shows for the current drawing in a look, cut from the surface.
+    Bitmap Composed(int style) {
+        Form->RenderDrawing(Drawing, false, style);
+        Bitmap shot(640, 480);
+        shot.CopyRect({0, 0, 640, 480}, Form->MainDraw.Surface(), {0, 0, 640, 480});
+        return shot;
+    }
+    void EnterPrintScreen() {
+        Form->MainDrawMouseDown(TMouseButton::mbLeft, 700, 230); // the toolbar's print button
+        Form->MainDrawMouseUp(TMouseButton::mbLeft, 700, 230);
+        ASSERT_EQ(Form->FMode, smPrint);
+        const TPictureItem& box = ToolImages.Find("printbox");
+        X0 = (640 - box.Width()) / 2;
+        Y0 = (480 - box.Height()) / 2;
+    }
+    void Move(int x, int y) { Form->MainDrawMouseMove(x, y); }
+    void Click(int x, int y) {
+        Form->MainDrawMouseMove(x, y);
+        Form->MainDrawMouseDown(TMouseButton::mbLeft, x, y);
+        Form->MainDrawMouseUp(TMouseButton::mbLeft, x, y);
+    }
+    // Inside each option's hit area.
+    void Choose(int option) {
+        const int at[3][2] = {{100, 80}, {100, 200}, {280, 150}};
+        Click(X0 + at[option - 1][0], Y0 + at[option - 1][1]);
+    }
+    void ReleaseOnPrintButton() {
+        TApplication::Instance().Guard([&] {
+            Form->MainDrawMouseDown(TMouseButton::mbLeft, 200, 385);
+            Form->MainDrawMouseUp(TMouseButton::mbLeft, 200, 385);
+        });
+    }
+    // The options whose yellow outline shows, as a string of their numbers: the pen is 3
+    // pixels wide and centred, so its outer pixel column lies just left of the highlight
+    // rectangle, outside the preview and its frame.
+    std::string Outlined() const {
+        const int rects[3][4] = {{29, 29, 176, 126}, {29, 159, 176, 256}, {219, 44, 371, 241}};
+        std::string on;
+        for (int k = 0; k < 3; ++k) {
+            const int x = X0 + rects[k][0] - 1, y = Y0 + (rects[k][1] + rects[k][3]) / 2;
+            if (At(x, y) == Yellow) on += std::to_string(k + 1);
+        }
+        return on;
+    }
+    std::string Scratch() const { return Folder / "WorkDir/temp.bmp"; }
+
+    TPaperPrinter* Paper = nullptr;
+    int X0 = 0, Y0 = 0;
+
+  private:
+    std::unique_ptr<TPrinter> FOldPrinter;
+};
+
+} // namespace
+
+TEST_F(PrintScreenTest, ShowsTheBoxAndThePreviewsOverTheColouredDrawing) {
+    StartWithColouredDrawing();
+    const Bitmap colour = Composed(rsColoured), line = Composed(rsLineArt);
+    Form->RedrawScreen(true);
+    const TColor toolbar = At(700, 30);
+    EnterPrintScreen();
+
+    ASSERT_TRUE(PrintPreviewReady);
+    EXPECT_TRUE(PrintColourShot->SamePixels(colour));
+    EXPECT_TRUE(PrintLineShot->SamePixels(line));
+    EXPECT_EQ(PrintColourThumb->Width(), 145);
+    EXPECT_EQ(PrintLineThumb->Height(), 95);
+    // The combined preview: colour above, line art below.
+    EXPECT_EQ(PrintBothThumb->Pixel(70, 40), PrintColourThumb->Pixel(70, 40));
+    EXPECT_EQ(PrintBothThumb->Pixel(70, 95 + 40), PrintLineThumb->Pixel(70, 40));
+
+    // The coloured drawing around the box; the interface outside the drawing area kept.
+    EXPECT_EQ(At(5, 5), colour.Pixel(5, 5));
+    EXPECT_EQ(At(700, 30), toolbar);
+    const TPictureItem& box = ToolImages.Find("printbox");
+    EXPECT_EQ(At(X0 + 5, Y0 + 5), box.Picture.Pixel(5, 5));
+    // Previews one to one, option 3's enlarged to 150x195 and framed in the white brush.
+    EXPECT_EQ(At(X0 + 30, Y0 + 30), PrintColourThumb->Pixel(0, 0));
+    EXPECT_EQ(At(X0 + 174, Y0 + 124), PrintColourThumb->Pixel(144, 94));
+    EXPECT_EQ(At(X0 + 30 + 72, Y0 + 160 + 47), PrintLineThumb->Pixel(72, 47));
+    EXPECT_EQ(At(X0 + 369, Y0 + 239), PrintBothThumb->Pixel(144, 189));
+    EXPECT_EQ(At(X0 + 220, Y0 + 45), PrintBothThumb->Pixel(0, 0));
+    for (auto [x, y] : {std::pair{29, 200}, {175, 159}, {219, 100}, {370, 240}, {300, 44}})
+        EXPECT_EQ(At(X0 + x, Y0 + y), clWhite) << "frame at +" << x << ",+" << y;
+    EXPECT_EQ(Form->MainDraw.PenColor, clBlack);
+    EXPECT_EQ(Form->MainDraw.PenWidth, 1);
+}
+
+TEST_F(PrintScreenTest, TheOutlineFollowsThePointerUntilAChoiceThenStaysOnIt) {
+    StartWithColouredDrawing();
+    EnterPrintScreen();
+    EXPECT_EQ(Outlined(), "");
+    Move(X0 + 100, Y0 + 80);
+    EXPECT_EQ(Outlined(), "1");
+    Move(X0 + 280, Y0 + 150);
+    EXPECT_EQ(Outlined(), "3");
+    Move(X0 + 190, Y0 + 150); // between the options
+    EXPECT_EQ(Outlined(), "");
+
+    Choose(2);
+    EXPECT_EQ(PrintChoice, 2);
+    EXPECT_EQ(Outlined(), "2");
+    for (auto [x, y] : {std::pair{100, 80}, {280, 150}, {5, 5}}) {
+        Move(X0 + x, Y0 + y);
+        EXPECT_EQ(Outlined(), "2") << "pointer at +" << x << ",+" << y;
+    }
+}
+
+TEST_F(PrintScreenTest, APressOutsideTheOptionsDropsTheHoverAndKeepsTheChoice) {
+    StartWithColouredDrawing();
+    EnterPrintScreen();
+    Move(X0 + 280, Y0 + 150);
+    ASSERT_EQ(Outlined(), "3");
+    Form->MainDrawMouseDown(TMouseButton::mbLeft, 20, 20); // no move before it
+    EXPECT_EQ(PrintHover, 0);
+    EXPECT_EQ(PrintChoice, -1);
+    EXPECT_EQ(Outlined(), "");
+
+    Choose(1);
+    Form->MainDrawMouseDown(TMouseButton::mbRight, X0 + 190, Y0 + 150);
+    EXPECT_EQ(PrintChoice, 1);
+    EXPECT_EQ(Outlined(), "1");
+
+    // A press in an option takes the option of the last move, not the one under the press.
+    Move(X0 + 280, Y0 + 150);
+    Form->MainDrawMouseDown(TMouseButton::mbMiddle, X0 + 100, Y0 + 200);
+    EXPECT_EQ(PrintChoice, 3);
+}
+
+TEST_F(PrintScreenTest, HitAreasAreStrictAndLieAboveThePreviews) {
+    StartWithColouredDrawing();
+    EnterPrintScreen();
+    struct Case {
+        int dx, dy, option;
+    } cases[] = {
+        // option 1's edges
+        {30, 60, 0},
+        {31, 60, 1},
+        {174, 124, 1},
+        {175, 60, 0},
+        // between options 1 and 2
+        {100, 127, 0},
+        // option 2 above its preview, and its preview's foot below the hit area
+        {100, 131, 2},
+        {100, 158, 2},
+        {100, 224, 2},
+        {100, 240, 0},
+        // option 3 left of its preview, and its preview's right part outside the hit area
+        {201, 31, 3},
+        {349, 224, 3},
+        {360, 100, 0},
+    };
+    for (const Case& c : cases) {
+        Move(X0 + c.dx, Y0 + c.dy);
+        EXPECT_EQ(PrintHover, c.option) << "+" << c.dx << ",+" << c.dy;
+    }
+    // A press just above option 2's preview chooses option 2.
+    Click(X0 + 100, Y0 + 145);
+    EXPECT_EQ(PrintChoice, 2);
+    EXPECT_EQ(Outlined(), "2");
+}
+
+TEST_F(PrintScreenTest, ThePrintButtonWithNoChoiceDoesNothing) {
+    StartWithColouredDrawing();
+    EnterPrintScreen();
+    Move(200, 385);
+    const Bitmap before = Form->MainDraw.Surface();
+    ReleaseOnPrintButton();
+    EXPECT_EQ(Form->FMode, smPrint);
+    EXPECT_TRUE(Paper->Calls.empty());
+    EXPECT_FALSE(FileExists(Scratch()));
+    EXPECT_TRUE(PrintPreviewReady);
+    EXPECT_TRUE(Form->MainDraw.Surface().SamePixels(before));
+    EXPECT_TRUE(Boxes.Messages.empty());
+}
+
+TEST_F(PrintScreenTest, PrintsEachOptionOnItsPageAndLeavesTheScreen) {
+    struct Case {
+        int option;
+        TPrinterOrientation orientation;
+        int pageHeight; // of the page bitmap
+        TRect printed;  // k = 4 across 3208 dots (801 wide), k = 3 down 3208 dots (960 high)
+    } cases[] = {
+        {1, TPrinterOrientation::poLandscape, 600, {0, 0, 4 * 801, 4 * 600}},
+        {2, TPrinterOrientation::poLandscape, 600, {0, 0, 4 * 801, 4 * 600}},
+        {3, TPrinterOrientation::poPortrait, 960, {0, 0, 3 * 801, 3 * 960}},
+    };
+    StartWithColouredDrawing();
+    const Bitmap colour = Composed(rsColoured), line = Composed(rsLineArt);
+    ASSERT_FALSE(colour.SamePixels(line));
+    for (const Case& c : cases) {
+        SCOPED_TRACE("option " + std::to_string(c.option));
+        Form->FMode = smColour;
+        Form->RedrawScreen(true);
+        const TColor palette = At(100, 520);
+        Paper->Calls.clear();
+        EnterPrintScreen();
+        Choose(c.option);
+        ReleaseOnPrintButton();
+        ASSERT_TRUE(Boxes.Messages.empty()) << Boxes.Messages.front();
+
+        EXPECT_EQ(Paper->Calls,
+                  (std::vector<std::string>{"SelectDefault", "BeginDoc", "StretchDraw", "EndDoc"}));
+        EXPECT_EQ(Paper->Orientation, c.orientation);
+        EXPECT_EQ(Paper->Rect, c.printed);
+        const Bitmap& page = Paper->Page;
+        ASSERT_EQ(page.Width(), 801);
+        ASSERT_EQ(page.Height(), c.pageHeight);
+        Bitmap top(640, 480), bottom(640, 480);
+        top.CopyRect({0, 0, 640, 480}, page, {0, 0, 640, 480});
+        EXPECT_TRUE(top.SamePixels(c.option == 2 ? line : colour));
+        if (c.option == 3) {
+            bottom.CopyRect({0, 0, 640, 480}, page, {0, 480, 640, 960});
+            EXPECT_TRUE(bottom.SamePixels(line));
+        }
+        // Around the drawing the page is white.
+        for (auto [x, y] : {std::pair{640, 0}, {800, c.pageHeight - 1}, {0, 599}})
+            EXPECT_EQ(page.Pixel(x, y), clWhite) << x << "," << y;
+        EXPECT_FALSE(page.Transparent);
+
+        // The page went through the scratch file, which stays.
+        Bitmap scratch;
+        scratch.LoadFromFile(Scratch());
+        EXPECT_TRUE(scratch.SamePixels(page));
+
+        EXPECT_EQ(Form->FMode, smColour);
+        EXPECT_EQ(PrintChoice, -1);
+        EXPECT_FALSE(PrintPreviewReady);
+        EXPECT_FALSE(PrintColourShot || PrintColourThumb || PrintLineShot || PrintLineThumb ||
+                     PrintBothThumb);
+        EXPECT_EQ(ScreenCursor(), TCursor::crHandPoint);
+        // The coloured drawing replaces the box; the rest of the screen is left as it was.
+        EXPECT_EQ(At(X0 + 100, Y0 + 80), colour.Pixel(X0 + 100, Y0 + 80));
+        EXPECT_EQ(At(100, 520), palette);
+    }
+}
+
+TEST_F(PrintScreenTest, APageNarrowerThanTheBitmapPrintsBlank) {
+    StartWithColouredDrawing();
+    Paper->Width = 800;
+    EnterPrintScreen();
+    Choose(1);
+    ReleaseOnPrintButton();
+    EXPECT_EQ(Paper->Rect, (TRect{0, 0, 0, 0}));
+    EXPECT_EQ(Paper->Calls.back(), "EndDoc");
+    EXPECT_EQ(Form->FMode, smCompose);
+}
+
+TEST_F(PrintScreenTest, AFailedPrintShowsTheErrorAndStaysOnTheScreen) {
+    struct Case {
+        std::string failAt; // a printer step, or "scratch" for an unwritable scratch file
+        std::string message;
+    };
+    StartWithColouredDrawing();
+    const std::vector<Case> cases = {
+        {"SelectDefault", MsgNoPrinter()},
+        {"BeginDoc", MsgPrintFailed("bourrage")},
+        {"EndDoc", MsgPrintFailed("bourrage")},
+        {"scratch", MsgCannotWrite(Scratch())},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.failAt);
+        std::filesystem::remove_all(Scratch());
+        // A folder in the scratch file's place cannot be written, even by root.
+        if (c.failAt == "scratch") std::filesystem::create_directories(Scratch());
+        Paper->FailAt = c.failAt;
+        Boxes.Messages.clear();
+        EnterPrintScreen();
+        Choose(3);
+        ReleaseOnPrintButton();
+        EXPECT_EQ(Boxes.Messages, std::vector<std::string>{c.message});
+        EXPECT_EQ(Form->FMode, smPrint);
+        EXPECT_EQ(PrintChoice, 3);
+        EXPECT_TRUE(PrintPreviewReady);
+        EXPECT_TRUE(PrintColourShot && PrintBothThumb);
+        // The program goes on: the screen still answers, and cancel leaves it.
+        Move(X0 + 100, Y0 + 80);
+        EXPECT_EQ(Outlined(), "3");
+        Click(400, 385);
+        EXPECT_EQ(Form->FMode, smCompose);
+    }
+    std::filesystem::remove_all(Scratch());
+}
+
+TEST_F(PrintScreenTest, CancelGoesBackAndKeepsTheHoverForTheNextVisit) {
+    StartWithColouredDrawing();
+    const TColor compose = At(700, 290); // the "coloriage" button of the composition screen
+    EnterPrintScreen();
+    Choose(1);
+    Move(X0 + 280, Y0 + 150);
+    Click(482, 403); // the cancel button's last pixel
+    EXPECT_EQ(Form->FMode, smCompose);
+    EXPECT_EQ(PrintChoice, -1);
+    EXPECT_EQ(PrintHover, 0); // the move onto the button found no option
+    EXPECT_FALSE(PrintPreviewReady);
+    EXPECT_FALSE(PrintColourShot.has_value());
+    EXPECT_EQ(ScreenCursor(), TCursor::crHandPoint);
+    EXPECT_EQ(At(700, 290), compose);
+    EXPECT_TRUE(Paper->Calls.empty());
+
+    // The option last hovered is outlined at the next visit, until the pointer moves.
+    EnterPrintScreen();
+    Move(X0 + 280, Y0 + 150);
+    Form->MainDrawMouseUp(TMouseButton::mbLeft, 483, 385); // just right of the cancel button
+    EXPECT_EQ(Form->FMode, smPrint);
+    Form->MainDrawMouseUp(TMouseButton::mbLeft, 400, 365); // just above it
+    EXPECT_EQ(Form->FMode, smPrint);
+    Form->MainDrawMouseUp(TMouseButton::mbLeft, 400, 403);
+    ASSERT_EQ(Form->FMode, smCompose);
+    EnterPrintScreen();
+    EXPECT_EQ(Outlined(), "3");
+}
+
+TEST_F(PrintScreenTest, PreviewsAreBuiltOnceAVisitFromTheCurrentDrawing) {
+    StartWithColouredDrawing();
+    EnterPrintScreen();
+    Choose(1);
+    ReleaseOnPrintButton();
+    ASSERT_EQ(Form->FMode, smCompose);
+
+    const TColor before = Drawing.Canvas->Pixel(5, 5), after = 0x123456;
+    ASSERT_NE(before, after);
+    Drawing.Canvas->FillRect({0, 0, 20, 20}, after);
+    EnterPrintScreen();
+    EXPECT_EQ(PrintColourShot->Pixel(5, 5), after);
+    // Within the visit the previews stay as built, while the backdrop is composed anew.
+    Drawing.Canvas->FillRect({0, 0, 20, 20}, before);
+    Move(X0 + 100, Y0 + 80);
+    EXPECT_EQ(PrintColourShot->Pixel(5, 5), after);
+    EXPECT_EQ(At(5, 5), before);
+    // A drawing initialised again asks for new previews.
+    PrintPreviewReady = false;
+    Move(X0 + 100, Y0 + 81);
+    EXPECT_EQ(PrintColourShot->Pixel(5, 5), before);
+}
