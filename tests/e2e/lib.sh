@@ -15,15 +15,17 @@ trap cleanup EXIT
 
 fail() { echo "FAIL: $*" >&2; exit 1; }
 
-# start_x WIDTH HEIGHT: a fresh X server on a free display number, with openbox.
+# start_x WIDTH HEIGHT: a fresh X server with openbox, on a display number the server picks
+# itself (lock files left by killed servers would mislead a search by lock file).
 start_x() {
-  local n
-  for n in $(seq 70 99); do [ -e /tmp/.X$n-lock ] || break; done
-  export DISPLAY=:$n
-  Xvfb "$DISPLAY" -screen 0 "${1}x${2}x24" -nolisten tcp >/dev/null 2>&1 &
+  rm -f "$WORK/display"
+  Xvfb -displayfd 3 -screen 0 "${1}x${2}x24" -nolisten tcp 3>"$WORK/display" >/dev/null 2>&1 &
   PIDS+=($!)
+  for _ in $(seq 100); do [ -s "$WORK/display" ] && break; sleep 0.1; done
+  [ -s "$WORK/display" ] || fail "Xvfb did not start"
+  export DISPLAY=:$(head -n1 "$WORK/display")
   for _ in $(seq 50); do xdpyinfo >/dev/null 2>&1 && break; sleep 0.1; done
-  xdpyinfo >/dev/null 2>&1 || fail "Xvfb did not start"
+  xdpyinfo >/dev/null 2>&1 || fail "Xvfb did not answer"
   openbox >/dev/null 2>&1 &
   PIDS+=($!)
   sleep 0.5
