@@ -71,3 +71,96 @@ shot() { import -window root "$WORK/$1.png"; }
 pixel() {
   convert "$WORK/${3:-screen}.png" -crop "1x1+$1+$2" -depth 8 txt:- | tail -n1 | grep -o '#[0-9A-Fa-f]\{6\}' | head -n1
 }
+
+# ---- driving the main window -------------------------------------------------------------
+# main_window: waits for the program's window and sets WX WY, the surface's origin on screen.
+main_window() {
+  MAIN=$(wait_window "MAZUrelle v1.0") || { cat "$WORK/out.log" >&2; fail "no main window"; }
+  eval "$(xdotool getwindowgeometry --shell "$MAIN")"
+  WX=$X WY=$Y
+}
+# move X Y, click X Y [BUTTON]: the pointer at a surface point, and a click there.
+move() { xdotool mousemove $((WX + $1)) $((WY + $2)); sleep 0.15; }
+click() { move "$1" "$2"; xdotool click "${3:-1}"; sleep 0.3; }
+# drag X1 Y1 X2 Y2: press, move there in a few steps, release.
+drag() {
+  move "$1" "$2"
+  xdotool mousedown 1
+  local i
+  for i in 1 2 3 4; do move $(($1 + ($3 - $1) * i / 4)) $(($2 + ($4 - $2) * i / 4)); done
+  xdotool mouseup 1
+  sleep 0.3
+}
+# at X Y [SHOT]: the colour of a surface point on the last screenshot.
+at() { pixel $((WX + $1)) $((WY + $2)) "${3:-screen}"; }
+# shows X Y COLOUR: screenshots until the surface point shows the colour (the program has
+# handled the events), for at most three seconds; the last screenshot stays for more checks.
+shows() {
+  local _
+  for _ in $(seq 30); do
+    shot screen
+    [ "$(at "$1" "$2")" = "$3" ] && return 0
+    sleep 0.1
+  done
+  return 1
+}
+# file_at FILE X Y: a pixel of a picture of the built resource tree.
+file_at() {
+  convert "$BUILD/res/$1" -crop "1x1+$2+$3" -depth 8 txt:- | tail -n1 |
+    grep -o '#[0-9A-Fa-f]\{6\}' | head -n1
+}
+# check NAME COMMAND...: counts the result and goes on, so one run shows every failure;
+# summary NAME prints the closing line and fails the script when a check failed.
+PASSED=0 FAILED=0
+check() {
+  local name=$1
+  shift
+  if "$@"; then PASSED=$((PASSED + 1)); else FAILED=$((FAILED + 1)); echo "FAIL: $name" >&2; fi
+}
+summary() {
+  echo "$1: $PASSED passed, $FAILED failed"
+  [ "$FAILED" -eq 0 ]
+}
+# error_box WHAT: the program's error box comes (captioned with its title) and goes with
+# Return.
+error_box() {
+  local box _
+  box=$(wait_window "Mazurelle v1.0") || return 1
+  shot "box-$1"
+  xdotool windowactivate --sync "$box" 2>/dev/null || true
+  sleep 0.3
+  xdotool key Return
+  for _ in $(seq 50); do
+    xwininfo -id "$box" 2>/dev/null | grep -q IsViewable || return 0
+    sleep 0.1
+  done
+  return 1
+}
+
+# ---- a private print server ---------------------------------------------------------------
+# start_cupsd: a CUPS server of the test's own (configuration, socket, spool and logs under
+# $WORK; the machine's CUPS untouched) with a default queue writing PDF files to $CUPS_OUT.
+start_cupsd() {
+  CUPS=$WORK/cups
+  CUPS_OUT=$CUPS/out/page.pdf
+  chmod 755 "$WORK" # the scheduler runs its filters as lp
+  mkdir -p "$CUPS"/{spool,tmp,cache,state,log,out}
+  chmod 777 "$CUPS/out"
+  printf '%s\n' "Listen $CUPS/cups.sock" "Browsing No" "WebInterface No" \
+    "DefaultAuthType None" "LogLevel warn" "<Location />" "  Order allow,deny" "  Allow all" \
+    "</Location>" "<Policy default>" "  <Limit All>" "    Order deny,allow" "  </Limit>" \
+    "</Policy>" >"$CUPS/cupsd.conf"
+  printf '%s\n' "FileDevice Yes" "ServerRoot $CUPS" "RequestRoot $CUPS/spool" \
+    "TempDir $CUPS/tmp" "CacheDir $CUPS/cache" "StateDir $CUPS/state" \
+    "AccessLog $CUPS/log/access_log" "ErrorLog $CUPS/log/error_log" \
+    "PageLog $CUPS/log/page_log" "SystemGroup root" "User lp" "Group lp" >"$CUPS/cups-files.conf"
+  export CUPS_SERVER=$CUPS/cups.sock
+  cupsd -f -c "$CUPS/cupsd.conf" -s "$CUPS/cups-files.conf" &
+  PIDS+=($!)
+  local _
+  for _ in $(seq 100); do lpstat -r >/dev/null 2>&1 && break; sleep 0.1; done
+  lpstat -r >/dev/null 2>&1 || fail "the private cupsd did not start"
+  lpadmin -p mzpdf -v "file://$CUPS_OUT" -m lsb/usr/cupsfilters/Generic-PDF_Printer-PDF.ppd \
+    -o PageSize=A4 -E 2>/dev/null || fail "lpadmin could not make the queue"
+  lpadmin -d mzpdf 2>/dev/null || fail "lpadmin could not make the queue the default"
+}
