@@ -49,8 +49,8 @@ void TfrmScenes::DrawSelectors() {
 
 void TfrmScenes::DrawPalette() { DrawTool("palette_coloriage", 30, 496); }
 
-void TfrmScenes::DrawAboutScreen() {
-    WhiteStart();
+// The frame, selectors and buttons of the composition screen, which the about screen shows too.
+void TfrmScenes::DrawComposeInterface() {
     DrawTool("interf", 0, 0);
     DrawTool("logo-kt", 651, 340);
     DrawSelectors();
@@ -59,6 +59,11 @@ void TfrmScenes::DrawAboutScreen() {
     DrawTrash();
     DrawColumnButtons();
     DrawTool("coloriage", 651, 260);
+}
+
+void TfrmScenes::DrawAboutScreen() {
+    WhiteStart();
+    DrawComposeInterface();
     const TPictureItem& about = ToolImages.Find("about");
     MainDraw.DrawItem(about, 320 - about.Width() / 2, 240 - about.Height() / 2);
 }
@@ -68,14 +73,7 @@ void TfrmScenes::RedrawScreen(bool flip) {
     case smCompose:
         WhiteStart();
         if (SelectedObject == -1) RenderDrawing(Drawing, false, rsColoured);
-        DrawTool("interf", 0, 0);
-        DrawTool("logo-kt", 651, 340);
-        DrawSelectors();
-        DrawTool("couleur_nb", 400, 501);
-        DrawUndoButton();
-        DrawTrash();
-        DrawColumnButtons();
-        DrawTool("coloriage", 651, 260);
+        DrawComposeInterface();
         // A picked-up object is drawn over the interface while it moves.
         if (SelectedObject != -1) RenderDrawing(Drawing, false, rsColoured);
         break;

@@ -172,6 +172,7 @@ class TfrmScenes : public IFormEvents {
     void DrawTrash();
     void DrawColumnButtons();
     void DrawAboutScreen();
+    void DrawComposeInterface();
     void ShowTooltip(const std::string& name, int x, int y);
 
     std::vector<std::string> FArgs;

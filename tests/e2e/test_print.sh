@@ -70,21 +70,7 @@ add_queue() {
 add_queue
 
 # ---- the program, with a scene in colour -------------------------------------------------
-# An X server on a display number it picks itself: lock files left by killed servers make a
-# search by lock file land on a display another test may be using.
-start_own_x() {
-  Xvfb -displayfd 3 -screen 0 "${1}x${2}x24" -nolisten tcp 3>"$WORK/display" >/dev/null 2>&1 &
-  PIDS+=($!)
-  for _ in $(seq 100); do [ -s "$WORK/display" ] && break; sleep 0.1; done
-  [ -s "$WORK/display" ] || fail "Xvfb did not start"
-  export DISPLAY=:$(head -n1 "$WORK/display")
-  for _ in $(seq 50); do xdpyinfo >/dev/null 2>&1 && break; sleep 0.1; done
-  xdpyinfo >/dev/null 2>&1 || fail "Xvfb did not answer"
-  openbox >/dev/null 2>&1 &
-  PIDS+=($!)
-  sleep 0.5
-}
-start_own_x 1024 768
+start_x 1024 768
 settings 1 32
 start_program
 main=$(wait_window "MAZUrelle v1.0") || { cat "$WORK/out.log"; fail "no main window"; }
