@@ -1,0 +1,62 @@
+#include "document/Drawing.h"
+
+#include <gtest/gtest.h>
+
+using namespace mz;
+
+TEST(DrawingModel, InitDrawingMakesAnEmptyDrawingAndResetsWhatDependsOnIt) {
+    TDrawing d;
+    FreeDrawing(d); // never initialised: nothing to release, nothing reported
+    EXPECT_FALSE(d.Objects.has_value());
+    EXPECT_FALSE(d.Canvas.has_value());
+
+    SelectedObject = 3;
+    TrashClicks = 1;
+    PrintPreviewReady = true;
+    GalleryHover = 2;
+    GalleryReady = true;
+    InitDrawing(d);
+    EXPECT_EQ(d.SceneIndex, -1);
+    EXPECT_EQ(d.PictureStyle, -1);
+    ASSERT_TRUE(d.Objects.has_value());
+    EXPECT_TRUE(d.Objects->empty());
+    ASSERT_TRUE(d.Canvas.has_value());
+    EXPECT_EQ(d.Canvas->Width(), 640);
+    EXPECT_EQ(d.Canvas->Height(), 480);
+    for (TColor p : d.Canvas->Pixels()) ASSERT_EQ(p, clWhite);
+    EXPECT_EQ(SelectedObject, -1);
+    EXPECT_EQ(TrashClicks, 0);
+    EXPECT_FALSE(PrintPreviewReady);
+    EXPECT_EQ(GalleryHover, -1);
+    EXPECT_FALSE(GalleryReady);
+
+    // A drawing made for a thumbnail has the same values and leaves those globals alone.
+    GalleryReady = true;
+    TDrawing blank = NewBlankDrawing();
+    EXPECT_EQ(blank.SceneIndex, -1);
+    EXPECT_EQ(blank.Canvas->Width(), 640);
+    EXPECT_TRUE(GalleryReady);
+    GalleryReady = false;
+}
+
+TEST(DrawingModel, RemovingAnObjectMovesTheOnesAboveItDownWithTheirFills) {
+    TDrawing d;
+    InitDrawing(d);
+    for (int i = 0; i < 5; ++i) {
+        TPlacedObject o;
+        o.ObjectIndex = i;
+        o.Fills.push_back({0xFF, 0xFFFFFF, i, 1, 2, 3, 4});
+        d.Objects->push_back(std::move(o));
+    }
+    FreeFillList(&(*d.Objects)[2].Fills);
+    d.Objects->erase(d.Objects->begin() + 2);
+    ASSERT_EQ(d.Objects->size(), 4u);
+    EXPECT_EQ((*d.Objects)[2].ObjectIndex, 3);
+    EXPECT_EQ((*d.Objects)[3].ObjectIndex, 4);
+    EXPECT_EQ((*d.Objects)[2].Fills.at(0).ObjectIndex, 3);
+    FreeFillList(nullptr); // an absent list is left alone
+
+    FreeDrawing(d);
+    EXPECT_FALSE(d.Objects.has_value());
+    EXPECT_FALSE(d.Canvas.has_value());
+}
