@@ -205,9 +205,53 @@ void Put32(std::vector<std::uint8_t>& v, std::uint32_t x) {
     Put16(v, x & 0xFFFF);
     Put16(v, x >> 16);
 }
+std::uint32_t Get16(const std::vector<std::uint8_t>& v, size_t at) {
+    return v[at] | (v[at + 1] << 8);
+}
+std::uint32_t Get32(const std::vector<std::uint8_t>& v, size_t at) {
+    return Get16(v, at) | (Get16(v, at + 2) << 16);
+}
+
+// The BMP reader allocates the whole picture from the header's size before it reads a pixel,
+// so a damaged header of a few bytes could ask for gigabytes. Its claims are checked first: a
+// size no picture of the program comes near, or uncompressed rows that the bytes cannot hold,
+// make the file unreadable. Anything else is left for the reader to judge.
+bool PlausibleBmpHeader(const std::vector<std::uint8_t>& bytes) {
+    if (bytes.size() < 2 || bytes[0] != 'B' || bytes[1] != 'M') return true; // not a BMP
+    // The whole information header must be there, and be one of the known sizes (12 for the
+    // old OS/2 one, 16 to 124 for the Windows ones).
+    if (bytes.size() < 18) return false;
+    const std::uint32_t offset = Get32(bytes, 10), headerSize = Get32(bytes, 14);
+    if (headerSize != 12 && (headerSize < 40 || headerSize > 124)) return false;
+    if (bytes.size() < 14 + headerSize) return false;
+    std::int64_t w, h;
+    std::uint32_t bits, compression = 0;
+    if (headerSize == 12) { // the old OS/2 header: 16-bit sizes
+        w = Get16(bytes, 18);
+        h = static_cast<std::int16_t>(Get16(bytes, 20));
+        bits = Get16(bytes, 24);
+    } else {
+        w = static_cast<std::int32_t>(Get32(bytes, 18));
+        h = static_cast<std::int32_t>(Get32(bytes, 22));
+        bits = Get16(bytes, 28);
+        compression = Get32(bytes, 30);
+    }
+    w = w < 0 ? -w : w;
+    h = h < 0 ? -h : h;
+    constexpr std::int64_t kMaxPixels = std::int64_t{1} << 24; // 4096x4096
+    if (w * h > kMaxPixels) return false;
+    const bool uncompressed = compression == 0 || compression == 3 || compression == 6;
+    if (uncompressed && bits > 0 && bits <= 32) {
+        const std::int64_t rowBytes = (w * bits + 31) / 32 * 4;
+        const std::int64_t room = static_cast<std::int64_t>(bytes.size()) - offset;
+        if (rowBytes * h > room) return false;
+    }
+    return true;
+}
 } // namespace
 
 void Bitmap::LoadFromBmpBytes(const std::vector<std::uint8_t>& bytes, const std::string& what) {
+    if (!PlausibleBmpHeader(bytes)) Fail(MsgDamagedFile(what, "image BMP illisible"));
     SDL_RWops* rw = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
     TSurfacePtr loaded(rw ? SDL_LoadBMP_RW(rw, 1) : nullptr);
     if (!loaded) Fail(MsgDamagedFile(what, "image BMP illisible"));
