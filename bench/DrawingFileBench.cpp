@@ -5,6 +5,8 @@
 #include "document/DrawingFile.h"
 #include "document/Regions.h"
 
+#include "BenchSupport.h"
+
 #include <benchmark/benchmark.h>
 
 #include <chrono>
@@ -13,45 +15,15 @@
 #include <string>
 
 using namespace mz;
+using mz::bench::Seconds;
+using mz::bench::TClock;
 namespace fs = std::filesystem;
 
 namespace {
 
-using TClock = std::chrono::steady_clock;
-
-double Seconds(TClock::time_point from, TClock::time_point to) {
-    return std::chrono::duration<double>(to - from).count();
-}
-
 // 50 objects of scene 1 over the drawing area, four marks each, seeded in the four quarters
 // of the picture with the colour shown there as their target.
-TDrawing FullDrawing() {
-    TDrawing d = NewBlankDrawing();
-    d.SceneIndex = 0;
-    d.PictureStyle = psColour;
-    d.Canvas->LoadFromFile(ScenePicturePath(MZ_BENCH_APP_DIR, 0, psColour));
-    for (int k = 0; k < 50; ++k) {
-        TPlacedObject o;
-        o.ObjectIndex = k % ObjectsPerScene[0];
-        o.SceneIndex = 0;
-        o.PictureStyle = psColour;
-        o.Left = (k % 10) * 60;
-        o.Top = (k / 10) * 90;
-        o.Picture.LoadFromFile(ObjectPicturePath(MZ_BENCH_APP_DIR, 0, o.ObjectIndex, psColour));
-        o.Outline.LoadFromFile(ObjectPicturePath(MZ_BENCH_APP_DIR, 0, o.ObjectIndex, psLineArt));
-        o.Outline.Transparent = true;
-        o.Width = o.Picture.Width();
-        o.Height = o.Picture.Height();
-        for (int q = 0; q < 4; ++q) {
-            const int x = o.Width * (1 + 2 * (q % 2)) / 4, y = o.Height * (1 + 2 * (q / 2)) / 4;
-            o.Fills.push_back({0x0000FF + q * 0x1100, static_cast<std::int32_t>(o.Picture.Pixel(x, y)),
-                               k, x, y, o.Left + x, o.Top + y});
-        }
-        RepaintObject(MZ_BENCH_APP_DIR, o, psColour);
-        d.Objects->push_back(std::move(o));
-    }
-    return d;
-}
+TDrawing FullDrawing() { return bench::SceneOneDrawing(MZ_BENCH_APP_DIR, 50, 4); }
 
 struct TFolder {
     std::string Path;

@@ -5,6 +5,8 @@
 #include "document/Drawing.h"
 #include "document/Regions.h"
 
+#include "BenchSupport.h"
+
 #include <benchmark/benchmark.h>
 
 #include <chrono>
@@ -14,14 +16,11 @@
 #include <vector>
 
 using namespace mz;
+using mz::bench::Seconds;
+using mz::bench::TClock;
 
 namespace {
 
-using TClock = std::chrono::steady_clock;
-
-double Seconds(TClock::time_point from, TClock::time_point to) {
-    return std::chrono::duration<double>(to - from).count();
-}
 
 constexpr TColor kKey = 0xFF00FF;
 constexpr TColor kRed = 0x0000FF;

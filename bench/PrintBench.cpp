@@ -8,6 +8,8 @@
 #include "platform/Printer.h"
 #include "ui/Scenes.h"
 
+#include "BenchSupport.h"
+
 #include <benchmark/benchmark.h>
 
 #include <chrono>
@@ -18,15 +20,11 @@
 #include <string>
 
 using namespace mz;
+using mz::bench::Seconds;
+using mz::bench::TClock;
 namespace fs = std::filesystem;
 
 namespace {
-
-using TClock = std::chrono::steady_clock;
-
-double Seconds(TClock::time_point from, TClock::time_point to) {
-    return std::chrono::duration<double>(to - from).count();
-}
 
 // Takes the page and drops it; an A4 sheet at 300 dpi, as a real printer would report.
 class TNullPrinter : public TPrinter {
@@ -44,43 +42,16 @@ class TNullPrinter : public TPrinter {
     TPrinterOrientation FOrientation{};
 };
 
-// A private program folder over the build's resource tree (its temp.bmp lands there), the
-// main form started on SDL's off-screen driver, and the stand-in printer installed. Removed
-// when the program ends.
-struct TPrintProgram {
-    std::string AppDir;
-    std::unique_ptr<TfrmScenes> Form;
+// The benchmark's program with the stand-in printer installed (its temp.bmp lands in the
+// program's own folder).
+struct TPrintProgram : bench::TBenchProgram {
     TNullPrinter* Paper = nullptr;
-
     TPrintProgram() {
-        setenv("SDL_VIDEODRIVER", "dummy", 1);
-        const fs::path built = fs::path(MZ_BENCH_APP_DIR) / "res";
-        std::string tmpl = (fs::temp_directory_path() / "mz-bench-XXXXXX").string();
-        if (!mkdtemp(tmpl.data())) std::abort();
-        AppDir = tmpl;
-        fs::create_directories(AppDir + "/res/dessins");
-        for (const auto& entry : fs::directory_iterator(built))
-            if (entry.path().filename() != "dessins")
-                fs::create_symlink(entry.path(),
-                                   AppDir + "/res/" + entry.path().filename().string());
-        for (int n = 1; n <= 5; ++n)
-            fs::create_directories(AppDir + "/res/dessins/drw" + std::to_string(n));
-        std::ofstream(AppDir + "/mazurelle.ini", std::ios::binary)
-            << "[G\xe9n\xe9ral]\r\nFen\xeatre=1\r\nCouleur=32\r\n";
-        Form = std::make_unique<TfrmScenes>(AppDir, std::vector<std::string>{});
-        Form->FormCreate();
-        Form->FormActivate();
         auto paper = std::make_unique<TNullPrinter>();
         Paper = paper.get();
         SetPrinter(std::move(paper));
     }
-    ~TPrintProgram() {
-        SetPrinter(nullptr);
-        Form->FormDestroy();
-        Form.reset();
-        std::error_code ec;
-        fs::remove_all(AppDir, ec);
-    }
+    ~TPrintProgram() { SetPrinter(nullptr); }
 };
 
 // The current drawing: 20 objects of scene 1 in colour over its colour background (the other
@@ -88,23 +59,7 @@ struct TPrintProgram {
 void LayOutDrawing(const std::string& appDir) {
     FreeDrawing(Drawing);
     InitDrawing(Drawing);
-    Drawing.SceneIndex = 0;
-    Drawing.PictureStyle = psColour;
-    Drawing.Canvas->LoadFromFile(ScenePicturePath(appDir, 0, psColour));
-    for (int k = 0; k < 20; ++k) {
-        TPlacedObject o;
-        o.ObjectIndex = k % ObjectsPerScene[0];
-        o.SceneIndex = 0;
-        o.PictureStyle = psColour;
-        o.Left = (k % 5) * 120;
-        o.Top = (k / 5) * 110;
-        o.Picture.LoadFromFile(ObjectPicturePath(appDir, 0, o.ObjectIndex, psColour));
-        o.Outline.LoadFromFile(ObjectPicturePath(appDir, 0, o.ObjectIndex, psLineArt));
-        o.Outline.Transparent = true;
-        o.Width = o.Picture.Width();
-        o.Height = o.Picture.Height();
-        Drawing.Objects->push_back(std::move(o));
-    }
+    Drawing = bench::SceneOneDrawing(appDir, 20, 0);
 }
 
 TPrintProgram& Program() {

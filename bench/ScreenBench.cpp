@@ -3,19 +3,18 @@
 #include "document/Regions.h"
 #include "ui/Scenes.h"
 
+#include "BenchSupport.h"
+
 #include <benchmark/benchmark.h>
 
 #include <chrono>
 #include <cstdlib>
 
 using namespace mz;
+using mz::bench::Seconds;
+using mz::bench::TClock;
 
 namespace {
-
-using TClock = std::chrono::steady_clock;
-double Seconds(TClock::time_point a, TClock::time_point b) {
-    return std::chrono::duration<double>(b - a).count();
-}
 
 // The main form over the build's own resource tree, headless.
 TfrmScenes& Form() {
@@ -30,26 +29,9 @@ TfrmScenes& Form() {
 
 // Scene 1 in colour with `count` of its objects spread over the drawing area.
 void FillDrawing(int count) {
-    TfrmScenes& f = Form();
     FreeDrawing(Drawing);
     InitDrawing(Drawing);
-    Drawing.SceneIndex = 0;
-    Drawing.PictureStyle = 1;
-    Drawing.Canvas->LoadFromFile(f.ResPath("\\res\\sc1\\S_clr.bmp"));
-    for (int i = 0; i < count; ++i) {
-        TPlacedObject o;
-        o.SceneIndex = 0;
-        o.ObjectIndex = i % 12;
-        o.PictureStyle = 1;
-        RepaintObject(f.FAppDir, o, 1);
-        o.Outline.LoadFromFile(ObjectPicturePath(f.FAppDir, 0, o.ObjectIndex, 2));
-        o.Outline.Transparent = true;
-        o.Width = o.Picture.Width();
-        o.Height = o.Picture.Height();
-        o.Left = (i * 97) % 560;
-        o.Top = (i * 61) % 400;
-        Drawing.Objects->push_back(std::move(o));
-    }
+    Drawing = bench::SceneOneDrawing(Form().FAppDir, count, 0);
 }
 
 void Redraw(benchmark::State& state, bool dragging) {

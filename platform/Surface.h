@@ -37,7 +37,7 @@ class TSurfaceControl {
     TSurfaceControl& operator=(const TSurfaceControl&) = delete;
 
     // ---- display -----------------------------------------------------------------------
-    bool FullScreenOption = false; // the spec'd doFullScreen option, read at Initialize
+    bool FullScreenOption = false; // the full-screen option, read at Initialize
     int Depth = 32;                // display depth used in full screen (8, 16 or 32)
     std::string Caption = "MAZUrelle v1.0";
     // Opens the window or takes the screen at 800x600. Fails with "Display mode cannot be
