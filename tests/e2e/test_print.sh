@@ -204,27 +204,13 @@ white "$WORK/page.ppm" 2664x630+0+4044 || fail "option 3: not white under the dr
 pass
 
 # ---- faults: the error box comes, the print screen stays, the program goes on -------------
-# error_box WHAT: the box comes (captioned with the program's title) and goes with Return.
-error_box() {
-  local box
-  box=$(wait_window "Mazurelle v1.0") || fail "$1: no error box"
-  shot "box-$1"
-  xdotool windowactivate --sync "$box" 2>/dev/null || true
-  sleep 0.3
-  xdotool key Return
-  for _ in $(seq 50); do
-    xwininfo -id "$box" 2>/dev/null | grep -q IsViewable || return 0
-    sleep 0.1
-  done
-  fail "$1: the error box stayed"
-}
 
 # No printer: the server answers but has no queue.
 lpadmin -x mzpdf 2>/dev/null
 open_print_screen
 click ${OPTION[3]}
 click $PRINT_BUTTON
-error_box no-printer
+error_box no-printer || fail "no printer: no error box, or it stayed"
 kill -0 "$PROGRAM" 2>/dev/null || fail "no printer: the program ended"
 # Still the print screen, with option 3 still chosen: the outline stays on it.
 xdotool mousemove $((WX + ${OPTION[1]% *})) $((WY + ${OPTION[1]#* }))
@@ -246,7 +232,7 @@ stop_cupsd
 open_print_screen
 click ${OPTION[1]}
 click $PRINT_BUTTON
-error_box no-server
+error_box no-server || fail "no server: no error box, or it stayed"
 kill -0 "$PROGRAM" 2>/dev/null || fail "no server: the program ended"
 click $CANCEL_BUTTON
 drawing_shown || fail "no server: the print screen did not answer its cancel"
