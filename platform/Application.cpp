@@ -99,11 +99,7 @@ bool HasRealDisplay() {
 
 bool OpenDisplay(std::string& why) {
     if (SDL_WasInit(SDL_INIT_VIDEO)) return true;
-    SDL_SetHint(SDL_HINT_VIDEO_MINIMIZE_ON_FOCUS_LOSS, "0");
-    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
-        why = SDL_GetError();
-        return false;
-    }
+    if (!StartVideo(why)) return false;
     // Without a desktop SDL may settle for a driver that shows nothing (a console or an
     // off-screen one): the program would then run with no window at all. Only the tests ask
     // for the off-screen driver, by name.

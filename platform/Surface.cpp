@@ -19,12 +19,23 @@ struct TSurfaceControl::TDisplay {
     }
 };
 
+bool StartVideo(std::string& why) {
+    if (SDL_WasInit(SDL_INIT_VIDEO)) return true;
+    SDL_SetHint(SDL_HINT_VIDEO_MINIMIZE_ON_FOCUS_LOSS, "0");
+    // Every frame is drawn in memory: the window's own shared-memory image is the fastest way
+    // to show it. Left to itself SDL would show it through OpenGL, which means destroying the
+    // window at the first flip to make it again with a GL visual (a visible flicker, and a
+    // window id that changes under the desktop's feet) and loading a GL driver for nothing.
+    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) == 0) return true;
+    why = SDL_GetError();
+    return false;
+}
+
 namespace {
 void EnsureVideo() {
-    if (SDL_WasInit(SDL_INIT_VIDEO)) return;
-    SDL_SetHint(SDL_HINT_VIDEO_MINIMIZE_ON_FOCUS_LOSS, "0");
-    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0)
-        Fail(std::string("Impossible d'ouvrir l'affichage : ") + SDL_GetError());
+    std::string why;
+    if (!StartVideo(why)) Fail("Impossible d'ouvrir l'affichage : " + why);
 }
 
 // What the screen shows at 16 and 8 bits per pixel: the frame is reduced to RGB565, or to a

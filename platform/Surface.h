@@ -29,6 +29,9 @@ struct TSize {
     int cx = 0, cy = 0;
 };
 
+// Starts SDL's video with the program's settings; false with SDL's reason when it cannot.
+bool StartVideo(std::string& why);
+
 class TSurfaceControl {
   public:
     TSurfaceControl();

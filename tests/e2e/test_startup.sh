@@ -23,6 +23,8 @@ eval "$(xdotool getwindowgeometry --shell "$splash")"
 shot splash
 main=$(wait_window "MAZUrelle v1.0") || { cat "$WORK/out.log"; fail "no main window"; }
 sleep 1
+# The window the desktop first saw is the program's window for good (never made again).
+[ "$(wait_window "MAZUrelle v1.0")" = "$main" ] || fail "the main window was made again"
 eval "$(xdotool getwindowgeometry --shell "$main")"
 [ "$WIDTH" = 801 ] && [ "$HEIGHT" = 600 ] || fail "window is ${WIDTH}x$HEIGHT"
 [ "$X" = 111 ] && [ "$Y" = 84 ] || fail "window at $X,$Y, not centred"
@@ -41,6 +43,7 @@ settings 0 32
 start_program
 main=$(wait_window "MAZUrelle v1.0") || { cat "$WORK/out.log"; fail "no full-screen window"; }
 sleep 1
+[ "$(wait_window "MAZUrelle v1.0")" = "$main" ] || fail "the full-screen window was made again"
 eval "$(xdotool getwindowgeometry --shell "$main")"
 [ "$X" = 0 ] && [ "$Y" = 0 ] && [ "$WIDTH" = 800 ] && [ "$HEIGHT" = 600 ] ||
   fail "full screen window is ${WIDTH}x$HEIGHT at $X,$Y"
