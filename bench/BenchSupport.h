@@ -1,12 +1,12 @@
-// What the benchmarks share: the clock, drawings made of the built resource tree, and a main
-// form started headless in a program folder of its own.
+// What the benchmarks share: temporary folders, drawings made of the built resource
+// tree, a 50-cell object picture, and a main form started headless in a program folder of its
+// own.
 #pragma once
 
 #include "document/Drawing.h"
 #include "document/Regions.h"
 #include "ui/Scenes.h"
 
-#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -16,10 +16,57 @@
 
 namespace mz::bench {
 
-using TClock = std::chrono::steady_clock;
+// A fresh folder under the system's temporary folder, removed with everything in it when the
+// object dies.
+struct TTempFolder {
+    std::string Path;
+    TTempFolder() {
+        std::string tmpl = (std::filesystem::temp_directory_path() / "mz-bench-XXXXXX").string();
+        if (!mkdtemp(tmpl.data())) std::abort();
+        Path = tmpl;
+    }
+    ~TTempFolder() {
+        std::error_code ec;
+        std::filesystem::remove_all(Path, ec);
+    }
+    TTempFolder(const TTempFolder&) = delete;
+    TTempFolder& operator=(const TTempFolder&) = delete;
+};
 
-inline double Seconds(TClock::time_point from, TClock::time_point to) {
-    return std::chrono::duration<double>(to - from).count();
+// Makes `appDir` a program folder over the build's resource tree: links to its pictures, five
+// empty slots of its own (the build's slots stay untouched) and windowed settings.
+inline void MakeProgramFolder(const std::string& appDir) {
+    namespace fs = std::filesystem;
+    fs::create_directories(appDir + "/res/dessins");
+    for (const auto& entry : fs::directory_iterator(fs::path(MZ_BENCH_APP_DIR) / "res"))
+        if (entry.path().filename() != "dessins")
+            fs::create_symlink(entry.path(), appDir + "/res/" + entry.path().filename().string());
+    for (int n = 1; n <= 5; ++n)
+        fs::create_directories(appDir + "/res/dessins/drw" + std::to_string(n));
+    std::ofstream(appDir + "/mazurelle.ini", std::ios::binary)
+        << "[G\xe9n\xe9ral]\r\nFen\xeatre=1\r\nCouleur=32\r\n";
+}
+
+// A program folder whose scene-1 object 1 is a picture of 50 white cells (10 x 5, 20x20
+// each, their centres at (13 + 22 col, 13 + 22 row), black walls).
+struct TCellObjectFolder : TTempFolder {
+    TCellObjectFolder() {
+        Bitmap p(224, 114);
+        p.Fill(0xFF00FF);
+        p.FillRect({1, 1, 223, 113}, clBlack);
+        for (int row = 0; row < 5; ++row)
+            for (int col = 0; col < 10; ++col) {
+                const int l = 3 + col * 22, t = 3 + row * 22;
+                p.FillRect({l, t, l + 20, t + 20}, clWhite);
+            }
+        std::filesystem::create_directories(Path + "/res/sc1");
+        p.SaveToFile(Path + "/res/sc1/P1_clr.bmp");
+    }
+};
+// Made once per run, at its first use.
+inline const std::string& CellObjectFolder() {
+    static const TCellObjectFolder folder;
+    return folder.Path;
 }
 
 // Scene 1 in colour with `count` of its objects spread over the drawing area (`variant` shifts
@@ -44,8 +91,9 @@ inline TDrawing SceneOneDrawing(const std::string& appDir, int count, int marks,
         o.Height = o.Picture.Height();
         for (int q = 0; q < marks; ++q) {
             const int x = o.Width * (1 + 2 * (q % 2)) / 4, y = o.Height * (1 + 2 * (q / 2 % 2)) / 4;
-            o.Fills.push_back({0x0000FF + q * 0x1100, static_cast<std::int32_t>(o.Picture.Pixel(x, y)),
-                               k, x, y, o.Left + x, o.Top + y});
+            o.Fills.push_back({0x0000FF + q * 0x1100,
+                               static_cast<std::int32_t>(o.Picture.Pixel(x, y)), k, x, y,
+                               o.Left + x, o.Top + y});
         }
         RepaintObject(appDir, o, psColour);
         d.Objects->push_back(std::move(o));
@@ -53,28 +101,15 @@ inline TDrawing SceneOneDrawing(const std::string& appDir, int count, int marks,
     return d;
 }
 
-// A private program folder over the build's resource tree with five empty slots of its own
-// (the build's slots stay untouched), and the main form started on SDL's off-screen driver.
-// Removed when it dies.
+// The main form started on SDL's off-screen driver in a private program folder.
 struct TBenchProgram {
-    std::string AppDir;
+    TTempFolder Folder;
+    const std::string& AppDir = Folder.Path;
     std::unique_ptr<TfrmScenes> Form;
 
     TBenchProgram() {
-        namespace fs = std::filesystem;
         setenv("SDL_VIDEODRIVER", "dummy", 1);
-        const fs::path built = fs::path(MZ_BENCH_APP_DIR) / "res";
-        std::string tmpl = (fs::temp_directory_path() / "mz-bench-XXXXXX").string();
-        if (!mkdtemp(tmpl.data())) std::abort();
-        AppDir = tmpl;
-        fs::create_directories(AppDir + "/res/dessins");
-        for (const auto& entry : fs::directory_iterator(built))
-            if (entry.path().filename() != "dessins")
-                fs::create_symlink(entry.path(), AppDir + "/res/" + entry.path().filename().string());
-        for (int n = 1; n <= 5; ++n)
-            fs::create_directories(AppDir + "/res/dessins/drw" + std::to_string(n));
-        std::ofstream(AppDir + "/mazurelle.ini", std::ios::binary)
-            << "[G\xe9n\xe9ral]\r\nFen\xeatre=1\r\nCouleur=32\r\n";
+        MakeProgramFolder(AppDir);
         Form = std::make_unique<TfrmScenes>(AppDir, std::vector<std::string>{});
         Form->FormCreate();
         Form->FormActivate();
@@ -82,8 +117,6 @@ struct TBenchProgram {
     ~TBenchProgram() {
         Form->FormDestroy();
         Form.reset();
-        std::error_code ec;
-        std::filesystem::remove_all(AppDir, ec);
     }
     TBenchProgram(const TBenchProgram&) = delete;
     TBenchProgram& operator=(const TBenchProgram&) = delete;

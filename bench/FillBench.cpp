@@ -1,26 +1,22 @@
 // The fills a click makes: the canvas flood fill of each scene's largest region, the region
-// search of an object fill (FindFillMark) and the rebuild of an object from its marks
-// (RepaintObject) for 1, 10 and 100 marks. Each is timed against a plain operation measured in
-// the same loop: the "ratio" counter is the routine's time over the reference's.
+// search of an object fill (FindFillMark) over a 300x300 region and with 1, 10 and 100 marks,
+// and the rebuild of an object from its marks (RepaintObject) for 1, 10, 50 and 100 marks. Each is
+// timed against a plain operation measured in the same loop: the "ratio" counter is the routine's
+// time over the reference's.
 #include "document/Drawing.h"
 #include "document/Regions.h"
 
 #include "BenchSupport.h"
+#include "Timing.h"
 
 #include <benchmark/benchmark.h>
 
-#include <chrono>
-#include <cstdlib>
-#include <filesystem>
 #include <string>
 #include <vector>
 
 using namespace mz;
-using mz::bench::Seconds;
-using mz::bench::TClock;
 
 namespace {
-
 
 constexpr TColor kKey = 0xFF00FF;
 constexpr TColor kRed = 0x0000FF;
@@ -62,34 +58,13 @@ TRegion LargestRegion(const Bitmap& picture) {
     return best;
 }
 
-// A folder with one object picture of 50 white cells (10 x 5, 20x20 each, black walls),
-// removed when the program ends.
-struct TCellAssets {
-    std::string AppDir;
-    TCellAssets() {
-        std::string tmpl = (std::filesystem::temp_directory_path() / "mz-bench-XXXXXX").string();
-        if (!mkdtemp(tmpl.data())) std::abort();
-        AppDir = tmpl;
-        Bitmap p(224, 114);
-        p.Fill(kKey);
-        p.FillRect({1, 1, 223, 113}, clBlack);
-        for (int row = 0; row < 5; ++row)
-            for (int col = 0; col < 10; ++col) {
-                const int l = 3 + col * 22, t = 3 + row * 22;
-                p.FillRect({l, t, l + 20, t + 20}, clWhite);
-            }
-        std::filesystem::create_directories(AppDir + "/res/sc1");
-        p.SaveToFile(AppDir + "/res/sc1/P1_clr.bmp");
-    }
-    ~TCellAssets() {
-        std::error_code ec;
-        std::filesystem::remove_all(AppDir, ec);
-    }
-};
-
-const TCellAssets& Cells() {
-    static const TCellAssets assets;
-    return assets;
+// A 300x300 white region at (2, 2) inside a black frame, in a key-colour border.
+Bitmap Region300() {
+    Bitmap p(304, 304);
+    p.Fill(kKey);
+    p.FillRect({1, 1, 303, 303}, clBlack);
+    p.FillRect({2, 2, 302, 302}, clWhite);
+    return p;
 }
 
 // `count` marks over the 50 cells in turn: the first round paints them red, the second blue
@@ -118,89 +93,89 @@ static void BM_CanvasFloodFillLargestRegion(benchmark::State& state) {
     const TColor target = picture.Pixel(region.X, region.Y);
     std::vector<TColor> plain(static_cast<size_t>(region.Size));
 
-    double subject = 0, reference = 0;
     Bitmap canvas;
-    for (auto _ : state) {
-        canvas = picture; // untimed: a fresh canvas to fill
-        canvas.BrushColor = target == kRed ? kBlue : kRed;
-        const auto t0 = TClock::now();
-        canvas.FloodFill(region.X, region.Y, target);
-        const auto t1 = TClock::now();
-        TColor* p = plain.data();
-        for (int i = 0; i < region.Size; ++i) p[i] = canvas.BrushColor;
-        benchmark::DoNotOptimize(p);
-        benchmark::ClobberMemory();
-        const auto t2 = TClock::now();
-        subject += Seconds(t0, t1);
-        reference += Seconds(t1, t2);
-        state.SetIterationTime(Seconds(t0, t1));
-    }
+    bench::TimeAgainst(
+        state, [&] { canvas.FloodFill(region.X, region.Y, target); },
+        [&] {
+            TColor* p = plain.data();
+            for (int i = 0; i < region.Size; ++i)
+                p[i] = canvas.BrushColor;
+            benchmark::DoNotOptimize(p);
+        },
+        [&] {
+            canvas = picture; // a fresh canvas to fill
+            canvas.BrushColor = target == kRed ? kBlue : kRed;
+        });
     if (canvas.Pixel(region.X, region.Y) != canvas.BrushColor)
         state.SkipWithError("the region was not filled");
     state.counters["pixels"] = region.Size;
-    state.counters["ratio"] = subject / reference;
 }
 BENCHMARK(BM_CanvasFloodFillLargestRegion)->DenseRange(1, 11)->UseManualTime();
+
+namespace {
+// FindFillMark of a click at (x, y) on an object at (0, 0) with that picture and those marks,
+// against one FloodFill of the clicked white region of the picture. Returns the answer.
+int FindFillMarkAgainstFill(benchmark::State& state, const Bitmap& picture,
+                            std::vector<TFillMark> marks, int x, int y) {
+    TDrawing d = NewBlankDrawing();
+    TPlacedObject o;
+    o.Picture = picture;
+    o.Width = picture.Width();
+    o.Height = picture.Height();
+    o.Fills = std::move(marks);
+    d.Objects->push_back(o);
+    int answer = 0;
+    Bitmap fill;
+    bench::TimeAgainst(
+        state, [&] { answer = FindFillMark(d, x, y); },
+        [&] {
+            fill.FloodFill(x, y, clWhite);
+            benchmark::DoNotOptimize(fill.Pixels().data());
+        },
+        [&] {
+            fill = picture; // a fresh copy to fill
+            fill.BrushColor = kRed;
+        });
+    return answer;
+}
+} // namespace
 
 // FindFillMark on the 50-cell object with Arg marks, clicked in the last cell while the first
 // mark lies in the first: the search visits the whole clicked cell and answers no.
 // Reference: one FloodFill of that cell.
 static void BM_FindFillMark(benchmark::State& state) {
-    TDrawing d = NewBlankDrawing();
-    TPlacedObject o;
-    o.Picture.LoadFromFile(Cells().AppDir + "/res/sc1/P1_clr.bmp");
-    o.Width = o.Picture.Width();
-    o.Height = o.Picture.Height();
-    o.Left = 100;
-    o.Top = 100;
-    o.Fills = CellMarks(static_cast<int>(state.range(0)));
-    d.Objects->push_back(o);
-    const int clickX = 100 + 13 + 9 * 22, clickY = 100 + 13 + 4 * 22;
-
-    double subject = 0, reference = 0;
-    int answer = 0;
-    for (auto _ : state) {
-        const auto t0 = TClock::now();
-        answer = FindFillMark(d, clickX, clickY);
-        const auto t1 = TClock::now();
-        Bitmap fill = o.Picture; // untimed: a fresh copy to fill
-        fill.BrushColor = kRed;
-        const auto t2 = TClock::now();
-        fill.FloodFill(clickX - 100, clickY - 100, clWhite);
-        const auto t3 = TClock::now();
-        benchmark::DoNotOptimize(fill.Pixels().data());
-        subject += Seconds(t0, t1);
-        reference += Seconds(t2, t3);
-        state.SetIterationTime(Seconds(t0, t1));
-    }
+    Bitmap picture;
+    picture.LoadFromFile(bench::CellObjectFolder() + "/res/sc1/P1_clr.bmp");
+    const int answer = FindFillMarkAgainstFill(
+        state, picture, CellMarks(static_cast<int>(state.range(0))), 13 + 9 * 22, 13 + 4 * 22);
     if (answer != -1) state.SkipWithError("the click was found in the first mark's cell");
-    state.counters["ratio"] = subject / reference;
 }
 BENCHMARK(BM_FindFillMark)->Arg(1)->Arg(10)->Arg(100)->UseManualTime();
+
+// FindFillMark whose first mark lies outside the clicked region: the search visits every pixel
+// of the 300x300 region. Reference: one FloodFill of that region.
+static void BM_FindFillMark_Region300(benchmark::State& state) {
+    const int answer = FindFillMarkAgainstFill(
+        state, Region300(), {{kRed, static_cast<std::int32_t>(kKey), 0, 0, 10, 0, 10}}, 150, 150);
+    if (answer != -1) state.SkipWithError("the click was found in the mark's region");
+}
+BENCHMARK(BM_FindFillMark_Region300)->UseManualTime();
 
 // RepaintObject of the 50-cell object with Arg marks, each filling a whole cell.
 // Reference: one load of the same picture file.
 static void BM_RepaintObject(benchmark::State& state) {
-    const std::string& app = Cells().AppDir;
+    const std::string& app = bench::CellObjectFolder();
     TPlacedObject o;
     o.Fills = CellMarks(static_cast<int>(state.range(0)));
-
-    double subject = 0, reference = 0;
-    for (auto _ : state) {
-        const auto t0 = TClock::now();
-        RepaintObject(app, o, psColour);
-        const auto t1 = TClock::now();
-        Bitmap loaded;
-        loaded.LoadFromFile(app + "/res/sc1/P1_clr.bmp");
-        const auto t2 = TClock::now();
-        benchmark::DoNotOptimize(loaded.Pixels().data());
-        subject += Seconds(t0, t1);
-        reference += Seconds(t1, t2);
-        state.SetIterationTime(Seconds(t0, t1));
-    }
+    bench::TimeAgainst(
+        state, [&] { RepaintObject(app, o, psColour); },
+        [&] {
+            Bitmap loaded;
+            loaded.LoadFromFile(app + "/res/sc1/P1_clr.bmp");
+            benchmark::DoNotOptimize(loaded.Pixels().data());
+        });
     const TFillMark& last = o.Fills.back();
     if (o.Picture.Pixel(last.LocalX, last.LocalY) != static_cast<TColor>(last.Colour))
         state.SkipWithError("the marks were not replayed");
-    state.counters["ratio"] = subject / reference;
 }
-BENCHMARK(BM_RepaintObject)->Arg(1)->Arg(10)->Arg(100)->UseManualTime();
+BENCHMARK(BM_RepaintObject)->Arg(1)->Arg(10)->Arg(50)->Arg(100)->UseManualTime();

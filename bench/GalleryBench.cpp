@@ -7,20 +7,14 @@
 #include "ui/Scenes.h"
 
 #include "BenchSupport.h"
+#include "Timing.h"
 
 #include <benchmark/benchmark.h>
 
-#include <chrono>
-#include <cstdlib>
-#include <filesystem>
-#include <fstream>
 #include <memory>
 #include <string>
 
 using namespace mz;
-using mz::bench::Seconds;
-using mz::bench::TClock;
-namespace fs = std::filesystem;
 
 namespace {
 
@@ -47,21 +41,11 @@ TGalleryProgram& Program() {
 static void BM_GalleryBuildFiveSlots(benchmark::State& state) {
     TGalleryProgram& p = Program();
     TDrawing reference = bench::SceneOneDrawing(p.AppDir, 20, 1);
-    double subject = 0, referenceTime = 0;
-    for (auto _ : state) {
-        GalleryReady = false;
-        const auto t0 = TClock::now();
-        p.Form->DrawGalleryScreen();
-        const auto t1 = TClock::now();
-        p.Form->RenderDrawing(reference, false, rsColoured);
-        const auto t2 = TClock::now();
-        subject += Seconds(t0, t1);
-        referenceTime += Seconds(t1, t2);
-        state.SetIterationTime(Seconds(t0, t1));
-    }
+    bench::TimeAgainst(
+        state, [&] { p.Form->DrawGalleryScreen(); },
+        [&] { p.Form->RenderDrawing(reference, false, rsColoured); }, [] { GalleryReady = false; });
     for (int n = 0; n < 5; ++n)
         if (!GalleryThumbs[n] || !GalleryBigThumbs[n]) state.SkipWithError("a slot was not built");
-    state.counters["ratio"] = subject / referenceTime;
 }
 BENCHMARK(BM_GalleryBuildFiveSlots)->UseManualTime()->Unit(benchmark::kMillisecond);
 
@@ -72,18 +56,9 @@ static void BM_GalleryMoveOverBuiltSlots(benchmark::State& state) {
     TDrawing reference = bench::SceneOneDrawing(p.AppDir, 20, 1);
     GalleryReady = false;
     p.Form->DrawGalleryScreen();
-    double subject = 0, referenceTime = 0;
-    for (auto _ : state) {
-        const auto t0 = TClock::now();
-        p.Form->GalleryMouseMove(535, 270);
-        const auto t1 = TClock::now();
-        p.Form->RenderDrawing(reference, false, rsColoured);
-        const auto t2 = TClock::now();
-        subject += Seconds(t0, t1);
-        referenceTime += Seconds(t1, t2);
-        state.SetIterationTime(Seconds(t0, t1));
-    }
+    bench::TimeAgainst(
+        state, [&] { p.Form->GalleryMouseMove(535, 270); },
+        [&] { p.Form->RenderDrawing(reference, false, rsColoured); });
     if (GalleryHover != 4 || !GalleryReady) state.SkipWithError("the move did not hover slot 4");
-    state.counters["ratio"] = subject / referenceTime;
 }
 BENCHMARK(BM_GalleryMoveOverBuiltSlots)->UseManualTime()->Unit(benchmark::kMillisecond);

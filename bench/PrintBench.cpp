@@ -9,20 +9,14 @@
 #include "ui/Scenes.h"
 
 #include "BenchSupport.h"
+#include "Timing.h"
 
 #include <benchmark/benchmark.h>
 
-#include <chrono>
-#include <cstdlib>
-#include <filesystem>
-#include <fstream>
 #include <memory>
 #include <string>
 
 using namespace mz;
-using mz::bench::Seconds;
-using mz::bench::TClock;
-namespace fs = std::filesystem;
 
 namespace {
 
@@ -75,22 +69,15 @@ static void BM_PrintPage(benchmark::State& state) {
     TPrintProgram& p = Program();
     const int option = static_cast<int>(state.range(0));
     LayOutDrawing(p.AppDir);
-    double subject = 0, reference = 0;
-    for (auto _ : state) {
-        p.Form->FReturnMode = smCompose;
-        PrintChoice = option;
-        const auto t0 = TClock::now();
-        p.Form->PrintDrawing();
-        const auto t1 = TClock::now();
-        p.Form->RenderDrawing(Drawing, false, rsColoured);
-        const auto t2 = TClock::now();
-        subject += Seconds(t0, t1);
-        reference += Seconds(t1, t2);
-        state.SetIterationTime(Seconds(t0, t1));
-    }
+    bench::TimeAgainst(
+        state, [&] { p.Form->PrintDrawing(); },
+        [&] { p.Form->RenderDrawing(Drawing, false, rsColoured); },
+        [&] {
+            p.Form->FReturnMode = smCompose;
+            PrintChoice = option;
+        });
     const int pageHeight = option == 3 ? 960 : 600;
     if (p.Paper->Rect.Bottom % pageHeight != 0 || p.Paper->Rect.Bottom == 0)
         state.SkipWithError("the page was not handed to the printer");
-    state.counters["ratio"] = subject / reference;
 }
 BENCHMARK(BM_PrintPage)->Arg(1)->Arg(3)->UseManualTime()->Unit(benchmark::kMillisecond);

@@ -6,6 +6,8 @@
 //   build/bench/mz_startup_probe
 #include "ui/Scenes.h"
 
+#include "BenchSupport.h"
+
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -14,7 +16,6 @@
 #include <string>
 
 using namespace mz;
-namespace fs = std::filesystem;
 
 namespace {
 
@@ -31,17 +32,9 @@ std::string ResidentMemory() {
 int main() {
     setenv("SDL_VIDEODRIVER", "dummy", 1);
     // A private folder, so the build's own settings and slots are neither read nor changed.
-    std::string tmpl = (fs::temp_directory_path() / "mz-probe-XXXXXX").string();
-    if (!mkdtemp(tmpl.data())) return 1;
-    const std::string appDir = tmpl;
-    fs::create_directories(appDir + "/res/dessins");
-    for (const auto& entry : fs::directory_iterator(fs::path(MZ_BENCH_APP_DIR) / "res"))
-        if (entry.path().filename() != "dessins")
-            fs::create_symlink(entry.path(), appDir + "/res/" + entry.path().filename().string());
-    for (int n = 1; n <= 5; ++n)
-        fs::create_directories(appDir + "/res/dessins/drw" + std::to_string(n));
-    std::ofstream(appDir + "/mazurelle.ini", std::ios::binary)
-        << "[G\xe9n\xe9ral]\r\nFen\xeatre=1\r\nCouleur=32\r\n";
+    const bench::TTempFolder folder;
+    const std::string& appDir = folder.Path;
+    bench::MakeProgramFolder(appDir);
 
     int status = 0;
     {
@@ -60,7 +53,5 @@ int main() {
         }
         form.FormDestroy();
     }
-    std::error_code ec;
-    fs::remove_all(appDir, ec);
     return status;
 }
