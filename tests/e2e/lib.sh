@@ -43,13 +43,22 @@ program_folder() {
   mkdir -p "$APP"/res/dessins/drw{1,2,3,4,5}
 }
 
-# settings WINDOWED DEPTH: the settings file with its names in Windows-1252.
-settings() { printf '[G\xe9n\xe9ral]\r\nFen\xeatre=%s\r\nCouleur=%s\r\n' "$1" "$2" > "$APP/mazurelle.ini"; }
+# ini WINDOWED DEPTH: a settings file's bytes, its names in Windows-1252; settings writes
+# them as the program's settings file.
+ini() { printf '[G\xe9n\xe9ral]\r\nFen\xeatre=%s\r\nCouleur=%s\r\n' "$1" "$2"; }
+settings() { ini "$1" "$2" >"$APP/mazurelle.ini"; }
 
 start_program() {
   (cd "$WORK" && exec "$APP/mazurelle" "$@" >"$WORK/out.log" 2>&1) &
   PROGRAM=$!
   PIDS+=($PROGRAM)
+}
+
+# ends_on_quit: a quit request (SIGTERM, as the desktop sends at logout) ends the program,
+# with success.
+ends_on_quit() {
+  kill -TERM "$PROGRAM"
+  wait "$PROGRAM"
 }
 
 # wait_window NAME: the id of the first visible window whose title is NAME.
@@ -65,6 +74,17 @@ wait_window() {
   return 1
 }
 
+# wait_gone ID [TENTHS]: until the window no longer exists or is unmapped (false after TENTHS
+# tenths of a second, ten seconds by default).
+wait_gone() {
+  local _
+  for _ in $(seq "${2:-100}"); do
+    xwininfo -id "$1" 2>/dev/null | grep -q IsViewable || return 0
+    sleep 0.1
+  done
+  return 1
+}
+
 shot() { import -window root "$WORK/$1.png"; }
 
 # pixel X Y [FILE]: the colour of a screen pixel as #rrggbb.
@@ -73,15 +93,21 @@ pixel() {
 }
 
 # ---- driving the main window -------------------------------------------------------------
-# main_window: waits for the program's window and sets WX WY, the surface's origin on screen.
+# main_window [WHAT]: waits for the program's window and a second more (the start-up's
+# activation has then taken the display), and sets MAIN, its geometry X Y WIDTH HEIGHT, and
+# WX WY, the surface's origin on screen.
 main_window() {
-  MAIN=$(wait_window "MAZUrelle v1.0") || { cat "$WORK/out.log" >&2; fail "no main window"; }
-  eval "$(xdotool getwindowgeometry --shell "$MAIN")"
+  MAIN=$(wait_window "MAZUrelle v1.0") || { cat "$WORK/out.log" >&2; fail "${1:-start}: no main window"; }
+  sleep 1
+  local geometry
+  geometry=$(xdotool getwindowgeometry --shell "$MAIN") || fail "${1:-start}: the main window went away"
+  eval "$geometry"
   WX=$X WY=$Y
 }
-# move X Y, click X Y [BUTTON]: the pointer at a surface point, and a click there.
-move() { xdotool mousemove $((WX + $1)) $((WY + $2)); sleep 0.15; }
-click() { move "$1" "$2"; xdotool click "${3:-1}"; sleep 0.3; }
+# move X Y, click X Y [BUTTON]: the pointer at a surface point, and a click there. A test that
+# waits longer after each sets MOVE_PAUSE and CLICK_PAUSE (seconds).
+move() { xdotool mousemove $((WX + $1)) $((WY + $2)); sleep "${MOVE_PAUSE:-0.15}"; }
+click() { move "$1" "$2"; xdotool click "${3:-1}"; sleep "${CLICK_PAUSE:-0.3}"; }
 # drag X1 Y1 X2 Y2: press, move there in a few steps, release.
 drag() {
   move "$1" "$2"
@@ -121,25 +147,28 @@ summary() {
   echo "$1: $PASSED passed, $FAILED failed"
   [ "$FAILED" -eq 0 ]
 }
-# error_box WHAT: the program's error box comes (captioned with its title) and goes with
-# Return.
-error_box() {
+# close_box TITLE [SHOT]: a message box with that title comes (kept as SHOT.png when asked)
+# and goes with Return. On a busy desktop the box may not have the focus yet when the key
+# comes: it is focused and the key pressed again, up to three times.
+close_box() {
   local box _
-  box=$(wait_window "Mazurelle v1.0") || return 1
-  shot "box-$1"
-  xdotool windowactivate --sync "$box" 2>/dev/null || true
-  sleep 0.3
-  xdotool key Return
-  for _ in $(seq 50); do
-    xwininfo -id "$box" 2>/dev/null | grep -q IsViewable || return 0
-    sleep 0.1
+  box=$(wait_window "$1") || return 1
+  [ -z "${2:-}" ] || shot "$2"
+  for _ in 1 2 3; do
+    xdotool windowactivate --sync "$box" 2>/dev/null || true
+    sleep 0.3
+    xdotool key Return
+    wait_gone "$box" 40 && return 0
   done
   return 1
 }
+# error_box WHAT: the program's error box (captioned with its title) comes and goes.
+error_box() { close_box "Mazurelle v1.0" "box-$1"; }
 
 # ---- a private print server ---------------------------------------------------------------
 # start_cupsd: a CUPS server of the test's own (configuration, socket, spool and logs under
-# $WORK; the machine's CUPS untouched) with a default queue writing PDF files to $CUPS_OUT.
+# $WORK; the machine's CUPS untouched; its pid in CUPSD) with a default queue writing PDF
+# files to $CUPS_OUT; stop_cupsd ends it; add_queue makes the queue again once removed.
 start_cupsd() {
   CUPS=$WORK/cups
   CUPS_OUT=$CUPS/out/page.pdf
@@ -156,11 +185,22 @@ start_cupsd() {
     "PageLog $CUPS/log/page_log" "SystemGroup root" "User lp" "Group lp" >"$CUPS/cups-files.conf"
   export CUPS_SERVER=$CUPS/cups.sock
   cupsd -f -c "$CUPS/cupsd.conf" -s "$CUPS/cups-files.conf" &
-  PIDS+=($!)
+  CUPSD=$!
+  PIDS+=($CUPSD)
   local _
   for _ in $(seq 100); do lpstat -r >/dev/null 2>&1 && break; sleep 0.1; done
-  lpstat -r >/dev/null 2>&1 || fail "the private cupsd did not start"
+  lpstat -r >/dev/null 2>&1 ||
+    fail "the private cupsd did not start: $(cat "$CUPS/log/error_log" 2>/dev/null)"
+  add_queue
+}
+# The generic PDF printer on A4: a 595 x 842 pt sheet, 18 pt margins left and right, 36 pt
+# top and bottom. A raw queue would write nothing.
+add_queue() {
   lpadmin -p mzpdf -v "file://$CUPS_OUT" -m lsb/usr/cupsfilters/Generic-PDF_Printer-PDF.ppd \
     -o PageSize=A4 -E 2>/dev/null || fail "lpadmin could not make the queue"
   lpadmin -d mzpdf 2>/dev/null || fail "lpadmin could not make the queue the default"
+}
+stop_cupsd() {
+  kill -TERM "$CUPSD" 2>/dev/null || true
+  wait "$CUPSD" 2>/dev/null || true
 }

@@ -9,16 +9,6 @@ pass() { PASSED=$((PASSED + 1)); }
 
 DIALOG="Mazurelle v1.0 - Configuration"
 INI="$APP/mazurelle.ini"
-ini() { printf '[G\xe9n\xe9ral]\r\nFen\xeatre=%s\r\nCouleur=%s\r\n' "$1" "$2"; }
-
-# wait_gone ID: until the window no longer exists or is unmapped.
-wait_gone() {
-  for _ in $(seq 100); do
-    xwininfo -id "$1" 2>/dev/null | grep -q IsViewable || return 0
-    sleep 0.1
-  done
-  fail "window $1 stayed on screen"
-}
 
 # wait_end: the program ends by itself, with success.
 wait_end() {
@@ -53,33 +43,16 @@ click() {
 # The controls, at the middle of their captions.
 OUI="56 152"; NON="56 176"; D8="184 152"; D16="184 176"; D32="184 200"
 OK="133 260"; ANNULER="229 260"
-done_with_dialog() { wait_gone "$DLG"; }
+done_with_dialog() { wait_gone "$DLG" || fail "the dialog stayed on screen"; }
 
 # warning: the first-run box comes, says why, and goes with Return.
-warning() {
-  local box
-  box=$(wait_window "Avertissement") || { cat "$WORK/out.log"; fail "$1: no warning box"; }
-  xdotool windowactivate --sync "$box" 2>/dev/null || true
-  sleep 0.3
-  xdotool key Return
-  wait_gone "$box"
-}
+warning() { close_box "Avertissement" || { cat "$WORK/out.log"; fail "$1: no warning box, or it stayed"; }; }
 
 # No window of the main program came (neither the splash nor the main window).
 no_program_windows() {
   xwininfo -root -tree | grep -qF '"Mazurelle":' && fail "$1: the splash form came"
   xwininfo -root -tree | grep -qF '"MAZUrelle v1.0":' && fail "$1: the main window came"
   return 0
-}
-
-# main_window WHAT: the main window once it has settled (the activation replaces the window
-# of the first, windowed initialisation), its geometry in X, Y, WIDTH, HEIGHT.
-main_window() {
-  wait_window "MAZUrelle v1.0" >/dev/null || { cat "$WORK/out.log"; fail "$1: no main window"; }
-  sleep 1
-  local main
-  main=$(wait_window "MAZUrelle v1.0") || { cat "$WORK/out.log"; fail "$1: main window gone"; }
-  eval "$(xdotool getwindowgeometry --shell "$main")"
 }
 
 start_x 1024 768
@@ -149,8 +122,7 @@ main_window "normal start after the loop"
 [ "$(cat "$INI")" = "$(ini 1 32)" ] || fail "loop wrote: $(od -c "$INI")"
 [ "$WIDTH" = 801 ] && [ "$HEIGHT" = 600 ] && [ "$X" = 111 ] && [ "$Y" = 84 ] ||
   fail "after the loop the window is ${WIDTH}x$HEIGHT at $X,$Y"
-kill -TERM "$PROGRAM"
-wait "$PROGRAM" || fail "did not end cleanly after the loop"
+ends_on_quit || fail "did not end cleanly after the loop"
 pass
 
 # ---- a first start: asked before anything else, closed once, then the choice is used ------
@@ -173,8 +145,7 @@ main_window "start after the first run"
 [ "$(cat "$INI")" = "$(ini 1 16)" ] || fail "first start wrote: $(od -c "$INI")"
 [ "$WIDTH" = 801 ] && [ "$HEIGHT" = 600 ] && [ "$X" = 111 ] && [ "$Y" = 84 ] ||
   fail "first start window is ${WIDTH}x$HEIGHT at $X,$Y"
-kill -TERM "$PROGRAM"
-wait "$PROGRAM" || fail "did not end cleanly after the first start"
+ends_on_quit || fail "did not end cleanly after the first start"
 pass
 
 # ---- settings that cannot be written: the error box, the dialog closes, and it asks again ---
@@ -184,11 +155,7 @@ start_program config
 dialog "unwritable"
 click $OK
 done_with_dialog
-box=$(wait_window "Mazurelle v1.0") || { cat "$WORK/out.log"; fail "no error box"; }
-xdotool windowactivate --sync "$box" 2>/dev/null || true
-sleep 0.3
-xdotool key Return
-wait_gone "$box"
+error_box unwritable || { cat "$WORK/out.log"; fail "no error box, or it stayed"; }
 warning "unwritable, asked again"
 rm -f "$INI"
 dialog "unwritable, asked again"
@@ -196,8 +163,7 @@ click $OK
 done_with_dialog
 main_window "start once writable"
 [ "$(cat "$INI")" = "$(ini 1 32)" ] || fail "once writable: $(od -c "$INI")"
-kill -TERM "$PROGRAM"
-wait "$PROGRAM" || fail "did not end cleanly once writable"
+ends_on_quit || fail "did not end cleanly once writable"
 pass
 
 # ---- a first start on an 800x600 display, "Non": the whole screen is taken ----------------
@@ -215,8 +181,7 @@ main_window "full-screen start"
 [ "$(cat "$INI")" = "$(ini 0 32)" ] || fail "full screen first start wrote: $(od -c "$INI")"
 [ "$X" = 0 ] && [ "$Y" = 0 ] && [ "$WIDTH" = 800 ] && [ "$HEIGHT" = 600 ] ||
   fail "full screen window is ${WIDTH}x$HEIGHT at $X,$Y"
-kill -TERM "$PROGRAM"
-wait "$PROGRAM" || fail "did not end cleanly full screen"
+ends_on_quit || fail "did not end cleanly full screen"
 pass
 
 echo "config: $PASSED passed, 0 failed"

@@ -8,27 +8,13 @@ program_folder
 start_x 1024 768
 settings 1 32
 
-PASSED=0
-FAILED=0
-check() { # check DESCRIPTION COMMAND...
-  local what=$1
-  shift
-  if "$@"; then PASSED=$((PASSED + 1)); else FAILED=$((FAILED + 1)); echo "FAIL: $what" >&2; fi
-}
 same() { [ "$1" = "$2" ]; }
 differ() { [ "$1" != "$2" ]; }
 
 start_program
-main=$(wait_window "MAZUrelle v1.0") || { cat "$WORK/out.log"; fail "no main window"; }
-sleep 1
-eval "$(xdotool getwindowgeometry --shell "$main")"
-WX=$X
-WY=$Y
-
-# Surface point helpers: the window's origin plus the point.
-move() { xdotool mousemove $((WX + $1)) $((WY + $2)); sleep 0.4; }
-click() { move "$1" "$2"; xdotool click 1; sleep 0.8; }
-at() { pixel $((WX + $1)) $((WY + $2)) "$3"; }
+main_window
+# The gallery builds its thumbnails at its first paint: the pointer waits longer here.
+MOVE_PAUSE=0.4 CLICK_PAUSE=0.8
 hash_of() { convert "$WORK/$1.png" -format %# info:; }
 # snap NAME [CHANGED_FROM]: a screenshot once the screen has stopped changing and, when asked,
 # differs from an earlier one: a busy machine may be slow to handle the events.
@@ -116,7 +102,5 @@ click 550 420
 
 # No error box came up on the way (its caption is the application title).
 check "no error box" test -z "$(xwininfo -root -tree | grep -F '"Mazurelle v1.0"' || true)"
-kill -TERM "$PROGRAM"
-wait "$PROGRAM" || { FAILED=$((FAILED + 1)); echo "FAIL: did not end cleanly" >&2; }
-echo "gallery: $PASSED passed, $FAILED failed"
-[ "$FAILED" = 0 ]
+check "ended cleanly on a quit request" ends_on_quit
+summary gallery

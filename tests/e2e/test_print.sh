@@ -7,97 +7,16 @@ program_folder
 PASSED=0
 pass() { PASSED=$((PASSED + 1)); }
 
-# ---- a private CUPS server: its own configuration, socket, spool and logs under $WORK ----
-CUPS=$WORK/cups
-OUT=$CUPS/out/page.pdf
-CUPSD=""
-stop_cupsd() {
-  if [ -n "$CUPSD" ]; then
-    kill -TERM "$CUPSD" 2>/dev/null || true
-    wait "$CUPSD" 2>/dev/null || true
-    CUPSD=""
-  fi
-}
-trap 'stop_cupsd; cleanup' EXIT
-
-# The scheduler runs its filters as lp: they must reach the spool and the output folder.
-chmod 755 "$WORK"
-mkdir -p "$CUPS"/{spool,tmp,cache,state,log,out}
-chmod 777 "$CUPS/out"
-cat >"$CUPS/cupsd.conf" <<EOF
-Listen $CUPS/cups.sock
-Browsing No
-WebInterface No
-DefaultAuthType None
-LogLevel warn
-<Location />
-  Order allow,deny
-  Allow all
-</Location>
-<Policy default>
-  <Limit All>
-    Order deny,allow
-  </Limit>
-</Policy>
-EOF
-cat >"$CUPS/cups-files.conf" <<EOF
-FileDevice Yes
-ServerRoot $CUPS
-RequestRoot $CUPS/spool
-TempDir $CUPS/tmp
-CacheDir $CUPS/cache
-StateDir $CUPS/state
-AccessLog $CUPS/log/access_log
-ErrorLog $CUPS/log/error_log
-PageLog $CUPS/log/page_log
-SystemGroup root
-User lp
-Group lp
-EOF
-export CUPS_SERVER=$CUPS/cups.sock
-cupsd -f -c "$CUPS/cupsd.conf" -s "$CUPS/cups-files.conf" &
-CUPSD=$!
-for _ in $(seq 100); do lpstat -r >/dev/null 2>&1 && break; sleep 0.1; done
-lpstat -r >/dev/null 2>&1 || fail "the private cupsd did not start: $(cat "$CUPS/log/error_log" 2>/dev/null)"
-
-# The generic PDF printer on A4: a 595 x 842 pt sheet, 18 pt margins left and right, 36 pt
-# top and bottom. A raw queue would write nothing.
-add_queue() {
-  lpadmin -p mzpdf -v "file://$OUT" -m lsb/usr/cupsfilters/Generic-PDF_Printer-PDF.ppd \
-    -o PageSize=A4 -E 2>/dev/null || fail "lpadmin could not make the queue"
-  lpadmin -d mzpdf 2>/dev/null || fail "lpadmin could not make the queue the default"
-}
-add_queue
+start_cupsd
+OUT=$CUPS_OUT
 
 # ---- the program, with a scene in colour -------------------------------------------------
 start_x 1024 768
 settings 1 32
 start_program
-main=$(wait_window "MAZUrelle v1.0") || { cat "$WORK/out.log"; fail "no main window"; }
-sleep 1
-eval "$(xdotool getwindowgeometry --shell "$main")"
-WX=$X
-WY=$Y
-
-# click X Y: a press and a release at a point of the surface, after a move there.
-click() {
-  xdotool mousemove $((WX + $1)) $((WY + $2))
-  sleep 0.2
-  xdotool click 1
-  sleep 0.4
-}
-# at X Y [SHOT]: the colour of a surface point on the last screenshot.
-at() { pixel $((WX + $1)) $((WY + $2)) "${3:-screen}"; }
-# shows X Y COLOUR: screenshots until the surface point shows the colour (the program has
-# handled the events), for at most three seconds; the last screenshot stays for more checks.
-shows() {
-  for _ in $(seq 30); do
-    shot screen
-    [ "$(at "$1" "$2")" = "$3" ] && return 0
-    sleep 0.1
-  done
-  return 1
-}
+main_window
+# This test gives the program a little longer after each move and click.
+MOVE_PAUSE=0.2 CLICK_PAUSE=0.4
 
 # The print box is centred on the drawing area.
 read -r BW BH < <("$BUILD/tools/mazurelle-dxg" list "$BUILD/res/tools.dxg" |
@@ -238,6 +157,5 @@ click $CANCEL_BUTTON
 drawing_shown || fail "no server: the print screen did not answer its cancel"
 pass
 
-kill -TERM "$PROGRAM"
-wait "$PROGRAM" || fail "did not end cleanly on a quit request"
+ends_on_quit || fail "did not end cleanly on a quit request"
 echo "print: $PASSED passed, 0 failed"

@@ -21,19 +21,16 @@ eval "$(xdotool getwindowgeometry --shell "$splash")"
 [ "$WIDTH" = 512 ] && [ "$HEIGHT" = 256 ] && [ "$X" = 256 ] && [ "$Y" = 256 ] ||
   fail "splash is ${WIDTH}x$HEIGHT at $X,$Y"
 shot splash
-main=$(wait_window "MAZUrelle v1.0") || { cat "$WORK/out.log"; fail "no main window"; }
-sleep 1
+main_window windowed
 # The window the desktop first saw is the program's window for good (never made again).
-[ "$(wait_window "MAZUrelle v1.0")" = "$main" ] || fail "the main window was made again"
-eval "$(xdotool getwindowgeometry --shell "$main")"
+[ "$(wait_window "MAZUrelle v1.0")" = "$MAIN" ] || fail "the main window was made again"
 [ "$WIDTH" = 801 ] && [ "$HEIGHT" = 600 ] || fail "window is ${WIDTH}x$HEIGHT"
 [ "$X" = 111 ] && [ "$Y" = 84 ] || fail "window at $X,$Y, not centred"
 shot screen
 # The drawing area is white, the interface around it is drawn.
 [ "$(pixel 300 200)" = "#FFFFFF" ] || fail "drawing area not white: $(pixel 300 200)"
 [ "$(pixel $((111 + 700)) $((84 + 590)))" != "#000000" ] || fail "interface not drawn"
-kill -TERM "$PROGRAM"
-wait "$PROGRAM" || fail "did not end cleanly on a quit request"
+ends_on_quit || fail "did not end cleanly on a quit request"
 
 # Full screen: the display is taken at 800x600.
 kill -9 "${PIDS[@]:0:2}" 2>/dev/null || true
@@ -41,10 +38,8 @@ PIDS=()
 start_x 800 600
 settings 0 32
 start_program
-main=$(wait_window "MAZUrelle v1.0") || { cat "$WORK/out.log"; fail "no full-screen window"; }
-sleep 1
-[ "$(wait_window "MAZUrelle v1.0")" = "$main" ] || fail "the full-screen window was made again"
-eval "$(xdotool getwindowgeometry --shell "$main")"
+main_window "full screen"
+[ "$(wait_window "MAZUrelle v1.0")" = "$MAIN" ] || fail "the full-screen window was made again"
 [ "$X" = 0 ] && [ "$Y" = 0 ] && [ "$WIDTH" = 800 ] && [ "$HEIGHT" = 600 ] ||
   fail "full screen window is ${WIDTH}x$HEIGHT at $X,$Y"
 shot screen
