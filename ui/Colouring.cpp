@@ -66,13 +66,12 @@ void Fill(TfrmScenes& f, int x, int y) {
     mark.Colour = f.FCurrentColour;
     mark.TargetColour = static_cast<std::int32_t>(shown);
 
+    SaveUndo(f.FAppDir, f.UndoPath());
     if (mark.ObjectIndex == -1) {
         // The canvas keeps no record of its fills: they live in its pixels.
-        SaveUndo(f.FAppDir, f.UndoPath());
         Drawing.Canvas->BrushColor = static_cast<TColor>(mark.Colour);
         Drawing.Canvas->FloodFill(x, y, shown);
     } else {
-        SaveUndo(f.FAppDir, f.UndoPath());
         TPlacedObject& object = (*Drawing.Objects)[static_cast<size_t>(mark.ObjectIndex)];
         // The region of the first mark is recoloured in place, so clicking one region again
         // and again leaves one mark; any other region gets a mark of its own.
@@ -82,19 +81,6 @@ void Fill(TfrmScenes& f, int x, int y) {
         else
             object.Fills[static_cast<size_t>(j)].Colour = f.FCurrentColour;
         RepaintObject(f.FAppDir, object, object.PictureStyle);
-    }
-    f.RedrawScreen(true);
-}
-
-// Counted with the composition screen's counter, here at the release.
-void TrashRelease(TfrmScenes& f) {
-    TrashClicks = TrashClicks + 1;
-    if (TrashClicks % 2 == 0) {
-        // No snapshot before a clear: it could never be restored, as undo is withdrawn.
-        FreeDrawing(Drawing);
-        InitDrawing(Drawing);
-        UndoAvailable = false;
-        f.FMode = smCompose; // back to composing, with an empty drawing
     }
     f.RedrawScreen(true);
 }
@@ -110,7 +96,7 @@ void TfrmScenes::ColourMouseUp(TMouseButton /*button: all act alike*/, int x, in
     } else if (x < DrawingWidth && y < DrawingHeight) {
         Fill(*this, x, y);
     } else if (In(x, y, 566, 613, 501, 580)) {
-        TrashRelease(*this);
+        TrashClick();
     } else if (In(x, y, 650, 755, 260, 310)) { // "Scene"
         FMode = smCompose;
         RedrawScreen(true);

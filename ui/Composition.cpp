@@ -81,19 +81,6 @@ void SwitchStyle(TfrmScenes& f, int x, int y) {
         f.RedrawScreen(true);
 }
 
-void TrashPress(TfrmScenes& f) {
-    TrashClicks = TrashClicks + 1;
-    if (TrashClicks % 2 == 0) {
-        // A clear cannot be undone: no snapshot is written for it, and the one from before
-        // is no longer offered.
-        FreeDrawing(Drawing);
-        InitDrawing(Drawing);
-        UndoAvailable = false;
-        f.FMode = smCompose;
-    }
-    f.RedrawScreen(true);
-}
-
 // The scene picture becomes the canvas. The canvas is taken as the 640x480 rectangle by the
 // snapshot, the compositor and the thumbnails, so a picture of another size is refused and
 // the canvas keeps its pixels.
@@ -150,6 +137,19 @@ void DeleteSelected(TfrmScenes& f) {
 }
 
 } // namespace
+
+void TfrmScenes::TrashClick() {
+    TrashClicks = TrashClicks + 1;
+    if (TrashClicks % 2 == 0) {
+        // A clear cannot be undone: no snapshot is written for it, and the one from before
+        // is no longer offered.
+        FreeDrawing(Drawing);
+        InitDrawing(Drawing);
+        UndoAvailable = false;
+        FMode = smCompose; // from the colouring screen too: back to composing
+    }
+    RedrawScreen(true);
+}
 
 // ---- selectors -----------------------------------------------------------------------------
 
@@ -241,7 +241,7 @@ void TfrmScenes::ComposeMouseDown(TMouseButton button, int x, int y) {
         SwitchStyle(*this, x, y);
     } else if (OnTrash(x, y)) {
         if (SelectedObject != -1) return;
-        TrashPress(*this);
+        TrashClick();
     }
 }
 

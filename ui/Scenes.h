@@ -121,6 +121,9 @@ class TfrmScenes : public IFormEvents {
     void ComposeMouseMove(int& x, int& y);
     void ComposeMouseUp(TMouseButton button, int x, int y);
     void LoadHandPictures();
+    // A click on the trash, at the press on this screen and at the release on the colouring
+    // screen: every second one clears the drawing and goes back to composing.
+    void TrashClick();
 
     // ---- colouring screen ---------------------------------------------------------------
     void ColourMouseUp(TMouseButton button, int x, int y);

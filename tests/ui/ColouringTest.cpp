@@ -65,15 +65,6 @@ class ColouringTest : public UiTest {
         UiTest::TearDown();
     }
 
-    void Press(int x, int y, TMouseButton b = Left) { Form->MainDrawMouseDown(b, x, y); }
-    void Move(int x, int y) { Form->MainDrawMouseMove(x, y); }
-    void Release(int x, int y, TMouseButton b = Left) { Form->MainDrawMouseUp(b, x, y); }
-    void Click(int x, int y, TMouseButton b = Left) {
-        Press(x, y, b);
-        Release(x, y, b);
-    }
-    void Guarded(const std::function<void()>& handler) { TApplication::Instance().Guard(handler); }
-
     // On the composition screen: the first scene set, object `object` placed centred at
     // (x, y); then on to the colouring screen.
     TPlacedObject& ComposeSceneWithObject(int x, int y) {
@@ -89,15 +80,6 @@ class ColouringTest : public UiTest {
         const TPoint p = SwatchOf(colour);
         Click(p.x, p.y, b);
         ASSERT_EQ(static_cast<TColor>(Form->FCurrentColour), colour);
-    }
-    std::string ScenePath(int n, const std::string& file) const {
-        return Folder / ("res/sc" + std::to_string(n) + "/" + file);
-    }
-    void PrivateScene(int n) {
-        const fs::path link = Folder / ("res/sc" + std::to_string(n));
-        const fs::path target = fs::read_symlink(link);
-        fs::remove(link);
-        fs::copy(target, link, fs::copy_options::recursive);
     }
 };
 

@@ -75,16 +75,6 @@ class CompositionTest : public UiTest {
         UiTest::TearDown();
     }
 
-    void Press(int x, int y, TMouseButton b = Left) { Form->MainDrawMouseDown(b, x, y); }
-    void Move(int x, int y) { Form->MainDrawMouseMove(x, y); }
-    void Release(int x, int y, TMouseButton b = Left) { Form->MainDrawMouseUp(b, x, y); }
-    void Click(int x, int y, TMouseButton b = Left) {
-        Press(x, y, b);
-        Release(x, y, b);
-    }
-    // As the running program calls a handler: a failure ends it and shows the error box.
-    void Guarded(const std::function<void()>& handler) { TApplication::Instance().Guard(handler); }
-
     void TakeObject() { Click(270, 540); }
     void TakeScene() { Click(100, 540); }
     TPlacedObject& PlaceAt(int x, int y) {
@@ -97,16 +87,6 @@ class CompositionTest : public UiTest {
     TPoint OnObject(const TPlacedObject& o) {
         const TPoint p = OpaquePoint(o.Picture);
         return {o.Left + p.x, o.Top + p.y};
-    }
-    std::string ScenePath(int n, const std::string& file) const {
-        return Folder / ("res/sc" + std::to_string(n) + "/" + file);
-    }
-    // The scene folder becomes a private copy that the test may change.
-    void PrivateScene(int n) {
-        const fs::path link = Folder / ("res/sc" + std::to_string(n));
-        const fs::path target = fs::read_symlink(link);
-        fs::remove(link);
-        fs::copy(target, link, fs::copy_options::recursive);
     }
 };
 

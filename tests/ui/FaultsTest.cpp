@@ -7,9 +7,9 @@
 #include "document/Regions.h"
 #include "platform/Printer.h"
 
+#include <array>
 #include <cstdlib>
 #include <filesystem>
-#include <array>
 #include <functional>
 #include <memory>
 
@@ -24,28 +24,12 @@ constexpr TColor Red = 0x0000FF, Blue = 0xFF0000;
 class FaultsTest : public UiTest {
   public:
     TfrmScenes& F() { return *Form; }
-    void Press(int x, int y) { Form->MainDrawMouseDown(TMouseButton::mbLeft, x, y); }
-    void Release(int x, int y) { Form->MainDrawMouseUp(TMouseButton::mbLeft, x, y); }
-    void Move(int x, int y) { Form->MainDrawMouseMove(x, y); }
+    // A click after a move there, as a hand on the mouse makes it.
     void Click(int x, int y) {
         Move(x, y);
-        Press(x, y);
-        Release(x, y);
+        UiTest::Click(x, y);
     }
-    // As the running program calls a handler: a failure ends it and shows the error box.
-    void Guarded(const std::function<void()>& handler) { TApplication::Instance().Guard(handler); }
 
-    std::string ScenePath(int n, const std::string& file) const {
-        return Folder / ("res/sc" + std::to_string(n) + "/" + file);
-    }
-    // The scene folder becomes a fresh private copy of the built one, which the test may
-    // damage (the link, or an earlier copy, goes; the built tree is never touched).
-    void PrivateScene(int n) {
-        const std::string name = "sc" + std::to_string(n);
-        fs::remove_all(Folder / ("res/" + name));
-        fs::copy(fs::path(BuiltResources()) / name, Folder / ("res/" + name),
-                 fs::copy_options::recursive);
-    }
     // Both files of every slot, "-" for a missing one.
     std::string AllSlots() const {
         std::string all;
@@ -116,9 +100,9 @@ TDrawingState CurrentDrawing() {
 
 struct TFault {
     const char* what;
-    std::function<void(FaultsTest&)> damage;  // breaks a file, before the slots are read
-    std::function<void(FaultsTest&)> reach;   // gets to the screen of the action (may box)
-    std::function<void(FaultsTest&)> act;     // the action that meets the fault
+    std::function<void(FaultsTest&)> damage; // breaks a file, before the slots are read
+    std::function<void(FaultsTest&)> reach;  // gets to the screen of the action (may box)
+    std::function<void(FaultsTest&)> act;    // the action that meets the fault
     std::function<std::string(FaultsTest&)> message;
     std::function<void(FaultsTest&)> recover; // what the child does next, back to composing
     // The scene a failed scene release leaves in the drawing's header: it is set before the
@@ -127,13 +111,17 @@ struct TFault {
 };
 
 // The gallery's load screen through the toolbar, slot n clicked, and its cancel button.
-void EnterLoad(FaultsTest& t) { t.Press(700, 150); }
+void EnterLoad(FaultsTest& t) {
+    t.Press(700, 150);
+}
 void LoadSlot(FaultsTest& t, int n) {
     const int at[5][2] = {{100, 270}, {215, 80}, {420, 80}, {535, 270}, {320, 405}};
     t.Move(at[n - 1][0], at[n - 1][1]);
     t.Release(at[n - 1][0], at[n - 1][1]);
 }
-void CancelLoad(FaultsTest& t) { t.Click(550, 420); }
+void CancelLoad(FaultsTest& t) {
+    t.Click(550, 420);
+}
 
 const TFault Faults[] = {
     {"a damaged slot file",
@@ -168,8 +156,7 @@ const TFault Faults[] = {
      [](FaultsTest&) {}, [](FaultsTest& t) { t.Press(165, 540); }, // the next scene's arrow
      [](FaultsTest& t) { return t.ScenePath(2, "thObjCol.dxg"); },
      [](FaultsTest& t) { t.Click(165, 540); }}, // on to scene 3, which is whole
-    {"no print service for the printer",
-     [](FaultsTest&) {},
+    {"no print service for the printer", [](FaultsTest&) {},
      [](FaultsTest& t) {
          t.Click(700, 230); // the toolbar's print button
          const TPictureItem& box = ToolImages.Find("printbox");
@@ -223,8 +210,7 @@ TEST_F(FaultsTest, EachDamagedInputIsReportedOnceAndLosesNothing) {
         Boxes.Messages.clear();
         Guarded([&] { f.act(*this); });
         ASSERT_EQ(Boxes.Messages.size(), 1u);
-        EXPECT_NE(Boxes.Messages[0].find(f.message(*this)), std::string::npos)
-            << Boxes.Messages[0];
+        EXPECT_NE(Boxes.Messages[0].find(f.message(*this)), std::string::npos) << Boxes.Messages[0];
         const TDrawingState after = CurrentDrawing();
         EXPECT_EQ(after.Scene, f.sceneAfter == -2 ? before.Scene : f.sceneAfter);
         EXPECT_EQ(after.Style, before.Style);

@@ -99,11 +99,10 @@ class PrintScreenTest : public UiTest {
         X0 = (640 - box.Width()) / 2;
         Y0 = (480 - box.Height()) / 2;
     }
-    void Move(int x, int y) { Form->MainDrawMouseMove(x, y); }
+    // A click after a move there: the press takes the option the pointer hovers.
     void Click(int x, int y) {
-        Form->MainDrawMouseMove(x, y);
-        Form->MainDrawMouseDown(TMouseButton::mbLeft, x, y);
-        Form->MainDrawMouseUp(TMouseButton::mbLeft, x, y);
+        Move(x, y);
+        UiTest::Click(x, y);
     }
     // Inside each option's hit area.
     void Choose(int option) {

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "document/Drawing.h"
+#include "platform/Application.h"
 #include "platform/Error.h"
 #include "support/TestSupport.h"
 #include "ui/Scenes.h"
@@ -11,6 +12,7 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -34,7 +36,8 @@ class TProgramFolder {
             if (name == "dessins") continue;
             fs::create_symlink(entry.path(), fs::path(FDir / "res") / name);
         }
-        for (int k = 1; k <= 5; ++k) fs::create_directories(FDir / ("res/dessins/drw" + std::to_string(k)));
+        for (int k = 1; k <= 5; ++k)
+            fs::create_directories(FDir / ("res/dessins/drw" + std::to_string(k)));
         // Windowed: the off-screen driver has no 800x600 mode to take.
         Settings("[G\xe9n\xe9ral]\r\nFen\xeatre=1\r\nCouleur=32\r\n");
     }
@@ -60,8 +63,39 @@ class TErrorBoxes {
 };
 
 class UiTest : public ::testing::Test {
+  public:
+    // The pointer, as the window hands its events to the form.
+    void Press(int x, int y, TMouseButton b = TMouseButton::mbLeft) {
+        Form->MainDrawMouseDown(b, x, y);
+    }
+    void Move(int x, int y) { Form->MainDrawMouseMove(x, y); }
+    void Release(int x, int y, TMouseButton b = TMouseButton::mbLeft) {
+        Form->MainDrawMouseUp(b, x, y);
+    }
+    void Click(int x, int y, TMouseButton b = TMouseButton::mbLeft) {
+        Press(x, y, b);
+        Release(x, y, b);
+    }
+    // As the running program calls a handler: a failure ends it and shows the error box.
+    void Guarded(const std::function<void()>& handler) { TApplication::Instance().Guard(handler); }
+
+    std::string ScenePath(int n, const std::string& file) const {
+        return Folder / ("res/sc" + std::to_string(n) + "/" + file);
+    }
+    // The scene folder becomes a fresh private copy of the built one, which the test may
+    // damage (the link, or an earlier copy, goes; the built tree is never touched).
+    void PrivateScene(int n) {
+        namespace fs = std::filesystem;
+        const std::string name = "sc" + std::to_string(n);
+        fs::remove_all(Folder / ("res/" + name));
+        fs::copy(fs::path(BuiltResources()) / name, Folder / ("res/" + name),
+                 fs::copy_options::recursive);
+    }
+
   protected:
-    void SetUp() override { Form = std::make_unique<TfrmScenes>(Folder.Path(), std::vector<std::string>{}); }
+    void SetUp() override {
+        Form = std::make_unique<TfrmScenes>(Folder.Path(), std::vector<std::string>{});
+    }
     void TearDown() override {
         Form->FormDestroy();
         Form.reset();

@@ -483,9 +483,8 @@ void DrawUndoAndTrash(TComposer& c, const TState& s) {
     c.Tool(s.TrashArmed ? "poubelle_verte_a" : "poubelle_verte", 560, 501);
 }
 
-void ComposeComposition(TComposer& c, const TState& s, const TSheetData* data) {
-    WhiteStart(c);
-    RenderDrawing(c, data, false);
+// The frame, selectors and buttons of the composition screen, which the about screen shows too.
+void ComposeInterface(TComposer& c, const TState& s, const TSheetData* data) {
     c.Tool("interf", 0, 0);
     c.Tool("logo-kt", 651, 340);
     DrawSelectors(c, data);
@@ -493,6 +492,12 @@ void ComposeComposition(TComposer& c, const TState& s, const TSheetData* data) {
     DrawUndoAndTrash(c, s);
     DrawColumn(c);
     c.Tool("coloriage", 651, 260);
+}
+
+void ComposeComposition(TComposer& c, const TState& s, const TSheetData* data) {
+    WhiteStart(c);
+    RenderDrawing(c, data, false);
+    ComposeInterface(c, s, data);
 }
 
 void ComposeColouring(TComposer& c, const TState& s, const TSheetData* data) {
@@ -508,13 +513,7 @@ void ComposeColouring(TComposer& c, const TState& s, const TSheetData* data) {
 
 void ComposeAbout(TComposer& c, const TState& s, const TSheetData* data) {
     WhiteStart(c);
-    c.Tool("interf", 0, 0);
-    c.Tool("logo-kt", 651, 340);
-    DrawSelectors(c, data);
-    c.Tool("couleur_nb", 400, 501);
-    DrawUndoAndTrash(c, s);
-    DrawColumn(c);
-    c.Tool("coloriage", 651, 260);
+    ComposeInterface(c, s, data);
     const TPictureItem& about = c.Tools().Find("about");
     c.Tool("about", 320 - about.Width() / 2, 240 - about.Height() / 2);
 }
