@@ -2,8 +2,7 @@
 
 namespace mz {
 
-const std::array<int, SceneCount> ObjectsPerScene = {12, 12, 12, 12, 12, 12,
-                                                     12, 12, 12, 12, 36};
+const std::array<int, SceneCount> ObjectsPerScene = {12, 12, 12, 12, 12, 12, 12, 12, 12, 12, 36};
 
 TDrawing Drawing;
 int SelectedObject = -1;
@@ -36,7 +35,8 @@ void FreeFillList(std::vector<TFillMark>* fills) {
 
 void FreeDrawing(TDrawing& drawing) {
     if (drawing.Objects) {
-        for (TPlacedObject& object : *drawing.Objects) FreeFillList(&object.Fills);
+        for (TPlacedObject& object : *drawing.Objects)
+            FreeFillList(&object.Fills);
         drawing.Objects.reset();
     }
     drawing.Canvas.reset();

@@ -55,11 +55,11 @@ extern const std::array<int, SceneCount> ObjectsPerScene;
 
 // The one current drawing and the globals that are reset with it.
 extern TDrawing Drawing;
-extern int SelectedObject;      // index of the picked-up placed object, -1 none
-extern int TrashClicks;         // odd: the trash is armed
-extern bool PrintPreviewReady;  // the print previews are built
-extern int GalleryHover;        // slot under the pointer, -1 none
-extern bool GalleryReady;       // the slot thumbnails are built
+extern int SelectedObject;     // index of the picked-up placed object, -1 none
+extern int TrashClicks;        // odd: the trash is armed
+extern bool PrintPreviewReady; // the print previews are built
+extern int GalleryHover;       // slot under the pointer, -1 none
+extern bool GalleryReady;      // the slot thumbnails are built
 
 // Makes `drawing` a new empty drawing (no scene, no objects, white 640x480 canvas) and resets
 // the globals above. The drawing must hold nothing.

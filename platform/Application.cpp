@@ -80,14 +80,16 @@ void TApplication::Run(IFormEvents& form) {
     Guard([&] { form.FormActivate(); });
     if (!FClosing) Guard([&] { form.FormPaint(); });
     SDL_Event e;
-    while (!FClosing && SDL_WaitEvent(&e)) Dispatch(&e);
+    while (!FClosing && SDL_WaitEvent(&e))
+        Dispatch(&e);
     FForm = nullptr;
 }
 
 void TApplication::ProcessMessages() {
     if (!FForm || !SDL_WasInit(SDL_INIT_VIDEO)) return;
     SDL_Event e;
-    while (!FClosing && SDL_PollEvent(&e)) Dispatch(&e);
+    while (!FClosing && SDL_PollEvent(&e))
+        Dispatch(&e);
 }
 
 bool HasRealDisplay() {
@@ -105,7 +107,8 @@ bool OpenDisplay(std::string& why) {
     // for the off-screen driver, by name.
     const char* driver = SDL_GetCurrentVideoDriver();
     const char* asked = std::getenv("SDL_VIDEODRIVER");
-    const bool desktop = driver && (std::strcmp(driver, "x11") == 0 || std::strcmp(driver, "wayland") == 0);
+    const bool desktop =
+        driver && (std::strcmp(driver, "x11") == 0 || std::strcmp(driver, "wayland") == 0);
     const bool requested = driver && asked && *asked && std::strstr(asked, driver) != nullptr;
     if (!desktop && !requested) {
         why = std::string("aucun bureau graphique (pilote ") + (driver ? driver : "aucun") + ")";
@@ -125,8 +128,8 @@ void UseRealErrorBox(TSurfaceControl& surface) {
 }
 
 void ShowWarningBox(const std::string& caption, const std::string& text) {
-    if (!HasRealDisplay() ||
-        SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_WARNING, caption.c_str(), text.c_str(), nullptr) != 0)
+    if (!HasRealDisplay() || SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_WARNING, caption.c_str(),
+                                                      text.c_str(), nullptr) != 0)
         std::fprintf(stderr, "%s: %s\n", caption.c_str(), text.c_str());
 }
 

@@ -37,7 +37,9 @@ TColor Bitmap::TransparentColor() const {
     return Empty() ? clWhite : Pixel(0, FHeight - 1);
 }
 
-void Bitmap::Fill(TColor c) { std::fill(FPixels.begin(), FPixels.end(), c & 0xFFFFFF); }
+void Bitmap::Fill(TColor c) {
+    std::fill(FPixels.begin(), FPixels.end(), c & 0xFFFFFF);
+}
 
 void Bitmap::FillRect(const TRect& r, TColor c) {
     const int l = std::max(r.Left, 0), t = std::max(r.Top, 0);
@@ -110,7 +112,8 @@ void Bitmap::CopyRect(const TRect& dest, const Bitmap& src, const TRect& source)
         return;
     }
     std::vector<TSpan> xs(dw);
-    for (int x = 0; x < dw; ++x) xs[x] = SourceSpan(x, dw, source.Left, sw);
+    for (int x = 0; x < dw; ++x)
+        xs[x] = SourceSpan(x, dw, source.Left, sw);
     for (int y = 0; y < dh; ++y) {
         const int dy = dest.Top + y;
         if (dy < 0 || dy >= FHeight) continue;
@@ -120,8 +123,7 @@ void Bitmap::CopyRect(const TRect& dest, const Bitmap& src, const TRect& source)
             if (dx < 0 || dx >= FWidth) continue;
             unsigned long r = 0, g = 0, b = 0, n = 0;
             for (int sy = std::max(ys.From, 0); sy < std::min(ys.To, src.FHeight); ++sy)
-                for (int sx = std::max(xs[x].From, 0); sx < std::min(xs[x].To, src.FWidth);
-                     ++sx) {
+                for (int sx = std::max(xs[x].From, 0); sx < std::min(xs[x].To, src.FWidth); ++sx) {
                     const TColor c = src.Row(sy)[sx];
                     r += c & 0xFF;
                     g += (c >> 8) & 0xFF;
@@ -172,8 +174,10 @@ void Bitmap::FloodFill(int x, int y, TColor target) {
         TColor* row = Row(sy);
         if (row[sx] != target) continue;
         int l = sx, r = sx;
-        while (l > 0 && row[l - 1] == target) --l;
-        while (r + 1 < FWidth && row[r + 1] == target) ++r;
+        while (l > 0 && row[l - 1] == target)
+            --l;
+        while (r + 1 < FWidth && row[r + 1] == target)
+            ++r;
         std::fill(row + l, row + r + 1, paint);
         for (int ny : {sy - 1, sy + 1}) {
             if (ny < 0 || ny >= FHeight) continue;
@@ -186,7 +190,8 @@ void Bitmap::FloodFill(int x, int y, TColor target) {
 }
 
 void Bitmap::MirrorHorizontally() {
-    for (int y = 0; y < FHeight; ++y) std::reverse(Row(y), Row(y) + FWidth);
+    for (int y = 0; y < FHeight; ++y)
+        std::reverse(Row(y), Row(y) + FWidth);
 }
 
 // ---- BMP files -------------------------------------------------------------------------
@@ -263,7 +268,8 @@ void Bitmap::LoadFromBmpBytes(const std::vector<std::uint8_t>& bytes, const std:
     for (int y = 0; y < h; ++y) {
         const auto* src = reinterpret_cast<const std::uint32_t*>(
             static_cast<const std::uint8_t*>(conv->pixels) + static_cast<size_t>(y) * conv->pitch);
-        for (int x = 0; x < w; ++x) pixels[static_cast<size_t>(y) * w + x] = src[x] & 0xFFFFFF;
+        for (int x = 0; x < w; ++x)
+            pixels[static_cast<size_t>(y) * w + x] = src[x] & 0xFFFFFF;
     }
     SDL_UnlockSurface(conv.get());
     FPixels = std::move(pixels);
@@ -318,7 +324,8 @@ void Bitmap::SaveToFile(const std::string& path) const {
     const std::vector<std::uint8_t> bytes = SaveToBmpBytes();
     std::ofstream out(path, std::ios::binary | std::ios::trunc);
     if (!out) Fail(MsgCannotWrite(path));
-    out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+    out.write(reinterpret_cast<const char*>(bytes.data()),
+              static_cast<std::streamsize>(bytes.size()));
     out.flush();
     if (!out) Fail(MsgCannotWrite(path));
 }

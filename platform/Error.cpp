@@ -9,8 +9,12 @@ const char* const ApplicationTitle = "Mazurelle v1.0";
 std::string MsgCannotOpen(const std::string& path) {
     return "Impossible d'ouvrir le fichier " + path;
 }
-std::string MsgCannotWrite(const std::string& path) { return "Impossible d'écrire dans " + path; }
-std::string MsgImageNotFound(const std::string& name) { return "Image '" + name + "' not found"; }
+std::string MsgCannotWrite(const std::string& path) {
+    return "Impossible d'écrire dans " + path;
+}
+std::string MsgImageNotFound(const std::string& name) {
+    return "Image '" + name + "' not found";
+}
 std::string MsgDisplayMode(int width, int height, int depth) {
     return "Display mode cannot be changed (" + std::to_string(width) + "x" +
            std::to_string(height) + " " + std::to_string(depth) + "bit)";
@@ -19,7 +23,9 @@ std::string MsgDamagedFile(const std::string& path, const std::string& why) {
     return "Le fichier " + path + " est endommagé (" + why + ")";
 }
 
-void Fail(const std::string& message) { throw EPlatformError(message); }
+void Fail(const std::string& message) {
+    throw EPlatformError(message);
+}
 
 namespace {
 void PrintToStderr(const std::string& message) {
@@ -31,7 +37,9 @@ TErrorBoxHandler& Handler() {
 }
 } // namespace
 
-void ShowErrorBox(const std::string& message) { Handler()(message); }
+void ShowErrorBox(const std::string& message) {
+    Handler()(message);
+}
 
 TErrorBoxHandler SetErrorBoxHandler(TErrorBoxHandler handler) {
     TErrorBoxHandler old = std::move(Handler());

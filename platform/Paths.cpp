@@ -43,7 +43,9 @@ bool ForceDirectories(const std::string& path) {
     return DirectoryExists(path);
 }
 
-bool FolderWritable(const std::string& path) { return access(path.c_str(), W_OK) == 0; }
+bool FolderWritable(const std::string& path) {
+    return access(path.c_str(), W_OK) == 0;
+}
 
 namespace {
 std::string XdgFolder(const char* variable, const char* fallback, const std::string& app) {

@@ -14,7 +14,8 @@ constexpr char Magic[4] = {'M', 'Z', 'P', 'L'};
 constexpr std::uint32_t Version = 1;
 
 void Put32(std::vector<std::uint8_t>& v, std::uint32_t x) {
-    for (int i = 0; i < 4; ++i) v.push_back(static_cast<std::uint8_t>(x >> (8 * i)));
+    for (int i = 0; i < 4; ++i)
+        v.push_back(static_cast<std::uint8_t>(x >> (8 * i)));
 }
 
 class TReader {
@@ -23,7 +24,8 @@ class TReader {
     std::uint32_t U32() {
         Need(4, "fin de fichier inattendue");
         std::uint32_t v = 0;
-        for (int i = 0; i < 4; ++i) v |= static_cast<std::uint32_t>(FBytes[FPos + i]) << (8 * i);
+        for (int i = 0; i < 4; ++i)
+            v |= static_cast<std::uint32_t>(FBytes[FPos + i]) << (8 * i);
         FPos += 4;
         return v;
     }
@@ -107,7 +109,9 @@ void TPictureLibrary::LoadFromFile(const std::string& path) {
 void TPictureLibrary::SaveToFile(const std::string& path) const {
     const auto bytes = EncodeLibrary(FItems);
     std::ofstream f(path, std::ios::binary | std::ios::trunc);
-    if (f) f.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+    if (f)
+        f.write(reinterpret_cast<const char*>(bytes.data()),
+                static_cast<std::streamsize>(bytes.size()));
     if (f) f.flush();
     if (!f) Fail(MsgCannotWrite(path));
 }

@@ -11,9 +11,11 @@ namespace mz {
 
 std::optional<std::int32_t> ParseSettingInteger(const std::string& text) {
     size_t i = 0;
-    while (i < text.size() && (text[i] == ' ' || text[i] == '\t')) ++i;
+    while (i < text.size() && (text[i] == ' ' || text[i] == '\t'))
+        ++i;
     std::string s = text.substr(i);
-    while (!s.empty() && (s.back() == ' ' || s.back() == '\t' || s.back() == '\r')) s.pop_back();
+    while (!s.empty() && (s.back() == ' ' || s.back() == '\t' || s.back() == '\r'))
+        s.pop_back();
     if (s.empty()) return std::nullopt;
 
     auto hexDigits = [](const std::string& digits) -> std::optional<std::int32_t> {
@@ -21,10 +23,14 @@ std::optional<std::int32_t> ParseSettingInteger(const std::string& text) {
         std::uint32_t v = 0;
         for (char c : digits) {
             int d;
-            if (c >= '0' && c <= '9') d = c - '0';
-            else if (c >= 'a' && c <= 'f') d = c - 'a' + 10;
-            else if (c >= 'A' && c <= 'F') d = c - 'A' + 10;
-            else return std::nullopt;
+            if (c >= '0' && c <= '9')
+                d = c - '0';
+            else if (c >= 'a' && c <= 'f')
+                d = c - 'a' + 10;
+            else if (c >= 'A' && c <= 'F')
+                d = c - 'A' + 10;
+            else
+                return std::nullopt;
             v = v * 16 + static_cast<std::uint32_t>(d);
         }
         return static_cast<std::int32_t>(v);
@@ -56,7 +62,8 @@ std::string Utf8ToCp1252(const std::string& utf8) {
     for (size_t i = 0; i < utf8.size(); ++i) {
         const auto c = static_cast<unsigned char>(utf8[i]);
         if ((c & 0xE0) == 0xC0 && i + 1 < utf8.size()) {
-            const unsigned cp = ((c & 0x1Fu) << 6) | (static_cast<unsigned char>(utf8[i + 1]) & 0x3Fu);
+            const unsigned cp =
+                ((c & 0x1Fu) << 6) | (static_cast<unsigned char>(utf8[i + 1]) & 0x3Fu);
             out += cp < 256 ? static_cast<char>(cp) : '?';
             ++i;
         } else {
@@ -69,8 +76,10 @@ std::string Utf8ToCp1252(const std::string& utf8) {
 namespace {
 std::string Trim(const std::string& s) {
     size_t a = 0, b = s.size();
-    while (a < b && (s[a] == ' ' || s[a] == '\t')) ++a;
-    while (b > a && (s[b - 1] == ' ' || s[b - 1] == '\t' || s[b - 1] == '\r')) --b;
+    while (a < b && (s[a] == ' ' || s[a] == '\t'))
+        ++a;
+    while (b > a && (s[b - 1] == ' ' || s[b - 1] == '\t' || s[b - 1] == '\r'))
+        --b;
     return s.substr(a, b - a);
 }
 // A name in the file matches in Windows-1252 (as written by the program) or in UTF-8.
@@ -105,8 +114,8 @@ std::vector<std::string> SplitLines(const std::string& bytes) {
 TSettingsFile::TSettingsFile(std::string path) : FPath(std::move(path)) {
     std::ifstream in(FPath, std::ios::binary);
     if (in)
-        FLines = SplitLines(std::string((std::istreambuf_iterator<char>(in)),
-                                        std::istreambuf_iterator<char>()));
+        FLines = SplitLines(
+            std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>()));
 }
 
 TSettingsFile TSettingsFile::FromText(const std::string& bytes) {
@@ -146,7 +155,8 @@ bool TSettingsFile::ReadBool(const std::string& section, const std::string& key,
 
 std::string TSettingsFile::Text() const {
     std::string out;
-    for (const std::string& line : FLines) out += line + "\r\n";
+    for (const std::string& line : FLines)
+        out += line + "\r\n";
     return out;
 }
 
@@ -181,7 +191,8 @@ void TSettingsFile::WriteInteger(const std::string& section, const std::string& 
         }
     }
     std::string text;
-    for (const std::string& line : lines) text += line + "\r\n";
+    for (const std::string& line : lines)
+        text += line + "\r\n";
     std::ofstream out(FPath, std::ios::binary | std::ios::trunc);
     if (out) out << text;
     if (out) out.flush();

@@ -54,15 +54,17 @@ TColor ReduceToDepth(TColor c, int depth) {
 TSurfaceControl::TSurfaceControl() : FDisplay(std::make_unique<TDisplay>()) {}
 TSurfaceControl::~TSurfaceControl() = default;
 
-void* TSurfaceControl::WindowHandle() const { return FDisplay->Window; }
+void* TSurfaceControl::WindowHandle() const {
+    return FDisplay->Window;
+}
 
 void TSurfaceControl::Initialize() {
     if (FInitialized) return;
     EnsureVideo();
     TDisplay& d = *FDisplay;
     if (!d.Window) {
-        d.Window = SDL_CreateWindow(Caption.c_str(), SDL_WINDOWPOS_CENTERED,
-                                    SDL_WINDOWPOS_CENTERED, SurfaceWidth, SurfaceHeight,
+        d.Window = SDL_CreateWindow(Caption.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                                    SurfaceWidth, SurfaceHeight,
                                     SDL_WINDOW_BORDERLESS | SDL_WINDOW_HIDDEN);
         if (!d.Window) Fail(std::string("Impossible de créer la fenêtre : ") + SDL_GetError());
     }
@@ -136,18 +138,25 @@ void TSurfaceControl::Flip() {
 
 // ---- drawing --------------------------------------------------------------------------
 
-void TSurfaceControl::SetClipRects(const std::vector<TRect>& rects) { FClip = rects; }
-void TSurfaceControl::ClearClip() { FClip.clear(); }
+void TSurfaceControl::SetClipRects(const std::vector<TRect>& rects) {
+    FClip = rects;
+}
+void TSurfaceControl::ClearClip() {
+    FClip.clear();
+}
 
 void TSurfaceControl::Fill(TColor c) {
     if (FClip.empty()) {
         FSurface.Fill(c);
         return;
     }
-    for (const TRect& r : FClip) FSurface.FillRect(r, c);
+    for (const TRect& r : FClip)
+        FSurface.FillRect(r, c);
 }
 
-void TSurfaceControl::Draw(int x, int y, const Bitmap& bmp) { FSurface.Draw(x, y, bmp); }
+void TSurfaceControl::Draw(int x, int y, const Bitmap& bmp) {
+    FSurface.Draw(x, y, bmp);
+}
 
 void TSurfaceControl::BlitClipped(int x, int y, const Bitmap& bmp) {
     if (FClip.empty()) {
@@ -243,6 +252,8 @@ void SetScreenCursor(TCursor cursor) {
     if (cursors[i]) SDL_SetCursor(cursors[i]);
 }
 
-TCursor ScreenCursor() { return CurrentCursor; }
+TCursor ScreenCursor() {
+    return CurrentCursor;
+}
 
 } // namespace mz

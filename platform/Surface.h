@@ -75,7 +75,7 @@ class TSurfaceControl {
     void ClearClip();
     const std::vector<TRect>& ClipRects() const { return FClip; }
 
-    void Fill(TColor c);                       // the whole surface, within the clip list
+    void Fill(TColor c);                        // the whole surface, within the clip list
     void Draw(int x, int y, const Bitmap& bmp); // canvas draw, honouring bmp's transparency
     void DrawItem(const TPictureItem& item, int x, int y); // block transfer, clipped
     void StretchDrawItem(const TPictureItem& item, const TRect& dest);

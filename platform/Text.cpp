@@ -45,7 +45,8 @@ TTF_Font* OpenFont(const TFont& font) {
     auto key = std::make_tuple(font.Name, font.Size, font.Style);
     auto it = cache.find(key);
     if (it != cache.end()) return it->second.get();
-    if (!TTF_WasInit() && TTF_Init() != 0) Fail(std::string("Polices indisponibles : ") + TTF_GetError());
+    if (!TTF_WasInit() && TTF_Init() != 0)
+        Fail(std::string("Polices indisponibles : ") + TTF_GetError());
     const bool bold = font.Style & fsBold, italic = font.Style & fsItalic;
     const std::string file = FontFileFor(font.Name, bold, italic);
     TTF_Font* f = file.empty() ? nullptr : TTF_OpenFontDPI(file.c_str(), font.Size, 96, 96);
@@ -84,8 +85,9 @@ void DrawText(Bitmap& target, int x, int y, const std::string& utf8, const TFont
     const TColor fg = font.Color;
     SDL_LockSurface(argb);
     for (int row = 0; row < argb->h; ++row) {
-        const auto* src = reinterpret_cast<const std::uint32_t*>(
-            static_cast<const std::uint8_t*>(argb->pixels) + static_cast<size_t>(row) * argb->pitch);
+        const auto* src =
+            reinterpret_cast<const std::uint32_t*>(static_cast<const std::uint8_t*>(argb->pixels) +
+                                                   static_cast<size_t>(row) * argb->pitch);
         for (int col = 0; col < argb->w; ++col) {
             const unsigned a = src[col] >> 24;
             if (a == 0 || !target.InBounds(x + col, y + row)) continue;

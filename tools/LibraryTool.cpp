@@ -53,7 +53,8 @@ int BuildFromManifest(const std::string& manifest, const std::string& out) {
         item.Name = name;
         item.Picture.LoadFromFile((base / file).string());
         const unsigned long v = std::stoul(key.substr(1), nullptr, 16);
-        item.SetTransparentColor(static_cast<TColor>((v >> 16 & 0xFF) | (v & 0xFF00) | (v & 0xFF) << 16));
+        item.SetTransparentColor(
+            static_cast<TColor>((v >> 16 & 0xFF) | (v & 0xFF00) | (v & 0xFF) << 16));
         item.SetTransparent(transparent == "1");
         lib.Items().push_back(std::move(item));
     }

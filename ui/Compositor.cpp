@@ -5,8 +5,12 @@
 
 namespace mz {
 
-void TfrmScenes::SetClipRects(const std::vector<TRect>& rects) { MainDraw.SetClipRects(rects); }
-void TfrmScenes::ClearClip() { MainDraw.ClearClip(); }
+void TfrmScenes::SetClipRects(const std::vector<TRect>& rects) {
+    MainDraw.SetClipRects(rects);
+}
+void TfrmScenes::ClearClip() {
+    MainDraw.ClearClip();
+}
 
 void TfrmScenes::RenderDrawing(TDrawing& drawing, bool flip, int style) {
     // A composition that failed half-way left its clip list behind: start clean.
@@ -16,8 +20,8 @@ void TfrmScenes::RenderDrawing(TDrawing& drawing, bool flip, int style) {
     if (style == rsLineArt) {
         if (drawing.SceneIndex != -1) {
             Bitmap scene;
-            scene.LoadFromFile(ResPath("\\res\\sc" + std::to_string(drawing.SceneIndex + 1) +
-                                       "\\S_bin.bmp"));
+            scene.LoadFromFile(
+                ResPath("\\res\\sc" + std::to_string(drawing.SceneIndex + 1) + "\\S_bin.bmp"));
             MainDraw.CopyRect({0, 0, DrawingWidth, DrawingHeight}, scene,
                               {0, 0, DrawingWidth, DrawingHeight});
             MainDraw.ReleaseCanvas();

@@ -15,7 +15,9 @@ void TfrmScenes::WhiteStart() {
     MainDraw.Fill(clWhite);
 }
 
-void TfrmScenes::DrawUndoButton() { DrawTool(UndoAvailable ? "annule_a" : "annule", 490, 501); }
+void TfrmScenes::DrawUndoButton() {
+    DrawTool(UndoAvailable ? "annule_a" : "annule", 490, 501);
+}
 
 void TfrmScenes::DrawTrash() {
     DrawTool(TrashClicks % 2 != 0 ? "poubelle_verte_a" : "poubelle_verte", 560, 501);
@@ -47,7 +49,9 @@ void TfrmScenes::DrawSelectors() {
     DrawTool("fleche_droite", 320, 520);
 }
 
-void TfrmScenes::DrawPalette() { DrawTool("palette_coloriage", 30, 496); }
+void TfrmScenes::DrawPalette() {
+    DrawTool("palette_coloriage", 30, 496);
+}
 
 // The frame, selectors and buttons of the composition screen, which the about screen shows too.
 void TfrmScenes::DrawComposeInterface() {
@@ -104,6 +108,8 @@ void TfrmScenes::RedrawScreen(bool flip) {
     if (flip) MainDraw.Flip();
 }
 
-void TfrmScenes::FormPaint() { RedrawScreen(true); }
+void TfrmScenes::FormPaint() {
+    RedrawScreen(true);
+}
 
 } // namespace mz

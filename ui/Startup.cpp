@@ -19,7 +19,8 @@ TfrmScenes::TfrmScenes(std::string appDir, std::vector<std::string> args)
     if (!FPortable) {
         // The user's folders are made on first use, the five save slots with them.
         ForceDirectories(FSettingsDir);
-        for (int k = 1; k <= 5; ++k) ForceDirectories(FDataDir + "/dessins/drw" + std::to_string(k));
+        for (int k = 1; k <= 5; ++k)
+            ForceDirectories(FDataDir + "/dessins/drw" + std::to_string(k));
     }
 }
 

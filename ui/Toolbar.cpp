@@ -10,7 +10,9 @@ namespace {
 bool In(int x, int y, int left, int right, int top, int bottom) {
     return left < x && x < right && top < y && y < bottom; // strict, as the areas are given
 }
-bool OnToolbarScreen(int mode) { return mode == smCompose || mode == smColour; }
+bool OnToolbarScreen(int mode) {
+    return mode == smCompose || mode == smColour;
+}
 } // namespace
 
 void TfrmScenes::ToolbarPressStep(int x, int y) {

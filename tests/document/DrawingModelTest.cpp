@@ -23,7 +23,8 @@ TEST(DrawingModel, InitDrawingMakesAnEmptyDrawingAndResetsWhatDependsOnIt) {
     ASSERT_TRUE(d.Canvas.has_value());
     EXPECT_EQ(d.Canvas->Width(), 640);
     EXPECT_EQ(d.Canvas->Height(), 480);
-    for (TColor p : d.Canvas->Pixels()) ASSERT_EQ(p, clWhite);
+    for (TColor p : d.Canvas->Pixels())
+        ASSERT_EQ(p, clWhite);
     EXPECT_EQ(SelectedObject, -1);
     EXPECT_EQ(TrashClicks, 0);
     EXPECT_FALSE(PrintPreviewReady);

@@ -30,7 +30,8 @@ std::vector<std::string> Rows(const Bitmap& b) {
 TEST(Bitmap, NewBitmapIsWhiteWithAWhiteSolidBrush) {
     Bitmap b(3, 2);
     for (int y = 0; y < 2; ++y)
-        for (int x = 0; x < 3; ++x) EXPECT_EQ(b.Pixel(x, y), clWhite);
+        for (int x = 0; x < 3; ++x)
+            EXPECT_EQ(b.Pixel(x, y), clWhite);
     EXPECT_EQ(b.BrushColor, clWhite);
     b.SetPixel(0, 0, clBlack);
     b.SetSize(4, 3); // growing keeps what fits and adds white
@@ -40,12 +41,7 @@ TEST(Bitmap, NewBitmapIsWhiteWithAWhiteSolidBrush) {
 }
 
 TEST(Bitmap, FloodFillPaintsTheFourConnectedAreaOfExactlyTheTargetColour) {
-    Bitmap b = BitmapFromRows({"..#..",
-                               "..#..",
-                               "##.##",
-                               "..r..",
-                               "....."},
-                              Legend);
+    Bitmap b = BitmapFromRows({"..#..", "..#..", "##.##", "..r..", "....."}, Legend);
     b.BrushColor = 0x00FF00;
     b.FloodFill(0, 0, clWhite);
     // Diagonal neighbours do not connect, and another colour is a wall too.
@@ -68,13 +64,12 @@ TEST(Bitmap, FloodFillCoversAHugeWindingRegionWithoutRecursion) {
     b.FloodFill(0, 0, clWhite);
     EXPECT_EQ(b.Pixel(500, 998), 0x0000FFu);
     EXPECT_EQ(b.Pixel(999, 1), 0x0000FFu);
-    for (TColor p : b.Pixels()) ASSERT_NE(p, clWhite);
+    for (TColor p : b.Pixels())
+        ASSERT_NE(p, clWhite);
 }
 
 TEST(Bitmap, DrawLeavesOutTheTransparentColourFixedOrAutomatic) {
-    Bitmap src = BitmapFromRows({"rb",
-                                 "gr"},
-                                Legend);
+    Bitmap src = BitmapFromRows({"rb", "gr"}, Legend);
     struct Case {
         bool transparent;
         TTransparentMode mode;
@@ -134,7 +129,8 @@ TEST(Bitmap, BmpFilesRoundTripExactly) {
     for (int w : {1, 2, 3, 5, 640}) {
         Bitmap b(w, 3);
         for (int y = 0; y < 3; ++y)
-            for (int x = 0; x < w; ++x) b.SetPixel(x, y, static_cast<TColor>(x * 7919 + y * 104729) & 0xFFFFFF);
+            for (int x = 0; x < w; ++x)
+                b.SetPixel(x, y, static_cast<TColor>(x * 7919 + y * 104729) & 0xFFFFFF);
         b.SaveToFile(dir / "b.bmp");
         Bitmap back;
         back.LoadFromFile(dir / "b.bmp");

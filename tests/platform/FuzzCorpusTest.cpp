@@ -61,8 +61,8 @@ TEST(FuzzCorpus, EverySettingsInputReadsTheSameAfterWritingBack) {
     }
     // The seed written as the program writes it reads its values, so the keys looked up
     // above are the ones the file holds (not defaults on every input).
-    const TKeys windowed = ReadKeys(
-        TSettingsFile::FromText("[G\xe9n\xe9ral]\r\nFen\xeatre=1\r\nCouleur=32\r\n"));
+    const TKeys windowed =
+        ReadKeys(TSettingsFile::FromText("[G\xe9n\xe9ral]\r\nFen\xeatre=1\r\nCouleur=32\r\n"));
     EXPECT_EQ(windowed, (TKeys{1, 32, true}));
 }
 

@@ -7,7 +7,8 @@
 using namespace mz;
 
 namespace {
-TPictureItem Item(const std::string& name, int w, int h, TColor fill, bool transparent, TColor key) {
+TPictureItem Item(const std::string& name, int w, int h, TColor fill, bool transparent,
+                  TColor key) {
     TPictureItem item;
     item.Name = name;
     item.Picture = Bitmap(w, h);
@@ -67,12 +68,12 @@ TEST(PictureLibrary, AMissingOrDamagedFileFailsAndKeepsTheFormerContents) {
     badBmp[bytes.size() - 40] ^= 0x55; // still the right length, inside the last picture
     badBmp.replace(12 + 4 + 1 + 1 + 4 + 4, 2, "XX"); // the first picture's "BM" signature
     const std::string damaged[] = {
-        "",                                 // empty
-        "GIF89a not a library at all",      // wrong signature
-        bytes.substr(0, bytes.size() - 1),  // truncated inside the last picture
-        bytes.substr(0, 20),                // truncated inside the first item
-        bytes + "x",                        // trailing garbage
-        hugeCount,                          // a count no file this size can hold
+        "",                                // empty
+        "GIF89a not a library at all",     // wrong signature
+        bytes.substr(0, bytes.size() - 1), // truncated inside the last picture
+        bytes.substr(0, 20),               // truncated inside the first item
+        bytes + "x",                       // trailing garbage
+        hugeCount,                         // a count no file this size can hold
         badBmp,
     };
     for (const std::string& d : damaged) {

@@ -22,7 +22,8 @@ TEST(Paths, ComponentsMatchWithoutRegardToCase) {
         {"\\res\\SC1\\New.drw", dir / "res/sc1/New.drw"},
         {"\\res\\dessins\\drw1\\drw.drw", dir / "res/dessins/drw1/drw.drw"},
     };
-    for (const Case& c : cases) EXPECT_EQ(ResolvePath(dir.Path(), c.relative), c.expected) << c.relative;
+    for (const Case& c : cases)
+        EXPECT_EQ(ResolvePath(dir.Path(), c.relative), c.expected) << c.relative;
     EXPECT_TRUE(FileExists(ResolvePath(dir.Path(), "\\res\\Sc1\\P3_Bin.bmp")));
 }
 

@@ -1,5 +1,5 @@
-#include "platform/Error.h"
 #include "platform/Settings.h"
+#include "platform/Error.h"
 #include "support/TestSupport.h"
 
 #include <gtest/gtest.h>
@@ -18,10 +18,10 @@ TEST(Settings, ValuesFollowTheReadingRules) {
         const char* text;
         int expected; // default 32
     } cases[] = {
-        {"16", 16},   {"  8", 8},     {"+32", 32},   {"-5", -5},     {"0x10", 16},
-        {"0X1f", 31}, {"$10", 16},    {"x10", 16},   {"X0A", 10},    {"0x", 32},
-        {"abc", 32},  {"", 32},       {"12abc", 32}, {"99999999999", 32},
-        {"$FFFFFFFF", -1}, {"24 ", 24},
+        {"16", 16},    {"  8", 8},          {"+32", 32},       {"-5", -5},
+        {"0x10", 16},  {"0X1f", 31},        {"$10", 16},       {"x10", 16},
+        {"X0A", 10},   {"0x", 32},          {"abc", 32},       {"", 32},
+        {"12abc", 32}, {"99999999999", 32}, {"$FFFFFFFF", -1}, {"24 ", 24},
     };
     for (const Case& c : cases)
         EXPECT_EQ(TSettingsFile::FromText(File("1", c.text)).ReadInteger("Général", "Couleur", 32),
@@ -38,7 +38,8 @@ TEST(Settings, BooleansAndMissingKeysGiveTheDefaults) {
     EXPECT_EQ(empty.ReadInteger("Général", "Couleur", 32), 32);
     EXPECT_FALSE(empty.ReadBool("Général", "DEBUG", false));
     // A key under another section is not ours.
-    EXPECT_EQ(TSettingsFile::FromText("[Autre]\nCouleur=16\n").ReadInteger("Général", "Couleur", 32), 32);
+    EXPECT_EQ(
+        TSettingsFile::FromText("[Autre]\nCouleur=16\n").ReadInteger("Général", "Couleur", 32), 32);
 }
 
 TEST(Settings, NamesWrittenInUtf8ByHandAreReadToo) {
@@ -54,13 +55,16 @@ TEST(Settings, WritingCreatesTheThreeLinesOrUpdatesInPlace) {
     fresh.WriteInteger("Général", "Couleur", 32);
     EXPECT_EQ(test::ReadFileBytes(dir / "mazurelle.ini"), File("1", "32"));
 
-    test::WriteFileBytes(dir / "mazurelle.ini",
-                         "; notes\r\n[G\xe9n\xe9ral]\r\nDEBUG=1\r\nCouleur=8\r\n[Autre]\r\nx=1\r\n");
+    test::WriteFileBytes(
+        dir / "mazurelle.ini",
+        "; notes\r\n[G\xe9n\xe9ral]\r\nDEBUG=1\r\nCouleur=8\r\n[Autre]\r\nx=1\r\n");
     TSettingsFile existing(dir / "mazurelle.ini");
     existing.WriteInteger("Général", "Fenêtre", 0);
     existing.WriteInteger("Général", "Couleur", 16);
-    EXPECT_EQ(test::ReadFileBytes(dir / "mazurelle.ini"),
-              "; notes\r\n[G\xe9n\xe9ral]\r\nDEBUG=1\r\nCouleur=16\r\nFen\xeatre=0\r\n[Autre]\r\nx=1\r\n");
+    EXPECT_EQ(
+        test::ReadFileBytes(dir / "mazurelle.ini"),
+        "; "
+        "notes\r\n[G\xe9n\xe9ral]\r\nDEBUG=1\r\nCouleur=16\r\nFen\xeatre=0\r\n[Autre]\r\nx=1\r\n");
 
     TSettingsFile nowhere(dir / "no/such/folder/mazurelle.ini");
     EXPECT_THROW(nowhere.WriteInteger("Général", "Couleur", 8), EPlatformError);
@@ -74,12 +78,12 @@ TEST(Settings, AWrittenValueIsTheOneReadBackAndNoOtherLineIsLost) {
         const char* original;
         const char* written;
     } cases[] = {
-        {"[Général]\nfenêtre = 0\nCOULEUR=8\n",
-         "[Général]\r\nFen\xeatre=1\r\nCouleur=16\r\n"},
+        {"[Général]\nfenêtre = 0\nCOULEUR=8\n", "[Général]\r\nFen\xeatre=1\r\nCouleur=16\r\n"},
         {"[G\xe9n\xe9ral]\r\nCouleur=8\r\n\r\n[Autre]\r\nFen\xeatre=0\r\n",
          "[G\xe9n\xe9ral]\r\nCouleur=16\r\nFen\xeatre=1\r\n\r\n[Autre]\r\nFen\xeatre=0\r\n"},
         {"[G\xe9n\xe9ral]\r\nDEBUG=1\r\n[G\xe9n\xe9ral]\r\nCouleur=8\r\n",
-         "[G\xe9n\xe9ral]\r\nDEBUG=1\r\nFen\xeatre=1\r\nCouleur=16\r\n[G\xe9n\xe9ral]\r\nCouleur=8\r\n"},
+         "[G\xe9n\xe9ral]\r\nDEBUG=1\r\nFen\xeatre=1\r\nCouleur=16\r\n[G\xe9n\xe9ral]\r\nCouleur="
+         "8\r\n"},
         {"; rien\r\n[Autre]\r\nCouleur=8",
          "; rien\r\n[Autre]\r\nCouleur=8\r\n[G\xe9n\xe9ral]\r\nFen\xeatre=1\r\nCouleur=16\r\n"},
     };

@@ -66,6 +66,7 @@ TEST(Surface, TextUsesTheMetricTwinOfArial) {
     s.TextOut(10, 10, "Écrit");
     int dark = 0;
     for (int y = 10; y < 10 + small.cy; ++y)
-        for (int x = 10; x < 10 + small.cx; ++x) dark += s.Pixel(x, y) != clWhite;
+        for (int x = 10; x < 10 + small.cx; ++x)
+            dark += s.Pixel(x, y) != clWhite;
     EXPECT_GT(dark, 10);
 }

@@ -96,8 +96,9 @@ TEST_F(UiTest, ALongRandomSessionKeepsEveryInvariant) {
         ASSERT_TRUE(mode == smCompose || mode == smColour || mode == smPrint || mode == smSave ||
                     mode == smLoad || mode == smAbout)
             << mode;
-        ASSERT_TRUE(SelectedObject == -1 ||
-                    (SelectedObject >= 0 && SelectedObject < static_cast<int>(Drawing.Objects->size())))
+        ASSERT_TRUE(
+            SelectedObject == -1 ||
+            (SelectedObject >= 0 && SelectedObject < static_cast<int>(Drawing.Objects->size())))
             << SelectedObject;
         ASSERT_GE(Form->FSceneIndex, 0);
         ASSERT_LT(Form->FSceneIndex, ScnColImages.Count());
@@ -105,18 +106,20 @@ TEST_F(UiTest, ALongRandomSessionKeepsEveryInvariant) {
         ASSERT_LT(Form->FObjectIndex, ObjColImages.Count());
         // The only failure a session may meet here is the missing printer.
         for (const std::string& m : Boxes.Messages)
-            ASSERT_TRUE(m.find("imprim") != std::string::npos || m.find("Imprim") != std::string::npos)
+            ASSERT_TRUE(m.find("imprim") != std::string::npos ||
+                        m.find("Imprim") != std::string::npos)
                 << m;
     }
     unsetenv("CUPS_SERVER");
     // The session went everywhere: every screen, objects placed, drawings saved.
     if (events >= 5000) {
-        for (int mode : {int(smCompose), int(smColour), int(smPrint), int(smSave), int(smLoad),
-                         int(smAbout)})
+        for (int mode :
+             {int(smCompose), int(smColour), int(smPrint), int(smSave), int(smLoad), int(smAbout)})
             EXPECT_GT(modesSeen[mode], 0) << "screen " << mode << " never visited";
         EXPECT_GE(mostObjects, 3u);
         int saved = 0;
-        for (int k = 1; k <= 5; ++k) saved += FileExists(Form->SlotPath(k));
+        for (int k = 1; k <= 5; ++k)
+            saved += FileExists(Form->SlotPath(k));
         EXPECT_GT(saved, 0);
     }
 }

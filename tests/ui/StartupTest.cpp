@@ -97,9 +97,11 @@ TEST_F(UiTest, TheToolLibraryPreparationSkipsTooltipsAndTheLastItem) {
 
     for (int n : {0, 1}) { // with one item or none nothing is visited
         ToolImages.Items().resize(n);
-        for (auto& i : ToolImages.Items()) i.SetTransparent(false);
+        for (auto& i : ToolImages.Items())
+            i.SetTransparent(false);
         PrepareToolImages();
-        for (auto& i : ToolImages.Items()) EXPECT_FALSE(i.Transparent());
+        for (auto& i : ToolImages.Items())
+            EXPECT_FALSE(i.Transparent());
     }
 }
 

@@ -55,11 +55,11 @@ TEST_F(ToolbarTest, TooltipsFollowF1) {
         int mode, x, y;
         const char* tip;
     } cases[] = {
-        {smColour, 700, 280, "T_Scene"},   {smCompose, 700, 280, "T_Coloriage"},
-        {smCompose, 590, 540, "T_Effacer"}, {smCompose, 500, 540, "T_Annuler"},
+        {smColour, 700, 280, "T_Scene"},     {smCompose, 700, 280, "T_Coloriage"},
+        {smCompose, 590, 540, "T_Effacer"},  {smCompose, 500, 540, "T_Annuler"},
         {smCompose, 700, 230, "T_Imprimer"}, {smCompose, 420, 540, "T_noir"},
-        {smColour, 420, 540, "T_noir"},    {smCompose, 700, 90, "T_sauver"},
-        {smCompose, 700, 150, "T_charger"}, {smCompose, 660, 450, "T_APropos"},
+        {smColour, 420, 540, "T_noir"},      {smCompose, 700, 90, "T_sauver"},
+        {smCompose, 700, 150, "T_charger"},  {smCompose, 660, 450, "T_APropos"},
     };
     for (const Case& c : cases) {
         Form->FMode = c.mode;
@@ -79,7 +79,7 @@ TEST_F(ToolbarTest, TooltipsFollowF1) {
 TEST_F(ToolbarTest, PressesOpenPrintSaveAndLoadOnlyWithNothingPickedUp) {
     struct Case {
         int x, y, mode;
-    } cases[] = {{700, 100, smSave}, {760, 100, smSave}, {700, 150, smLoad},
+    } cases[] = {{700, 100, smSave},  {760, 100, smSave},    {700, 150, smLoad},
                  {700, 230, smPrint}, {760, 220, smCompose}, {700, 30, smCompose}};
     for (const Case& c : cases) {
         Form->FMode = smCompose;

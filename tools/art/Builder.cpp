@@ -27,7 +27,9 @@ using namespace mz::art;
 namespace {
 
 constexpr int Scenes = 11;
-int ObjectsOf(int scene) { return scene == 11 ? 36 : 12; }
+int ObjectsOf(int scene) {
+    return scene == 11 ? 36 : 12;
+}
 
 struct TInterfaceSize {
     const char* Name;
@@ -35,16 +37,21 @@ struct TInterfaceSize {
 };
 // Library order and the sizes of the stand-ins used until a picture is drawn.
 const TInterfaceSize InterfaceNames[] = {
-    {"interf", 801, 600},         {"logo-kt", 149, 259},        {"Quitter", 144, 54},
-    {"sauve", 120, 56},           {"charge", 120, 56},          {"imprime", 104, 58},
-    {"coloriage", 149, 57},       {"Scene", 104, 50},           {"couleur_nb", 80, 76},
-    {"annule", 64, 76},           {"annule_a", 64, 76},         {"poubelle_verte", 76, 76},
-    {"poubelle_verte_a", 76, 76}, {"fleche_gauche", 28, 40},    {"fleche_droite", 28, 40},
-    {"palette_coloriage", 356, 88}, {"printbox", 500, 360},     {"loadsave", 640, 480},
-    {"bouton_annule", 101, 41},   {"about", 321, 241},          {"T_Quitter", 100, 24},
-    {"T_Effacer", 100, 24},       {"T_Scene", 100, 24},         {"T_Coloriage", 100, 24},
-    {"T_Annuler", 100, 24},       {"T_Imprimer", 100, 24},      {"T_noir", 100, 24},
-    {"T_couleur", 100, 24},       {"T_sauver", 100, 24},        {"T_charger", 100, 24},
+    {"interf", 801, 600},         {"logo-kt", 149, 259},
+    {"Quitter", 144, 54},         {"sauve", 120, 56},
+    {"charge", 120, 56},          {"imprime", 104, 58},
+    {"coloriage", 149, 57},       {"Scene", 104, 50},
+    {"couleur_nb", 80, 76},       {"annule", 64, 76},
+    {"annule_a", 64, 76},         {"poubelle_verte", 76, 76},
+    {"poubelle_verte_a", 76, 76}, {"fleche_gauche", 28, 40},
+    {"fleche_droite", 28, 40},    {"palette_coloriage", 356, 88},
+    {"printbox", 500, 360},       {"loadsave", 640, 480},
+    {"bouton_annule", 101, 41},   {"about", 321, 241},
+    {"T_Quitter", 100, 24},       {"T_Effacer", 100, 24},
+    {"T_Scene", 100, 24},         {"T_Coloriage", 100, 24},
+    {"T_Annuler", 100, 24},       {"T_Imprimer", 100, 24},
+    {"T_noir", 100, 24},          {"T_couleur", 100, 24},
+    {"T_sauver", 100, 24},        {"T_charger", 100, 24},
     {"T_APropos", 100, 24},
 };
 
@@ -57,11 +64,12 @@ struct TReport {
     }
 };
 
-std::string Num(int n) { return std::to_string(n); }
+std::string Num(int n) {
+    return std::to_string(n);
+}
 
 // The colour look of a scene or object: its SVG when drawn, else a stand-in.
-Bitmap ColourLook(const std::string& assets, int scene, int object, TReport& report,
-                  bool quiet) {
+Bitmap ColourLook(const std::string& assets, int scene, int object, TReport& report, bool quiet) {
     const std::string svg = assets + "/scenes/sc" + Num(scene) + "/" +
                             (object == 0 ? std::string("scene") : "obj" + Num(object)) + ".svg";
     if (!FileExists(svg)) {
@@ -72,8 +80,10 @@ Bitmap ColourLook(const std::string& assets, int scene, int object, TReport& rep
     try {
         int partial = 0;
         Bitmap b = Flatten(RenderSvg(svg, true), object == 0 ? clWhite : KeyColour, &partial);
-        const auto problems = CheckPicture(b, object == 0 ? TPictureKind::Scene : TPictureKind::Object);
-        for (const auto& p : problems) report.Problem(svg, p);
+        const auto problems =
+            CheckPicture(b, object == 0 ? TPictureKind::Scene : TPictureKind::Object);
+        for (const auto& p : problems)
+            report.Problem(svg, p);
         if (partial) report.Problem(svg, Num(partial) + " partly transparent pixels (opacity?)");
         return b;
     } catch (const std::exception& e) {
@@ -139,7 +149,8 @@ std::vector<TPictureItem> InterfaceItems(const std::string& assets, TReport& rep
     std::vector<TPictureItem> missing;
     for (const TInterfaceSize& n : InterfaceNames) {
         bool found = false;
-        for (const auto& item : items) found = found || item.Name == n.Name;
+        for (const auto& item : items)
+            found = found || item.Name == n.Name;
         if (found) continue;
         ++report.Provisional;
         TPictureItem item;
@@ -206,8 +217,8 @@ int Build(const std::string& assets, const std::string& res) {
         for (auto* lib : {&sceneCol, &sceneBin}) {
             TPictureItem item;
             item.Name = (lib == &sceneCol ? "S_clr" : "S_bin") + Num(n);
-            item.Picture = Thumbnail(lib == &sceneCol ? scene : sceneLine, 100, 75, false, 0,
-                                     CellColour, 0);
+            item.Picture =
+                Thumbnail(lib == &sceneCol ? scene : sceneLine, 100, 75, false, 0, CellColour, 0);
             lib->push_back(std::move(item));
         }
         std::vector<TPictureItem> objCol, objBin;
@@ -231,7 +242,8 @@ int Build(const std::string& assets, const std::string& res) {
     }
     SaveLibrary(sceneBin, res + "/Scenes/thScnbin.dxg");
     SaveLibrary(sceneCol, res + "/Scenes/thScnCol.dxg");
-    for (int k = 1; k <= 5; ++k) fs::create_directories(res + "/dessins/drw" + Num(k));
+    for (int k = 1; k <= 5; ++k)
+        fs::create_directories(res + "/dessins/drw" + Num(k));
     BuildFormPictures(assets, res, report);
     std::printf("resource tree written to %s (%d stand-in pictures, %d problems)\n", res.c_str(),
                 report.Provisional, report.Problems);
@@ -242,7 +254,8 @@ int Check(const std::string& assets) {
     TReport report;
     InterfaceItems(assets, report);
     for (int n = 1; n <= Scenes; ++n)
-        for (int m = 0; m <= ObjectsOf(n); ++m) ColourLook(assets, n, m, report, false);
+        for (int m = 0; m <= ObjectsOf(n); ++m)
+            ColourLook(assets, n, m, report, false);
     std::printf("%d problems, %d pictures not drawn yet\n", report.Problems, report.Provisional);
     return report.Problems || report.Provisional ? 1 : 0;
 }
@@ -256,8 +269,8 @@ Bitmap ForSheet(const Bitmap& b) {
 }
 
 void Place(Bitmap& sheet, const Bitmap& pic, int x, int y, int boxW, int boxH) {
-    const double s = std::min({1.0, static_cast<double>(boxW) / pic.Width(),
-                               static_cast<double>(boxH) / pic.Height()});
+    const double s = std::min(
+        {1.0, static_cast<double>(boxW) / pic.Width(), static_cast<double>(boxH) / pic.Height()});
     const int w = std::max(1, static_cast<int>(pic.Width() * s));
     const int h = std::max(1, static_cast<int>(pic.Height() * s));
     const int dx = x + (boxW - w) / 2, dy = y + (boxH - h) / 2;
@@ -316,7 +329,8 @@ int main(int argc, char** argv) {
         if (args.size() == 2 && args[0] == "check-layout") return CheckLayoutCommand(args[1]);
         if (args.size() >= 3 && args.size() <= 5 && args[0] == "sheet") {
             const int first = args.size() > 3 ? std::stoi(args[3]) : 1;
-            const int last = args.size() > 4 ? std::stoi(args[4]) : (args.size() > 3 ? first : Scenes);
+            const int last =
+                args.size() > 4 ? std::stoi(args[4]) : (args.size() > 3 ? first : Scenes);
             return Sheet(args[1], args[2], first, last);
         }
     } catch (const std::exception& e) {

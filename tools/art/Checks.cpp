@@ -78,7 +78,8 @@ std::vector<std::string> CheckPicture(const Bitmap& colour, TPictureKind kind) {
                  colour.Pixel(0, h - 1) != KeyColour || colour.Pixel(w - 1, h - 1) != KeyColour)
             problems.push_back("the four corners of an object must be the key colour #fe00fe");
     }
-    for (std::string& p : CheckRegions(colour)) problems.push_back(std::move(p));
+    for (std::string& p : CheckRegions(colour))
+        problems.push_back(std::move(p));
     return problems;
 }
 

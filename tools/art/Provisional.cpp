@@ -14,8 +14,10 @@ void Disc(Bitmap& b, int cx, int cy, int r, TColor fill, int outline) {
         for (int x = cx - r; x <= cx + r; ++x) {
             if (!b.InBounds(x, y)) continue;
             const double d = std::hypot(x - cx, y - cy);
-            if (d <= r - outline) b.SetPixel(x, y, fill);
-            else if (d <= r) b.SetPixel(x, y, clBlack);
+            if (d <= r - outline)
+                b.SetPixel(x, y, fill);
+            else if (d <= r)
+                b.SetPixel(x, y, clBlack);
         }
 }
 void Box(Bitmap& b, TRect r, TColor fill, int outline) {
@@ -28,9 +30,9 @@ const TColor Colours[] = {0x3bd9ff, 0x5acf7c, 0xffd38f, 0x4f8bc9, 0xb07cff, 0x7f
 
 Bitmap ProvisionalScene(int scene) {
     Bitmap b(640, 480);
-    b.Fill(0xffd38f);                                  // sky
-    b.FillRect({0, 300, 640, 480}, 0x5acf7c);          // ground
-    b.FillRect({0, 298, 640, 302}, clBlack);           // horizon
+    b.Fill(0xffd38f);                                     // sky
+    b.FillRect({0, 300, 640, 480}, 0x5acf7c);             // ground
+    b.FillRect({0, 298, 640, 302}, clBlack);              // horizon
     Disc(b, 80 + 40 * (scene % 10), 90, 45, 0x3bd9ff, 3); // sun
     Box(b, {420, 200, 580, 302}, Colours[scene % 12], 3);
     return b;
@@ -58,10 +60,9 @@ Bitmap ProvisionalInterface(const std::string& name, int width, int height) {
         // Sixteen swatches on black, each exactly on its band and row of the screen.
         static const int bands[8][2] = {{35, 72},   {90, 116},  {126, 159}, {170, 205},
                                         {213, 248}, {257, 292}, {302, 336}, {345, 381}};
-        static const TColor colours[16] = {0x00FF00, 0xFFFF00, 0xFF00FF, 0xCCCCCC,
-                                           0x00FFFF, 0x0000FF, 0xFF0000, 0xFFFFFF,
-                                           0x006600, 0x660000, 0x660066, 0x666666,
-                                           0x006666, 0x000066, 0x666600, 0x99CCFF};
+        static const TColor colours[16] = {
+            0x00FF00, 0xFFFF00, 0xFF00FF, 0xCCCCCC, 0x00FFFF, 0x0000FF, 0xFF0000, 0xFFFFFF,
+            0x006600, 0x660000, 0x660066, 0x666666, 0x006666, 0x000066, 0x666600, 0x99CCFF};
         b.Fill(clBlack);
         for (int row = 0; row < 2; ++row)
             for (int i = 0; i < 8; ++i)

@@ -20,8 +20,8 @@ TRgba RenderSvg(const std::string& path, bool crisp, int width, int height) {
     if (crisp) {
         // Forces every shape and text of the source to be drawn without anti-aliasing, so the
         // bitmap holds exactly the colours written in the SVG.
-        static const char css[] =
-            "* { shape-rendering: crispEdges !important; text-rendering: optimizeSpeed !important; }";
+        static const char css[] = "* { shape-rendering: crispEdges !important; text-rendering: "
+                                  "optimizeSpeed !important; }";
         rsvg_handle_set_stylesheet(handle, reinterpret_cast<const guint8*>(css), sizeof css - 1,
                                    nullptr);
     }
@@ -53,7 +53,8 @@ TRgba RenderSvg(const std::string& path, bool crisp, int width, int height) {
     const int stride = cairo_image_surface_get_stride(surface);
     const unsigned char* data = cairo_image_surface_get_data(surface);
     for (int y = 0; y < outH; ++y) {
-        const auto* row = reinterpret_cast<const std::uint32_t*>(data + static_cast<size_t>(y) * stride);
+        const auto* row =
+            reinterpret_cast<const std::uint32_t*>(data + static_cast<size_t>(y) * stride);
         for (int x = 0; x < outW; ++x) {
             const std::uint32_t p = row[x]; // premultiplied 0xAARRGGBB
             const unsigned a = p >> 24;

@@ -8,7 +8,7 @@
 
 namespace mz::art {
 
-constexpr TColor KeyColour = 0xFE00FE; // #fe00fe: an object's see-through background
+constexpr TColor KeyColour = 0xFE00FE;  // #fe00fe: an object's see-through background
 constexpr TColor CellColour = 0xFFFFFF; // selector cell background the thumbnails blend into
 
 // A straight (not premultiplied) RGBA picture: what the renderer gives before it is made
