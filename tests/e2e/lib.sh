@@ -26,9 +26,16 @@ start_x() {
   export DISPLAY=:$(head -n1 "$WORK/display")
   for _ in $(seq 50); do xdpyinfo >/dev/null 2>&1 && break; sleep 0.1; done
   xdpyinfo >/dev/null 2>&1 || fail "Xvfb did not answer"
+  [ "${NO_WM:-}" = 1 ] && return 0
   openbox >/dev/null 2>&1 &
   PIDS+=($!)
-  sleep 0.5
+  # The window manager is ready once it has announced itself on the root window; before that
+  # a window it should manage (a box to focus, a full-screen window) would be mishandled.
+  for _ in $(seq 200); do
+    xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' && return 0
+    sleep 0.05
+  done
+  fail "openbox did not start"
 }
 
 # program_folder: a portable copy of the program (executable + link to its resources).
@@ -61,10 +68,11 @@ ends_on_quit() {
   wait "$PROGRAM"
 }
 
-# wait_window NAME: the id of the first visible window whose title is NAME.
+# wait_window NAME: the id of the first visible window whose title is NAME (twenty seconds at
+# most: a loaded machine may take long to start a program).
 wait_window() {
   local id=""
-  for _ in $(seq 100); do
+  for _ in $(seq 200); do
     # xdotool cannot read titles stored as UTF-8 under the C locale: ask the X server.
     for id in $(xwininfo -root -tree 2>/dev/null | grep -F "\"$1\":" | awk '{print $1}' || true); do
       xwininfo -id "$id" 2>/dev/null | grep -q IsViewable && { echo "$id"; return 0; }
@@ -92,15 +100,49 @@ pixel() {
   convert "$WORK/${3:-screen}.png" -crop "1x1+$1+$2" -depth 8 txt:- | tail -n1 | grep -o '#[0-9A-Fa-f]\{6\}' | head -n1
 }
 
+# has_focus ID: the X input focus is on that window (or on one inside it).
+has_focus() {
+  local focus
+  focus=$(xdotool getwindowfocus -f 2>/dev/null) || return 1
+  [ "$focus" = "$(($1))" ] && return 0
+  xwininfo -id "$1" -children 2>/dev/null | awk '/^ +0x/ {print $1}' | while read -r child; do
+    [ "$(($child))" = "$focus" ] && echo yes
+  done | grep -q yes
+}
+# focus ID: activates the window and waits until it has the input focus, so that the next key
+# reaches it even on a busy machine (false after ten seconds).
+focus() {
+  local i
+  for i in $(seq 100); do
+    has_focus "$1" && return 0
+    # Ask again now and then: a request made while the window was still being mapped is lost.
+    [ $((i % 10)) = 1 ] && xdotool windowactivate "$1" 2>/dev/null
+    sleep 0.1
+  done
+  return 1
+}
+# key ID KEYS...: the keys, once the window has the focus.
+key() {
+  local id=$1
+  shift
+  focus "$id" || fail "window $id never took the focus for: $*"
+  xdotool key "$@"
+}
+
 # ---- driving the main window -------------------------------------------------------------
-# main_window [WHAT]: waits for the program's window and a second more (the start-up's
-# activation has then taken the display), and sets MAIN, its geometry X Y WIDTH HEIGHT, and
-# WX WY, the surface's origin on screen.
+# main_window [WHAT]: waits until the program's window is shown, has the focus (the start-up's
+# activation has then taken the display) and keeps one geometry, and sets MAIN, its geometry
+# X Y WIDTH HEIGHT, and WX WY, the surface's origin on screen.
 main_window() {
   MAIN=$(wait_window "MAZUrelle v1.0") || { cat "$WORK/out.log" >&2; fail "${1:-start}: no main window"; }
-  sleep 1
-  local geometry
-  geometry=$(xdotool getwindowgeometry --shell "$MAIN") || fail "${1:-start}: the main window went away"
+  [ "${NO_WM:-}" = 1 ] || focus "$MAIN" || fail "${1:-start}: the main window never took the focus"
+  local geometry="" previous="" _
+  for _ in $(seq 100); do
+    geometry=$(xdotool getwindowgeometry --shell "$MAIN") || fail "${1:-start}: the main window went away"
+    [ "$geometry" = "$previous" ] && break
+    previous=$geometry
+    sleep 0.2
+  done
   eval "$geometry"
   WX=$X WY=$Y
 }
@@ -120,15 +162,41 @@ drag() {
 # at X Y [SHOT]: the colour of a surface point on the last screenshot.
 at() { pixel $((WX + $1)) $((WY + $2)) "${3:-screen}"; }
 # shows X Y COLOUR: screenshots until the surface point shows the colour (the program has
-# handled the events), for at most three seconds; the last screenshot stays for more checks.
+# handled the events), for at most ten seconds; the last screenshot stays for more checks.
 shows() {
   local _
-  for _ in $(seq 30); do
+  for _ in $(seq 100); do
     shot screen
     [ "$(at "$1" "$2")" = "$3" ] && return 0
     sleep 0.1
   done
   return 1
+}
+# shows_not X Y COLOUR: screenshots until the surface point shows another colour (for at most
+# ten seconds); the last screenshot stays for more checks.
+shows_not() {
+  local _
+  for _ in $(seq 100); do
+    shot screen
+    [ "$(at "$1" "$2")" != "$3" ] && return 0
+    sleep 0.1
+  done
+  return 1
+}
+hash_of() { convert "$WORK/$1.png" -format %# info:; }
+# snap NAME [CHANGED_FROM]: a screenshot once the screen has stopped changing and, when asked,
+# differs from an earlier one: a busy machine may be slow to handle the events.
+snap() {
+  local prev="" cur before="" i
+  [ -n "${2:-}" ] && before=$(hash_of "$2")
+  for i in $(seq 60); do
+    shot "$1"
+    cur=$(hash_of "$1")
+    if [ "$cur" != "$before" ] && [ "$cur" = "$prev" ]; then break; fi
+    prev=$cur
+    sleep 0.25
+  done
+  if [ -n "${MZ_E2E_SHOTS:-}" ]; then mkdir -p "$MZ_E2E_SHOTS" && cp "$WORK/$1.png" "$MZ_E2E_SHOTS/"; fi
 }
 # file_at FILE X Y: a pixel of a picture of the built resource tree.
 file_at() {
@@ -148,19 +216,15 @@ summary() {
   [ "$FAILED" -eq 0 ]
 }
 # close_box TITLE [SHOT]: a message box with that title comes (kept as SHOT.png when asked)
-# and goes with Return. On a busy desktop the box may not have the focus yet when the key
-# comes: it is focused and the key pressed again, up to three times.
+# and goes with Return, pressed once the box has the focus. Pressed only once: a second Return
+# sent while a slow box is closing would reach whatever window comes next.
 close_box() {
-  local box _
+  local box
   box=$(wait_window "$1") || return 1
   [ -z "${2:-}" ] || shot "$2"
-  for _ in 1 2 3; do
-    xdotool windowactivate --sync "$box" 2>/dev/null || true
-    sleep 0.3
-    xdotool key Return
-    wait_gone "$box" 40 && return 0
-  done
-  return 1
+  focus "$box" || return 1
+  xdotool key Return
+  wait_gone "$box"
 }
 # error_box WHAT: the program's error box (captioned with its title) comes and goes.
 error_box() { close_box "Mazurelle v1.0" "box-$1"; }

@@ -23,8 +23,7 @@ wait_end() {
 # The dialog: found by its title, focused, its client origin in DX, DY.
 dialog() {
   DLG=$(wait_window "$DIALOG") || { cat "$WORK/out.log"; fail "$1: no configuration dialog"; }
-  xdotool windowactivate --sync "$DLG" 2>/dev/null || true
-  sleep 0.3
+  focus "$DLG" || fail "$1: the dialog never took the focus"
   # The client area's place on the screen (xdotool adds the frame's offset to it).
   local info
   info=$(xwininfo -id "$DLG")
@@ -89,11 +88,11 @@ for how in annuler escape closebox tab-return; do
   click $NON
   case $how in
     annuler) click $ANNULER ;;
-    escape) xdotool key Escape ;;
-    closebox) xdotool key alt+F4 ;; # the window manager's close, as from the close box
+    escape) key "$DLG" Escape ;;
+    closebox) key "$DLG" alt+F4 ;; # the window manager's close, as from the close box
     # From "Non" along the tab order: the three depths, OK, Annuler; Enter then presses
     # Annuler, not the default button.
-    tab-return) xdotool key Tab Tab Tab Tab Tab Return ;;
+    tab-return) key "$DLG" Tab Tab Tab Tab Tab Return ;;
   esac
   done_with_dialog
   wait_end "CONFIG $how"
@@ -110,13 +109,13 @@ click $ANNULER
 done_with_dialog
 warning "CONFIG, no file, 1st"
 dialog "CONFIG, no file, 2nd"
-xdotool key Escape
+key "$DLG" Escape
 done_with_dialog
 warning "CONFIG, no file, 2nd"
 [ -e "$INI" ] && fail "a cancelled dialog wrote the settings"
 dialog "CONFIG, no file, 3rd"
 no_program_windows "CONFIG, no file, before confirming"
-xdotool key Return # OK is the default button
+key "$DLG" Return # OK is the default button
 done_with_dialog
 main_window "normal start after the loop"
 [ "$(cat "$INI")" = "$(ini 1 32)" ] || fail "loop wrote: $(od -c "$INI")"
@@ -131,7 +130,7 @@ start_program
 warning "first start"
 dialog "first start"
 no_program_windows "first start"
-xdotool key alt+F4
+key "$DLG" alt+F4
 done_with_dialog
 warning "first start, again"
 dialog "first start, again"

@@ -15,21 +15,6 @@ start_program
 main_window
 # The gallery builds its thumbnails at its first paint: the pointer waits longer here.
 MOVE_PAUSE=0.4 CLICK_PAUSE=0.8
-hash_of() { convert "$WORK/$1.png" -format %# info:; }
-# snap NAME [CHANGED_FROM]: a screenshot once the screen has stopped changing and, when asked,
-# differs from an earlier one: a busy machine may be slow to handle the events.
-snap() {
-  local prev="" cur before="" i
-  [ -n "${2:-}" ] && before=$(hash_of "$2")
-  for i in $(seq 60); do
-    shot "$1"
-    cur=$(hash_of "$1")
-    if [ "$cur" != "$before" ] && [ "$cur" = "$prev" ]; then break; fi
-    prev=$cur
-    sleep 0.25
-  done
-  if [ -n "${MZ_E2E_SHOTS:-}" ]; then mkdir -p "$MZ_E2E_SHOTS" && cp "$WORK/$1.png" "$MZ_E2E_SHOTS/"; fi
-}
 # The number of colours in a rectangle of a screenshot: crop_colours SHOT W H X Y.
 crop_colours() { convert "$WORK/$1.png" -crop "$2x$3+$((WX + $4))+$((WY + $5))" +repage -format %k info:; }
 area_colours() { crop_colours "$1" 640 480 0 0; }

@@ -80,8 +80,9 @@ click 215 75
 check "slot loaded" shows 300 20 "#FF0000"
 
 # 6. Print the drawing in colour on the private printer.
+shot composition
 click 700 230
-shot print
+snap print composition
 X0=$(((640 - 400) / 2)) Y0=$(((480 - 370) / 2))
 move $((X0 + 100)) $((Y0 + 80))
 click $((X0 + 100)) $((Y0 + 80))
@@ -93,20 +94,20 @@ test -f "$APP/WorkDir/temp.bmp" && check "scratch page kept" true
 
 # 7. The about picture opens on the logo and closes at any release.
 click 720 450
-shot about
+snap about screen
 check "about opened" test "$(at 320 240)" != "$(at 320 240 print)"
 click 300 300
 check "about closed" shows 300 20 "#FF0000"
 
 # 8. F1: tooltips on, the quit tooltip beside the pointer; F1 again: off.
-xdotool key F1
 move 700 30
-shot tip-on
-xdotool key F1
-sleep 0.3
-move 701 31
 shot tip-off
-check "tooltip shown with F1" test "$(at 720 40 tip-on)" != "$(at 720 40 tip-off)"
+key "$MAIN" F1
+move 701 31
+check "tooltip shown with F1" shows_not 720 40 "$(at 720 40 tip-off)"
+key "$MAIN" F1
+move 700 30
+check "tooltip gone with F1 again" shows 720 40 "$(at 720 40 tip-off)"
 
 # 9. A missing picture: the error box, and the program goes on.
 rm -f "$APP/res/sc1"
