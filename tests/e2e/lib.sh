@@ -27,15 +27,18 @@ start_x() {
   for _ in $(seq 50); do xdpyinfo >/dev/null 2>&1 && break; sleep 0.1; done
   xdpyinfo >/dev/null 2>&1 || fail "Xvfb did not answer"
   [ "${NO_WM:-}" = 1 ] && return 0
-  openbox >/dev/null 2>&1 &
-  PIDS+=($!)
+  openbox >"$WORK/openbox.log" 2>&1 &
+  local wm=$!
+  PIDS+=($wm)
   # The window manager is ready once it has announced itself on the root window; before that
-  # a window it should manage (a box to focus, a full-screen window) would be mishandled.
-  for _ in $(seq 200); do
+  # a window it should manage (a box to focus, a full-screen window) would be mishandled. A
+  # loaded machine may take many seconds to get there.
+  for _ in $(seq 600); do
     xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' && return 0
-    sleep 0.05
+    kill -0 "$wm" 2>/dev/null || fail "openbox ended: $(cat "$WORK/openbox.log")"
+    sleep 0.1
   done
-  fail "openbox did not start"
+  fail "openbox did not start: $(cat "$WORK/openbox.log")"
 }
 
 # program_folder: a portable copy of the program (executable + link to its resources).
