@@ -21,10 +21,10 @@ start_x() {
   rm -f "$WORK/display"
   Xvfb -displayfd 3 -screen 0 "${1}x${2}x24" -nolisten tcp 3>"$WORK/display" >/dev/null 2>&1 &
   PIDS+=($!)
-  for _ in $(seq 100); do [ -s "$WORK/display" ] && break; sleep 0.1; done
+  for _ in $(seq 300); do [ -s "$WORK/display" ] && break; sleep 0.1; done
   [ -s "$WORK/display" ] || fail "Xvfb did not start"
   export DISPLAY=:$(head -n1 "$WORK/display")
-  for _ in $(seq 50); do xdpyinfo >/dev/null 2>&1 && break; sleep 0.1; done
+  for _ in $(seq 200); do xdpyinfo >/dev/null 2>&1 && break; sleep 0.1; done
   xdpyinfo >/dev/null 2>&1 || fail "Xvfb did not answer"
   [ "${NO_WM:-}" = 1 ] && return 0
   openbox >"$WORK/openbox.log" 2>&1 &
@@ -86,10 +86,10 @@ wait_window() {
 }
 
 # wait_gone ID [TENTHS]: until the window no longer exists or is unmapped (false after TENTHS
-# tenths of a second, ten seconds by default).
+# tenths of a second, twenty seconds by default).
 wait_gone() {
   local _
-  for _ in $(seq "${2:-100}"); do
+  for _ in $(seq "${2:-200}"); do
     xwininfo -id "$1" 2>/dev/null | grep -q IsViewable || return 0
     sleep 0.1
   done
@@ -113,10 +113,10 @@ has_focus() {
   done | grep -q yes
 }
 # focus ID: activates the window and waits until it has the input focus, so that the next key
-# reaches it even on a busy machine (false after ten seconds).
+# reaches it even on a busy machine (false after twenty seconds).
 focus() {
   local i
-  for i in $(seq 100); do
+  for i in $(seq 200); do
     has_focus "$1" && return 0
     # Ask again now and then: a request made while the window was still being mapped is lost.
     [ $((i % 10)) = 1 ] && xdotool windowactivate "$1" 2>/dev/null
@@ -165,10 +165,10 @@ drag() {
 # at X Y [SHOT]: the colour of a surface point on the last screenshot.
 at() { pixel $((WX + $1)) $((WY + $2)) "${3:-screen}"; }
 # shows X Y COLOUR: screenshots until the surface point shows the colour (the program has
-# handled the events), for at most ten seconds; the last screenshot stays for more checks.
+# handled the events), for at most twenty seconds; the last screenshot stays for more checks.
 shows() {
   local _
-  for _ in $(seq 100); do
+  for _ in $(seq 200); do
     shot screen
     [ "$(at "$1" "$2")" = "$3" ] && return 0
     sleep 0.1
@@ -176,10 +176,10 @@ shows() {
   return 1
 }
 # shows_not X Y COLOUR: screenshots until the surface point shows another colour (for at most
-# ten seconds); the last screenshot stays for more checks.
+# twenty seconds); the last screenshot stays for more checks.
 shows_not() {
   local _
-  for _ in $(seq 100); do
+  for _ in $(seq 200); do
     shot screen
     [ "$(at "$1" "$2")" != "$3" ] && return 0
     sleep 0.1
@@ -255,7 +255,7 @@ start_cupsd() {
   CUPSD=$!
   PIDS+=($CUPSD)
   local _
-  for _ in $(seq 100); do lpstat -r >/dev/null 2>&1 && break; sleep 0.1; done
+  for _ in $(seq 300); do lpstat -r >/dev/null 2>&1 && break; sleep 0.1; done
   lpstat -r >/dev/null 2>&1 ||
     fail "the private cupsd did not start: $(cat "$CUPS/log/error_log" 2>/dev/null)"
   add_queue

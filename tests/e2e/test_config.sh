@@ -10,9 +10,9 @@ pass() { PASSED=$((PASSED + 1)); }
 DIALOG="Mazurelle v1.0 - Configuration"
 INI="$APP/mazurelle.ini"
 
-# wait_end: the program ends by itself, with success.
+# wait_end: the program ends by itself, with success (within thirty seconds: a loaded machine).
 wait_end() {
-  for _ in $(seq 100); do
+  for _ in $(seq 300); do
     kill -0 "$PROGRAM" 2>/dev/null || break
     sleep 0.1
   done

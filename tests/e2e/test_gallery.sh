@@ -39,7 +39,7 @@ xdotool mousedown 1
 sleep 0.8
 move 535 270
 xdotool mouseup 1
-for _ in $(seq 40); do [ -e "$APP/res/dessins/drw4/drw.drw" ] && break; sleep 0.25; done
+for _ in $(seq 120); do [ -e "$APP/res/dessins/drw4/drw.drw" ] && break; sleep 0.25; done
 printf '0\r\n1\r\n' >"$WORK/expected4"
 check "slot 4 written" cmp -s "$APP/res/dessins/drw4/drw.drw" "$WORK/expected4"
 check "slot 4 has its bitmap" test -s "$APP/res/dessins/drw4/drw.bmp"

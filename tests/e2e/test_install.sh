@@ -44,7 +44,7 @@ click 700 90
 move 100 270
 click 100 270
 SLOT=$USER_HOME/.local/share/mazurelle/dessins/drw1/drw.drw
-for _ in $(seq 50); do [ -s "$SLOT" ] && break; sleep 0.1; done
+for _ in $(seq 300); do [ -s "$SLOT" ] && break; sleep 0.1; done
 check "drawing saved in the user's data folder" test -s "$SLOT"
 check "its canvas beside it" test -s "${SLOT%.drw}.bmp"
 check "slot folders made on first use" test -d "$USER_HOME/.local/share/mazurelle/dessins/drw5"

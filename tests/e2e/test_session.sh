@@ -58,7 +58,7 @@ SLOT=$APP/res/dessins/drw2/drw.drw
 click 700 90
 move 215 75
 click 215 75
-for _ in $(seq 30); do [ -s "$SLOT" ] && break; sleep 0.1; done
+for _ in $(seq 300); do [ -s "$SLOT" ] && break; sleep 0.1; done
 check "saved into an empty slot" test -s "$SLOT"
 first=$(md5sum <"$SLOT")
 click 700 290 # back to the composition screen, where a new object changes the drawing
@@ -69,7 +69,7 @@ move 215 75
 click 215 75
 check "an occupied slot asks for a second click" test "$(md5sum <"$SLOT")" = "$first"
 click 215 75
-for _ in $(seq 30); do [ "$(md5sum <"$SLOT")" != "$first" ] && break; sleep 0.1; done
+for _ in $(seq 300); do [ "$(md5sum <"$SLOT")" != "$first" ] && break; sleep 0.1; done
 check "overwritten at the second click" test "$(md5sum <"$SLOT")" != "$first"
 click 590 540 # the trash, twice: an empty drawing
 click 590 540
@@ -125,6 +125,6 @@ check "usable afterwards" shows 450 200 "$(file_at sc1/P3_clr.bmp $((W3 / 2)) $(
 
 # 10. Quit with the quit button.
 click 700 30
-for _ in $(seq 50); do kill -0 "$PROGRAM" 2>/dev/null || break; sleep 0.1; done
+for _ in $(seq 300); do kill -0 "$PROGRAM" 2>/dev/null || break; sleep 0.1; done
 check "quit" bash -c "! kill -0 $PROGRAM 2>/dev/null"
 summary session
