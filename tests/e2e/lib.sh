@@ -119,7 +119,7 @@ focus() {
   for i in $(seq 200); do
     has_focus "$1" && return 0
     # Ask again now and then: a request made while the window was still being mapped is lost.
-    [ $((i % 10)) = 1 ] && xdotool windowactivate "$1" 2>/dev/null
+    [ $((i % 10)) = 1 ] && { xdotool windowactivate "$1" 2>/dev/null || true; }
     sleep 0.1
   done
   return 1
