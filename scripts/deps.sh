@@ -8,7 +8,7 @@ packages=(
   libfltk1.3-dev fluid libcups2-dev libcairo2-dev librsvg2-dev
   libgtest-dev libbenchmark-dev clang libclang-rt-14-dev
   xvfb openbox xdotool imagemagick x11-utils
-  cups cups-client cups-filters poppler-utils desktop-file-utils appstream
+  cups cups-client cups-filters poppler-utils desktop-file-utils appstream groff-base
 )
 
 missing=()
