@@ -50,6 +50,7 @@ fi
 flock -u 9
 
 root=$(mktemp -d "$cache/root.XXXXXX")
+chmod 755 "$root" # it becomes /, which every user of the root must be able to enter
 mounted=()
 cleanup() {
   local status=$? pid i
