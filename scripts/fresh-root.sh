@@ -6,8 +6,8 @@
 # there; a run in a fresh root can.
 #
 # The base root is made once with debootstrap and kept as a tarball in $MZ_FRESH_ROOT_CACHE
-# (default /var/tmp/mazurelle-ci); each run unpacks a new copy, mounts /proc, /sys, /dev,
-# /dev/pts and a private /dev/shm into it, and unmounts and removes everything afterwards, on
+# (default /var/tmp/mazurelle-ci); each run unpacks a new copy, mounts /proc, /sys, a private
+# /dev with its own /dev/pts and /dev/shm into it, and unmounts and removes everything afterwards, on
 # failure and on a signal too. Downloaded packages are kept beside the tarball (only a download
 # cache: every package is still installed afresh). Needs root. Exits with COMMAND's status.
 set -euo pipefail
@@ -50,7 +50,6 @@ fi
 flock -u 9
 
 root=$(mktemp -d "$cache/root.XXXXXX")
-chmod 755 "$root" # it becomes /, which every user of the root must be able to enter
 mounted=()
 cleanup() {
   local status=$? pid i
@@ -76,6 +75,7 @@ trap 'exit 143' TERM
 trap 'exit 130' INT
 
 tar -C "$root" -xf "$cache/base.tar"
+chmod 755 "$root" # it becomes /, which every user of the root must be able to enter
 cp /etc/resolv.conf "$root/etc/resolv.conf" 2>/dev/null || true
 mount_in() { # mount_in TARGET MOUNT-ARGUMENTS...
   mkdir -p "$root/$1"
@@ -86,9 +86,21 @@ mount_in() { # mount_in TARGET MOUNT-ARGUMENTS...
 }
 mount_in proc -t proc proc
 mount_in sys -t sysfs sys
-mount_in dev --bind /dev
-mount_in dev/pts -t devpts devpts
-mount_in dev/shm -t tmpfs -o mode=1777 shm
+# A /dev of the root's own, as a container has: the usual device nodes, its own terminals and
+# shared memory. Binding the machine's /dev instead would let a test that replaces a file there
+# (a save over /dev/full, say) change the machine itself.
+mount_in dev -t tmpfs -o mode=755,nosuid dev
+for node in null:1:3 zero:1:5 full:1:7 random:1:8 urandom:1:9 tty:5:0; do
+  IFS=: read -r name major minor <<<"$node"
+  mknod -m 666 "$root/dev/$name" c "$major" "$minor"
+done
+ln -s /proc/self/fd "$root/dev/fd"
+ln -s /proc/self/fd/0 "$root/dev/stdin"
+ln -s /proc/self/fd/1 "$root/dev/stdout"
+ln -s /proc/self/fd/2 "$root/dev/stderr"
+mount_in dev/pts -t devpts -o newinstance,ptmxmode=0666,mode=620 devpts
+ln -s pts/ptmx "$root/dev/ptmx"
+mount_in dev/shm -t tmpfs -o mode=1777,nosuid,nodev shm
 mount_in var/cache/apt/archives --bind "$cache/apt-archives"
 chmod 1777 "$root/tmp"
 
