@@ -55,17 +55,34 @@ const TInterfaceSize InterfaceNames[] = {
     {"T_APropos", 100, 24},
 };
 
+std::string Num(int n) {
+    return std::to_string(n);
+}
+
 struct TReport {
     int Problems = 0;
     int Provisional = 0;
+    int Warnings = 0;
     void Problem(const std::string& where, const std::string& what) {
         std::fprintf(stderr, "%s: %s\n", where.c_str(), what.c_str());
         ++Problems;
     }
+    void Warning(const std::string& where, const std::string& what) {
+        std::fprintf(stderr, "%s: warning: %s\n", where.c_str(), what.c_str());
+        ++Warnings;
+    }
 };
 
-std::string Num(int n) {
-    return std::to_string(n);
+// The colouring-page faults of one picture, the first few named in full.
+void ReportPage(const std::string& where, const Bitmap& colour, TPictureKind kind,
+                TReport& report) {
+    constexpr size_t Named = 6;
+    const std::vector<TPageFault> faults = CheckPage(colour, kind);
+    for (size_t i = 0; i < faults.size() && i < Named; ++i)
+        report.Warning(where, Describe(faults[i]));
+    if (faults.size() > Named)
+        report.Warning(where, "and " + Num(static_cast<int>(faults.size() - Named)) +
+                                  " more faults of the colouring page");
 }
 
 // The colour look of a scene or object: its SVG when drawn, else a stand-in.
@@ -80,10 +97,10 @@ Bitmap ColourLook(const std::string& assets, int scene, int object, TReport& rep
     try {
         int partial = 0;
         Bitmap b = Flatten(RenderSvg(svg, true), object == 0 ? clWhite : KeyColour, &partial);
-        const auto problems =
-            CheckPicture(b, object == 0 ? TPictureKind::Scene : TPictureKind::Object);
-        for (const auto& p : problems)
+        const TPictureKind kind = object == 0 ? TPictureKind::Scene : TPictureKind::Object;
+        for (const auto& p : CheckPicture(b, kind))
             report.Problem(svg, p);
+        ReportPage(svg, b, kind, report);
         if (partial) report.Problem(svg, Num(partial) + " partly transparent pixels (opacity?)");
         return b;
     } catch (const std::exception& e) {
@@ -245,8 +262,8 @@ int Build(const std::string& assets, const std::string& res) {
     for (int k = 1; k <= 5; ++k)
         fs::create_directories(res + "/dessins/drw" + Num(k));
     BuildFormPictures(assets, res, report);
-    std::printf("resource tree written to %s (%d stand-in pictures, %d problems)\n", res.c_str(),
-                report.Provisional, report.Problems);
+    std::printf("resource tree written to %s (%d stand-in pictures, %d problems, %d warnings)\n",
+                res.c_str(), report.Provisional, report.Problems, report.Warnings);
     return report.Problems ? 1 : 0;
 }
 
@@ -256,7 +273,8 @@ int Check(const std::string& assets) {
     for (int n = 1; n <= Scenes; ++n)
         for (int m = 0; m <= ObjectsOf(n); ++m)
             ColourLook(assets, n, m, report, false);
-    std::printf("%d problems, %d pictures not drawn yet\n", report.Problems, report.Provisional);
+    std::printf("%d problems, %d warnings, %d pictures not drawn yet\n", report.Problems,
+                report.Warnings, report.Provisional);
     return report.Problems || report.Provisional ? 1 : 0;
 }
 
@@ -268,44 +286,49 @@ Bitmap ForSheet(const Bitmap& b) {
     return out;
 }
 
-void Place(Bitmap& sheet, const Bitmap& pic, int x, int y, int boxW, int boxH) {
-    const double s = std::min(
-        {1.0, static_cast<double>(boxW) / pic.Width(), static_cast<double>(boxH) / pic.Height()});
-    const int w = std::max(1, static_cast<int>(pic.Width() * s));
-    const int h = std::max(1, static_cast<int>(pic.Height() * s));
-    const int dx = x + (boxW - w) / 2, dy = y + (boxH - h) / 2;
-    sheet.CopyRect({dx, dy, dx + w, dy + h}, ForSheet(pic), {0, 0, pic.Width(), pic.Height()});
-}
-
+// Everything at real size, as a child sees it: each scene in both looks side by side, then its
+// objects, each in both looks, in rows.
 int Sheet(const std::string& assets, const std::string& out, int first, int last) {
     TReport report;
-    constexpr int Cell = 124, PerRow = 8, Gap = 12;
-    int height = Gap;
-    for (int n = first; n <= last; ++n)
-        height += std::max(2 * 240 + 4, ((ObjectsOf(n) * 2 + PerRow - 1) / PerRow) * Cell) + Gap;
-    const int width = 320 + Gap * 2 + PerRow * Cell;
-    Bitmap sheet(width, height);
-    sheet.Fill(0x505050);
+    constexpr int Gap = 12, Width = 2 * 640 + 3 * Gap;
+    struct TPlaced {
+        Bitmap Picture;
+        int X, Y;
+    };
+    std::vector<TPlaced> placed;
     int y = Gap;
     for (int n = first; n <= last; ++n) {
         const Bitmap scene = ColourLook(assets, n, 0, report, true);
-        Place(sheet, scene, Gap, y, 320, 240);
-        Place(sheet, LineArtOf(scene), Gap, y + 244, 320, 240);
+        placed.push_back({scene, Gap, y});
+        placed.push_back({LineArtOf(scene), 640 + 2 * Gap, y});
+        y += scene.Height() + Gap;
+        int x = Gap, rowHeight = 0;
         for (int m = 1; m <= ObjectsOf(n); ++m) {
             const Bitmap object = ColourLook(assets, n, m, report, true);
-            const int i = (m - 1) * 2;
-            const int x = 320 + Gap * 2 + (i % PerRow) * Cell, oy = y + (i / PerRow) * Cell;
-            Place(sheet, object, x, oy, Cell - 4, Cell - 4);
-            Place(sheet, LineArtOf(object), x + Cell, oy, Cell - 4, Cell - 4);
+            const int pairWidth = 2 * object.Width() + Gap / 2;
+            if (x > Gap && x + pairWidth > Width - Gap) {
+                x = Gap;
+                y += rowHeight + Gap;
+                rowHeight = 0;
+            }
+            placed.push_back({object, x, y});
+            placed.push_back({LineArtOf(object), x + object.Width() + Gap / 2, y});
+            x += pairWidth + Gap;
+            rowHeight = std::max(rowHeight, object.Height());
         }
-        y += std::max(2 * 240 + 4, ((ObjectsOf(n) * 2 + PerRow - 1) / PerRow) * Cell) + Gap;
+        y += rowHeight + 3 * Gap;
     }
+    Bitmap sheet(Width, y);
+    sheet.Fill(0x505050);
+    for (const TPlaced& p : placed)
+        sheet.CopyRect({p.X, p.Y, p.X + p.Picture.Width(), p.Y + p.Picture.Height()},
+                       ForSheet(p.Picture), {0, 0, p.Picture.Width(), p.Picture.Height()});
     if (!WritePng(sheet, out)) {
         std::fprintf(stderr, "cannot write %s\n", out.c_str());
         return 1;
     }
-    std::printf("%s: scenes %d to %d, %d problems, %d not drawn yet\n", out.c_str(), first, last,
-                report.Problems, report.Provisional);
+    std::printf("%s: scenes %d to %d, %d problems, %d warnings, %d not drawn yet\n", out.c_str(),
+                first, last, report.Problems, report.Warnings, report.Provisional);
     return 0;
 }
 
