@@ -58,6 +58,8 @@ TEST(ArtPageChecks, EachFaultIsFoundInItsPlace) {
          K::Speck, 5, 5, 11},
         {"sliver: a band 2 px thick and 60 px big",
          [](Bitmap& b) { b.FillRect(Rect(5, 7, 35, 9), clBlack); }, K::Sliver, 5, 5, 60},
+        {"sliver: a band 5 px thick is still one pixel short",
+         [](Bitmap& b) { b.FillRect(Rect(5, 10, 35, 12), clBlack); }, K::Sliver, 5, 5, 150},
         {"pinhole: 4 see-through pixels in the bottom wall",
          [](Bitmap& b) {
              b.FillRect(Rect(20, 26, 22, 28), KeyColour);

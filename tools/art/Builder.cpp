@@ -62,26 +62,22 @@ std::string Num(int n) {
 struct TReport {
     int Problems = 0;
     int Provisional = 0;
-    int Warnings = 0;
     void Problem(const std::string& where, const std::string& what) {
         std::fprintf(stderr, "%s: %s\n", where.c_str(), what.c_str());
         ++Problems;
     }
-    void Warning(const std::string& where, const std::string& what) {
-        std::fprintf(stderr, "%s: warning: %s\n", where.c_str(), what.c_str());
-        ++Warnings;
-    }
 };
 
-// The colouring-page faults of one picture, the first few named in full.
+// The colouring-page faults of one picture, the first few named in full: each one fails the
+// build, as a child would meet it on every printed page.
 void ReportPage(const std::string& where, const Bitmap& colour, TPictureKind kind,
                 TReport& report) {
     constexpr size_t Named = 6;
     const std::vector<TPageFault> faults = CheckPage(colour, kind);
     for (size_t i = 0; i < faults.size() && i < Named; ++i)
-        report.Warning(where, Describe(faults[i]));
+        report.Problem(where, Describe(faults[i]));
     if (faults.size() > Named)
-        report.Warning(where, "and " + Num(static_cast<int>(faults.size() - Named)) +
+        report.Problem(where, "and " + Num(static_cast<int>(faults.size() - Named)) +
                                   " more faults of the colouring page");
 }
 
@@ -262,8 +258,8 @@ int Build(const std::string& assets, const std::string& res) {
     for (int k = 1; k <= 5; ++k)
         fs::create_directories(res + "/dessins/drw" + Num(k));
     BuildFormPictures(assets, res, report);
-    std::printf("resource tree written to %s (%d stand-in pictures, %d problems, %d warnings)\n",
-                res.c_str(), report.Provisional, report.Problems, report.Warnings);
+    std::printf("resource tree written to %s (%d stand-in pictures, %d problems)\n", res.c_str(),
+                report.Provisional, report.Problems);
     return report.Problems ? 1 : 0;
 }
 
@@ -273,8 +269,7 @@ int Check(const std::string& assets) {
     for (int n = 1; n <= Scenes; ++n)
         for (int m = 0; m <= ObjectsOf(n); ++m)
             ColourLook(assets, n, m, report, false);
-    std::printf("%d problems, %d warnings, %d pictures not drawn yet\n", report.Problems,
-                report.Warnings, report.Provisional);
+    std::printf("%d problems, %d pictures not drawn yet\n", report.Problems, report.Provisional);
     return report.Problems || report.Provisional ? 1 : 0;
 }
 
@@ -327,8 +322,8 @@ int Sheet(const std::string& assets, const std::string& out, int first, int last
         std::fprintf(stderr, "cannot write %s\n", out.c_str());
         return 1;
     }
-    std::printf("%s: scenes %d to %d, %d problems, %d warnings, %d not drawn yet\n", out.c_str(),
-                first, last, report.Problems, report.Warnings, report.Provisional);
+    std::printf("%s: scenes %d to %d, %d problems, %d not drawn yet\n", out.c_str(), first, last,
+                report.Problems, report.Provisional);
     return 0;
 }
 
