@@ -202,14 +202,18 @@ void BuildFormPictures(const std::string& assets, const std::string& res, TRepor
             report.Problem(svg, e.what());
         }
     }
+    // Small sizes have their own drawing when there is one (icon-16.svg): the big icon
+    // shrunk to a few pixels is a smudge.
     const std::string icon = assets + "/interface/icon.svg";
     if (FileExists(icon))
         for (int size : {16, 32, 48, 64, 128, 256}) {
+            const std::string own = assets + "/interface/icon-" + Num(size) + ".svg";
+            const std::string source = FileExists(own) ? own : icon;
             try {
-                WritePng(Flatten(RenderSvg(icon, false, size, size), clWhite),
+                WritePng(Flatten(RenderSvg(source, false, size, size), clWhite),
                          res + "/ui/icon-" + Num(size) + ".png");
             } catch (const std::exception& e) {
-                report.Problem(icon, e.what());
+                report.Problem(source, e.what());
                 break;
             }
         }
