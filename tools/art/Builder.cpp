@@ -14,6 +14,7 @@
 #include "tools/art/Provisional.h"
 #include "tools/art/Render.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -219,6 +220,32 @@ void BuildFormPictures(const std::string& assets, const std::string& res, TRepor
         }
 }
 
+// The part of an object its thumbnail shows. A tall, thin object (a street lamp, a flower)
+// would shrink to a sliver in the selector's wide cell, so its thumbnail is the top of it,
+// where such things show what they are, at a larger scale.
+TRect ThumbnailView(const Bitmap& object) {
+    constexpr double TallestShown = 1.8, CropTallness = 1.35;
+    int left = object.Width(), top = object.Height(), right = 0, bottom = 0;
+    for (int y = 0; y < object.Height(); ++y)
+        for (int x = 0; x < object.Width(); ++x)
+            if (object.Pixel(x, y) != KeyColour) {
+                left = std::min(left, x);
+                right = std::max(right, x + 1);
+                top = std::min(top, y);
+                bottom = std::max(bottom, y + 1);
+            }
+    const TRect whole{0, 0, object.Width(), object.Height()};
+    if (right <= left || bottom - top <= (right - left) * TallestShown) return whole;
+    const int margin = 2, shown = static_cast<int>((right - left) * CropTallness);
+    return {0, std::max(0, top - margin), object.Width(), std::min(object.Height(), top + shown)};
+}
+
+Bitmap Cropped(const Bitmap& b, const TRect& r) {
+    Bitmap out(r.Width(), r.Height());
+    out.CopyRect({0, 0, r.Width(), r.Height()}, b, r);
+    return out;
+}
+
 int Build(const std::string& assets, const std::string& res) {
     TReport report;
     fs::create_directories(res + "/Scenes");
@@ -244,11 +271,12 @@ int Build(const std::string& assets, const std::string& res) {
             const Bitmap objectLine = LineArtOf(object);
             object.SaveToFile(dir + "/P" + Num(m) + "_clr.bmp");
             objectLine.SaveToFile(dir + "/P" + Num(m) + "_bin.bmp");
+            const TRect view = ThumbnailView(object);
             for (auto* lib : {&objCol, &objBin}) {
                 TPictureItem item;
                 item.Name = (lib == &objCol ? "P_clr" : "P_bin") + Num(m);
-                item.Picture = Thumbnail(lib == &objCol ? object : objectLine, 97, 72, true,
-                                         KeyColour, CellColour, 2);
+                item.Picture = Thumbnail(Cropped(lib == &objCol ? object : objectLine, view), 97,
+                                         72, true, KeyColour, CellColour, 2);
                 item.SetTransparentColor(KeyColour);
                 item.SetTransparent(true);
                 lib->push_back(std::move(item));
