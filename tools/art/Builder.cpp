@@ -14,6 +14,7 @@
 #include "tools/art/Provisional.h"
 #include "tools/art/Render.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -55,6 +56,10 @@ const TInterfaceSize InterfaceNames[] = {
     {"T_APropos", 100, 24},
 };
 
+std::string Num(int n) {
+    return std::to_string(n);
+}
+
 struct TReport {
     int Problems = 0;
     int Provisional = 0;
@@ -64,8 +69,17 @@ struct TReport {
     }
 };
 
-std::string Num(int n) {
-    return std::to_string(n);
+// The colouring-page faults of one picture, the first few named in full: each one fails the
+// build, as a child would meet it on every printed page.
+void ReportPage(const std::string& where, const Bitmap& colour, TPictureKind kind,
+                TReport& report) {
+    constexpr size_t Named = 6;
+    const std::vector<TPageFault> faults = CheckPage(colour, kind);
+    for (size_t i = 0; i < faults.size() && i < Named; ++i)
+        report.Problem(where, Describe(faults[i]));
+    if (faults.size() > Named)
+        report.Problem(where, "and " + Num(static_cast<int>(faults.size() - Named)) +
+                                  " more faults of the colouring page");
 }
 
 // The colour look of a scene or object: its SVG when drawn, else a stand-in.
@@ -80,10 +94,10 @@ Bitmap ColourLook(const std::string& assets, int scene, int object, TReport& rep
     try {
         int partial = 0;
         Bitmap b = Flatten(RenderSvg(svg, true), object == 0 ? clWhite : KeyColour, &partial);
-        const auto problems =
-            CheckPicture(b, object == 0 ? TPictureKind::Scene : TPictureKind::Object);
-        for (const auto& p : problems)
+        const TPictureKind kind = object == 0 ? TPictureKind::Scene : TPictureKind::Object;
+        for (const auto& p : CheckPicture(b, kind))
             report.Problem(svg, p);
+        ReportPage(svg, b, kind, report);
         if (partial) report.Problem(svg, Num(partial) + " partly transparent pixels (opacity?)");
         return b;
     } catch (const std::exception& e) {
@@ -189,17 +203,47 @@ void BuildFormPictures(const std::string& assets, const std::string& res, TRepor
             report.Problem(svg, e.what());
         }
     }
+    // Small sizes have their own drawing when there is one (icon-16.svg): the big icon
+    // shrunk to a few pixels is a smudge.
     const std::string icon = assets + "/interface/icon.svg";
     if (FileExists(icon))
         for (int size : {16, 32, 48, 64, 128, 256}) {
+            const std::string own = assets + "/interface/icon-" + Num(size) + ".svg";
+            const std::string source = FileExists(own) ? own : icon;
             try {
-                WritePng(Flatten(RenderSvg(icon, false, size, size), clWhite),
+                WritePng(Flatten(RenderSvg(source, false, size, size), clWhite),
                          res + "/ui/icon-" + Num(size) + ".png");
             } catch (const std::exception& e) {
-                report.Problem(icon, e.what());
+                report.Problem(source, e.what());
                 break;
             }
         }
+}
+
+// The part of an object its thumbnail shows. A tall, thin object (a street lamp, a flower)
+// would shrink to a sliver in the selector's wide cell, so its thumbnail is the top of it,
+// where such things show what they are, at a larger scale.
+TRect ThumbnailView(const Bitmap& object) {
+    constexpr double TallestShown = 1.8, CropTallness = 1.35;
+    int left = object.Width(), top = object.Height(), right = 0, bottom = 0;
+    for (int y = 0; y < object.Height(); ++y)
+        for (int x = 0; x < object.Width(); ++x)
+            if (object.Pixel(x, y) != KeyColour) {
+                left = std::min(left, x);
+                right = std::max(right, x + 1);
+                top = std::min(top, y);
+                bottom = std::max(bottom, y + 1);
+            }
+    const TRect whole{0, 0, object.Width(), object.Height()};
+    if (right <= left || bottom - top <= (right - left) * TallestShown) return whole;
+    const int margin = 2, shown = static_cast<int>((right - left) * CropTallness);
+    return {0, std::max(0, top - margin), object.Width(), std::min(object.Height(), top + shown)};
+}
+
+Bitmap Cropped(const Bitmap& b, const TRect& r) {
+    Bitmap out(r.Width(), r.Height());
+    out.CopyRect({0, 0, r.Width(), r.Height()}, b, r);
+    return out;
 }
 
 int Build(const std::string& assets, const std::string& res) {
@@ -227,11 +271,12 @@ int Build(const std::string& assets, const std::string& res) {
             const Bitmap objectLine = LineArtOf(object);
             object.SaveToFile(dir + "/P" + Num(m) + "_clr.bmp");
             objectLine.SaveToFile(dir + "/P" + Num(m) + "_bin.bmp");
+            const TRect view = ThumbnailView(object);
             for (auto* lib : {&objCol, &objBin}) {
                 TPictureItem item;
                 item.Name = (lib == &objCol ? "P_clr" : "P_bin") + Num(m);
-                item.Picture = Thumbnail(lib == &objCol ? object : objectLine, 97, 72, true,
-                                         KeyColour, CellColour, 2);
+                item.Picture = Thumbnail(Cropped(lib == &objCol ? object : objectLine, view), 97,
+                                         72, true, KeyColour, CellColour, 2);
                 item.SetTransparentColor(KeyColour);
                 item.SetTransparent(true);
                 lib->push_back(std::move(item));
@@ -268,38 +313,43 @@ Bitmap ForSheet(const Bitmap& b) {
     return out;
 }
 
-void Place(Bitmap& sheet, const Bitmap& pic, int x, int y, int boxW, int boxH) {
-    const double s = std::min(
-        {1.0, static_cast<double>(boxW) / pic.Width(), static_cast<double>(boxH) / pic.Height()});
-    const int w = std::max(1, static_cast<int>(pic.Width() * s));
-    const int h = std::max(1, static_cast<int>(pic.Height() * s));
-    const int dx = x + (boxW - w) / 2, dy = y + (boxH - h) / 2;
-    sheet.CopyRect({dx, dy, dx + w, dy + h}, ForSheet(pic), {0, 0, pic.Width(), pic.Height()});
-}
-
+// Everything at real size, as a child sees it: each scene in both looks side by side, then its
+// objects, each in both looks, in rows.
 int Sheet(const std::string& assets, const std::string& out, int first, int last) {
     TReport report;
-    constexpr int Cell = 124, PerRow = 8, Gap = 12;
-    int height = Gap;
-    for (int n = first; n <= last; ++n)
-        height += std::max(2 * 240 + 4, ((ObjectsOf(n) * 2 + PerRow - 1) / PerRow) * Cell) + Gap;
-    const int width = 320 + Gap * 2 + PerRow * Cell;
-    Bitmap sheet(width, height);
-    sheet.Fill(0x505050);
+    constexpr int Gap = 12, Width = 2 * 640 + 3 * Gap;
+    struct TPlaced {
+        Bitmap Picture;
+        int X, Y;
+    };
+    std::vector<TPlaced> placed;
     int y = Gap;
     for (int n = first; n <= last; ++n) {
         const Bitmap scene = ColourLook(assets, n, 0, report, true);
-        Place(sheet, scene, Gap, y, 320, 240);
-        Place(sheet, LineArtOf(scene), Gap, y + 244, 320, 240);
+        placed.push_back({scene, Gap, y});
+        placed.push_back({LineArtOf(scene), 640 + 2 * Gap, y});
+        y += scene.Height() + Gap;
+        int x = Gap, rowHeight = 0;
         for (int m = 1; m <= ObjectsOf(n); ++m) {
             const Bitmap object = ColourLook(assets, n, m, report, true);
-            const int i = (m - 1) * 2;
-            const int x = 320 + Gap * 2 + (i % PerRow) * Cell, oy = y + (i / PerRow) * Cell;
-            Place(sheet, object, x, oy, Cell - 4, Cell - 4);
-            Place(sheet, LineArtOf(object), x + Cell, oy, Cell - 4, Cell - 4);
+            const int pairWidth = 2 * object.Width() + Gap / 2;
+            if (x > Gap && x + pairWidth > Width - Gap) {
+                x = Gap;
+                y += rowHeight + Gap;
+                rowHeight = 0;
+            }
+            placed.push_back({object, x, y});
+            placed.push_back({LineArtOf(object), x + object.Width() + Gap / 2, y});
+            x += pairWidth + Gap;
+            rowHeight = std::max(rowHeight, object.Height());
         }
-        y += std::max(2 * 240 + 4, ((ObjectsOf(n) * 2 + PerRow - 1) / PerRow) * Cell) + Gap;
+        y += rowHeight + 3 * Gap;
     }
+    Bitmap sheet(Width, y);
+    sheet.Fill(0x505050);
+    for (const TPlaced& p : placed)
+        sheet.CopyRect({p.X, p.Y, p.X + p.Picture.Width(), p.Y + p.Picture.Height()},
+                       ForSheet(p.Picture), {0, 0, p.Picture.Width(), p.Picture.Height()});
     if (!WritePng(sheet, out)) {
         std::fprintf(stderr, "cannot write %s\n", out.c_str());
         return 1;
