@@ -11,6 +11,7 @@ namespace mz {
 enum class TMouseButton { mbLeft, mbRight, mbMiddle };
 
 constexpr int VK_F1 = 0x70;
+constexpr int VK_F2 = 0x71;
 
 // The main form's event handlers, as the loop calls them.
 class IFormEvents {

@@ -4,6 +4,7 @@
 
 #include "document/Regions.h"
 #include "document/Undo.h"
+#include "ui/SoundCues.h"
 
 namespace mz {
 
@@ -49,11 +50,17 @@ void ChooseColour(TfrmScenes& f, const TPictureItem& palette, int x, int y) {
 }
 
 void Fill(TfrmScenes& f, int x, int y) {
-    if (f.FCurrentColour == -1) return;
+    if (f.FCurrentColour == -1) { // no colour chosen yet
+        PlayEffect(TSoundEffect::seNothing);
+        return;
+    }
     // The region is told by what the child sees at the point: an object's pixel where one
     // shows, the canvas elsewhere.
     const TColor shown = f.MainDraw.Pixel(x, y);
-    if (shown == clBlack) return; // outlines are never filled
+    if (shown == clBlack) { // outlines are never filled
+        PlayEffect(TSoundEffect::seNothing);
+        return;
+    }
 
     TFillMark mark;
     mark.ObjectIndex = ObjectAt(Drawing, x, y);
@@ -83,6 +90,9 @@ void Fill(TfrmScenes& f, int x, int y) {
         RepaintObject(f.FAppDir, object, object.PictureStyle);
     }
     f.RedrawScreen(true);
+    // A region that already has the colour looks the same after: nothing happened for the child.
+    PlayEffect(shown == static_cast<TColor>(mark.Colour) ? TSoundEffect::seNothing
+                                                         : TSoundEffect::seFill);
 }
 
 } // namespace

@@ -8,6 +8,7 @@
 #include "document/Regions.h"
 #include "document/Undo.h"
 #include "platform/Error.h"
+#include "ui/SoundCues.h"
 
 #include <string>
 #include <utility>
@@ -44,6 +45,7 @@ void DrawCarried(TfrmScenes& f, int x, int y) {
 void PickUp(TfrmScenes& f, TMouseButton button, int x, int y) {
     if (f.FCarrying) return; // what is in hand is dropped at the release
     // A press while an object is picked up puts it down where it is and picks up nothing.
+    const bool puttingDown = SelectedObject != -1;
     SelectedObject = SelectedObject == -1 ? ObjectAt(Drawing, x, y) : -1;
     if (SelectedObject != -1) {
         switch (button) {
@@ -61,6 +63,9 @@ void PickUp(TfrmScenes& f, TMouseButton button, int x, int y) {
         }
     }
     f.RedrawScreen(true);
+    PlayEffect(puttingDown            ? TSoundEffect::sePlace
+               : SelectedObject != -1 ? TSoundEffect::sePickUp
+                                      : TSoundEffect::seNothing);
 }
 
 // An object in hand takes the new look at once, so that what the child carries is what gets
@@ -105,6 +110,7 @@ void SetScene(TfrmScenes& f) {
                                          Drawing.PictureStyle == 1 ? psColour : psLineArt));
     f.RedrawScreen(true);
     f.FCarrying = false;
+    CueSceneSet(f.FSceneIndex);
 }
 
 void PlaceObject(TfrmScenes& f, int x, int y) {
@@ -123,6 +129,7 @@ void PlaceObject(TfrmScenes& f, int x, int y) {
     Drawing.Objects->push_back(std::move(object)); // the topmost object
     f.RedrawScreen(true);
     f.FCarrying = false; // FCarryKind stays 2
+    CueObjectPlaced(f.FSceneIndex, f.FObjectIndex);
 }
 
 void DeleteSelected(TfrmScenes& f) {
@@ -134,6 +141,7 @@ void DeleteSelected(TfrmScenes& f) {
     SelectedObject = -1;
     TrashClicks = 0;
     f.RedrawScreen(true);
+    PlayEffect(TSoundEffect::seTrashEmptied);
 }
 
 } // namespace
@@ -149,6 +157,7 @@ void TfrmScenes::TrashClick() {
         FMode = smCompose; // from the colouring screen too: back to composing
     }
     RedrawScreen(true);
+    PlayEffect(TrashClicks % 2 ? TSoundEffect::seTrashArmed : TSoundEffect::seTrashEmptied);
 }
 
 // ---- selectors -----------------------------------------------------------------------------
@@ -214,6 +223,7 @@ void TfrmScenes::ComposeMouseDown(TMouseButton button, int x, int y) {
         TrashClicks = 0;
         FCarrying = true;
         FCarryKind = 1;
+        PlayEffect(TSoundEffect::sePickUp);
     } else if (In(x, y, 22, 46, 523, 555)) { // previous scene
         if (SelectedObject != -1) return;
         TrashClicks = 0;
@@ -228,6 +238,7 @@ void TfrmScenes::ComposeMouseDown(TMouseButton button, int x, int y) {
         FCarrying = true;
         FCarryKind = 2;
         LoadHandPictures();
+        PlayEffect(TSoundEffect::sePickUp);
     } else if (In(x, y, 192, 215, 523, 555)) { // previous object
         TrashClicks = 0;
         ObjUpClick();
@@ -272,6 +283,7 @@ void TfrmScenes::ComposeMouseUp(TMouseButton /*button*/, int x, int y) {
         } else if (SelectedObject != -1) {
             SelectedObject = -1; // put down where it is now
             RedrawScreen(true);
+            PlayEffect(TSoundEffect::sePlace);
         } else if (FCarrying && FCarryKind == 2) {
             // Only an object is placed: a scene whose picture failed to load stays in hand
             // with nothing to show, and must not turn into an object.
@@ -285,6 +297,7 @@ void TfrmScenes::ComposeMouseUp(TMouseButton /*button*/, int x, int y) {
         } else if (FCarrying) {
             FCarrying = false; // thrown away before being used
             RedrawScreen(true);
+            PlayEffect(TSoundEffect::seTrashEmptied);
         }
     }
     if (SelectedObject == -1 && OnColouringButton(x, y)) {

@@ -5,6 +5,7 @@
 // once both files are complete. A load that fails leaves the current drawing as it was: the
 // slot is read into a drawing of its own, which replaces Drawing only when it is whole.
 #include "ui/Scenes.h"
+#include "ui/SoundCues.h"
 
 #include "document/DrawingFile.h"
 #include "platform/Error.h"
@@ -291,6 +292,7 @@ void TfrmScenes::GalleryMouseUp(int x, int y) {
     if (FMode == smSave) {
         if (SaveArmedSlot == slot) { // second click on an occupied slot, or the slot just loaded
             SaveSlot(Drawing, path);
+            PlayEffect(TSoundEffect::seSaveDone);
             FMode = FReturnMode;
             SetScreenCursor(TCursor::crHandPoint);
             SaveArmedSlot = -1;
@@ -300,6 +302,7 @@ void TfrmScenes::GalleryMouseUp(int x, int y) {
             SaveArmedSlot = slot;
         } else {
             SaveSlot(Drawing, path);
+            PlayEffect(TSoundEffect::seSaveDone);
             FMode = FReturnMode;
             SetScreenCursor(TCursor::crHandPoint);
             // Before the redraw: the slot has changed even if the redraw fails.

@@ -2,6 +2,7 @@
 // then the toolbar step shared by the composition and colouring screens, which reads FMode
 // again after the branch.
 #include "ui/Scenes.h"
+#include "ui/SoundCues.h"
 
 namespace mz {
 
@@ -64,6 +65,7 @@ void TfrmScenes::MainDrawMouseUp(TMouseButton button, int x, int y) {
 }
 
 void TfrmScenes::FormKeyUp(int key) {
+    if (key == VK_F2) ToggleSessionSound(); // for the session only: the settings keep theirs
     if (key != VK_F1) return;
     TooltipsOn = !TooltipsOn;
     RedrawScreen(true);

@@ -2,6 +2,7 @@
 // of each of the three ways to print: the drawing in colour, as a colouring page, or both on
 // one upright page.
 #include "ui/Scenes.h"
+#include "ui/SoundCues.h"
 
 #include "platform/Printer.h"
 
@@ -172,6 +173,7 @@ void TfrmScenes::PrintDrawing() {
     const int k = both ? printer.PageHeight() / page.Height() : printer.PageWidth() / page.Width();
     printer.StretchDraw({0, 0, k * page.Width(), k * page.Height()}, page);
     printer.EndDoc();
+    PlayEffect(TSoundEffect::sePrintSent);
     RenderDrawing(Drawing, true, rsColoured);
 
     ReleasePrintPreviews();

@@ -4,6 +4,7 @@
 #include "document/Undo.h"
 #include "platform/Paths.h"
 #include "platform/Settings.h"
+#include "ui/SoundCues.h"
 
 #include <chrono>
 #include <cstdlib>
@@ -54,6 +55,8 @@ void TfrmScenes::FormCreate() {
     ForceDirectories(FWorkDir); // a folder that cannot be made shows up at its first write
     FDebug = settings.ReadBool("Général", "DEBUG", false);
     FWindowed = settings.ReadBool("Général", "Fenêtre", false);
+    StartSound(FAppDir, settings.ReadBool("Général", "Son", true),
+               settings.ReadBool("Général", "Voix", true));
 
     SplashStep("Initialisation des listes d'images");
     ToolImages = {};
@@ -117,6 +120,7 @@ void TfrmScenes::FormActivate() {
 
 void TfrmScenes::FormDestroy() {
     FreeDrawing(Drawing);
+    StopSound();
     // Nothing here ever locks the system keys, so there is no screen-saver state to give back.
     SetScreenCursor(TCursor::crDefault);
 }

@@ -3,6 +3,7 @@
 #include "ui/Scenes.h"
 
 #include "document/Undo.h"
+#include "ui/SoundCues.h"
 
 namespace mz {
 
@@ -43,8 +44,10 @@ void TfrmScenes::ToolbarPressStep(int x, int y) {
 void TfrmScenes::ToolbarReleaseStep(int x, int y) {
     if (!OnToolbarScreen(FMode)) return;
     if (In(x, y, 492, 544, 501, 580)) {
+        const bool undoing = UndoAvailable;
         RestoreUndo(FAppDir, UndoPath());
         RedrawScreen(true);
+        PlayEffect(undoing ? TSoundEffect::seUndo : TSoundEffect::seNothing);
     } else if (In(x, y, 647, 792, 7, 54)) {
         TApplication::Instance().Close();
     } else if (In(x, y, 651, 800, 340, 600)) {

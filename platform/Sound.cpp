@@ -1,0 +1,197 @@
+#include "platform/Sound.h"
+
+#include <SDL.h>
+#include <SDL_mixer.h>
+
+#include <atomic>
+#include <cstdio>
+#include <filesystem>
+#include <mutex>
+#include <thread>
+#include <vector>
+
+namespace mz {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+const char* EffectFileName(TSoundEffect effect) {
+    switch (effect) {
+    case TSoundEffect::sePickUp:
+        return "prendre";
+    case TSoundEffect::sePlace:
+        return "poser";
+    case TSoundEffect::seFill:
+        return "remplir";
+    case TSoundEffect::seTrashArmed:
+        return "poubelle_prete";
+    case TSoundEffect::seTrashEmptied:
+        return "poubelle_videe";
+    case TSoundEffect::seUndo:
+        return "annuler";
+    case TSoundEffect::seSceneSet:
+        return "scene";
+    case TSoundEffect::seSaveDone:
+        return "enregistre";
+    case TSoundEffect::sePrintSent:
+        return "imprime";
+    case TSoundEffect::seNothing:
+        return "rien";
+    }
+    return "rien";
+}
+
+// One channel for the effects and one for the names: a new sound of either kind cuts the one
+// of its kind still playing, and an effect never cuts a name short.
+constexpr int EffectChannel = 0, NameChannel = 1;
+// 512 samples at 22050 per second: a sound starts within about 25 ms of being asked for.
+constexpr int ChunkSamples = 512;
+
+struct TChunk {
+    Mix_Chunk* Chunk = nullptr;
+    explicit TChunk(Mix_Chunk* c = nullptr) : Chunk(c) {}
+    TChunk(TChunk&& o) noexcept : Chunk(o.Chunk) { o.Chunk = nullptr; }
+    TChunk& operator=(TChunk&&) = delete;
+    TChunk(const TChunk&) = delete;
+    ~TChunk() {
+        if (Chunk) Mix_FreeChunk(Chunk);
+    }
+};
+
+} // namespace
+
+std::string EffectSoundPath(TSoundEffect effect) {
+    return std::string("sons/") + EffectFileName(effect) + ".wav";
+}
+
+std::string NameSoundPath(int sceneIndex, int objectIndex) {
+    const std::string folder = "sons/sc" + std::to_string(sceneIndex + 1) + "/";
+    return folder + (objectIndex < 0 ? std::string("S") : "P" + std::to_string(objectIndex + 1)) +
+           ".wav";
+}
+
+// Shared by the player and its loading thread, so that a thread still opening a slow device
+// when the program ends finds its state alive and closes what it opened.
+struct TSoundPlayer::TState {
+    std::thread Loader;
+    std::atomic<bool> Ready{false};    // device open and every sound loaded: play calls act
+    std::atomic<bool> Finished{false}; // the loader has ended, whatever the outcome
+    std::atomic<bool> Cancelled{false};
+    std::mutex Closing; // the loader's end and Stop do not close the device twice
+    bool Open = false;
+    std::vector<TChunk> Effects;
+    // Names by scene, the scene's own first, then its objects in order.
+    std::vector<std::vector<TChunk>> Names;
+
+    ~TState() {
+        // The last owner may be the loader itself, ending.
+        if (Loader.joinable()) Loader.detach();
+    }
+    void Load(const std::string& appDir);
+    void Close();
+};
+
+void TSoundPlayer::TState::Load(const std::string& appDir) {
+    // The names a desktop's mixer shows for the stream.
+    SDL_SetHint(SDL_HINT_AUDIO_DEVICE_APP_NAME, "Mazurelle");
+    SDL_SetHint(SDL_HINT_AUDIO_DEVICE_STREAM_NAME, "Sons et noms");
+    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
+        std::fprintf(stderr, "Mazurelle : pas de son (%s).\n", SDL_GetError());
+        return;
+    }
+    // Exactly the sound files' format: SDL converts for the hardware, the mixer never does.
+    if (Mix_OpenAudioDevice(SoundRate, AUDIO_S16SYS, 1, ChunkSamples, nullptr, 0) != 0) {
+        std::fprintf(stderr, "Mazurelle : pas de son (%s).\n", Mix_GetError());
+        SDL_QuitSubSystem(SDL_INIT_AUDIO);
+        return;
+    }
+    {
+        const std::lock_guard<std::mutex> lock(Closing);
+        Open = true;
+    }
+    Mix_AllocateChannels(2);
+    const std::string base = appDir + "/res/";
+    int missing = 0;
+    auto load = [&](const std::string& relative) {
+        Mix_Chunk* chunk = Mix_LoadWAV((base + relative).c_str());
+        if (!chunk) ++missing;
+        return TChunk(chunk);
+    };
+    for (TSoundEffect effect : AllSoundEffects)
+        Effects.push_back(load(EffectSoundPath(effect)));
+    // Names are looked up by number: as many scenes and objects as there are files.
+    for (int scene = 0; !Cancelled && fs::exists(base + NameSoundPath(scene, -1)); ++scene) {
+        std::vector<TChunk> names;
+        names.push_back(load(NameSoundPath(scene, -1)));
+        for (int object = 0; fs::exists(base + NameSoundPath(scene, object)); ++object)
+            names.push_back(load(NameSoundPath(scene, object)));
+        Names.push_back(std::move(names));
+    }
+    if (missing)
+        std::fprintf(stderr, "Mazurelle : %d sons illisibles dans %ssons.\n", missing,
+                     base.c_str());
+    Ready = !Cancelled;
+}
+
+void TSoundPlayer::TState::Close() {
+    const std::lock_guard<std::mutex> lock(Closing);
+    if (!Open) return;
+    Ready = false;
+    Mix_HaltChannel(-1);
+    Effects.clear();
+    Names.clear();
+    Mix_CloseAudio();
+    SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    Open = false;
+}
+
+TSoundPlayer& TSoundPlayer::Instance() {
+    static TSoundPlayer player;
+    return player;
+}
+
+void TSoundPlayer::Start(const std::string& appDir) {
+    if (FState) return;
+    FState = std::make_shared<TState>();
+    // The thread holds the state too: Stop may let it go on alone.
+    FState->Loader = std::thread([state = FState, appDir] {
+        state->Load(appDir);
+        state->Finished = true;
+        if (state->Cancelled) state->Close();
+    });
+}
+
+void TSoundPlayer::Stop() {
+    if (!FState) return;
+    FState->Cancelled = true;
+    if (FState->Finished) {
+        FState->Loader.join();
+        FState->Close();
+    } else {
+        // A device that takes its time must not hold up the end of the program.
+        FState->Loader.detach();
+    }
+    FState->Ready = false;
+}
+
+bool TSoundPlayer::Ready() const {
+    return FState && FState->Ready && !FState->Cancelled;
+}
+
+void TSoundPlayer::PlayEffect(TSoundEffect effect) {
+    if (!Ready()) return;
+    const auto i = static_cast<size_t>(effect);
+    if (i >= FState->Effects.size() || !FState->Effects[i].Chunk) return;
+    Mix_PlayChannel(EffectChannel, FState->Effects[i].Chunk, 0);
+}
+
+void TSoundPlayer::PlayName(int sceneIndex, int objectIndex) {
+    if (!Ready() || sceneIndex < 0) return;
+    const auto s = static_cast<size_t>(sceneIndex), o = static_cast<size_t>(objectIndex + 1);
+    if (s >= FState->Names.size() || o >= FState->Names[s].size()) return;
+    if (Mix_Chunk* chunk = FState->Names[s][o].Chunk)
+        Mix_PlayChannel(NameChannel, chunk, 0); // takes the channel over from the name before
+}
+
+} // namespace mz

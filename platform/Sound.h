@@ -1,0 +1,69 @@
+// Sound: short effects that answer the child's actions and the spoken names of scenes and
+// objects, played through the computer's audio device. Everything is optional: without a
+// device the program is simply silent.
+#pragma once
+
+#include <array>
+#include <memory>
+#include <string>
+
+namespace mz {
+
+enum class TSoundEffect {
+    sePickUp,       // an object or a scene taken in hand, a placed object picked up
+    sePlace,        // an object put down on the drawing
+    seFill,         // a region filled with a colour
+    seTrashArmed,   // the first press on the trash
+    seTrashEmptied, // the drawing cleared, or an object thrown away
+    seUndo,         // the last change taken back
+    seSceneSet,     // a scene set as the background
+    seSaveDone,     // a drawing saved in its slot
+    sePrintSent,    // a page sent to the printer
+    seNothing,      // a click on the drawing that changes nothing
+};
+
+constexpr std::array<TSoundEffect, 10> AllSoundEffects = {
+    TSoundEffect::sePickUp,     TSoundEffect::sePlace,        TSoundEffect::seFill,
+    TSoundEffect::seTrashArmed, TSoundEffect::seTrashEmptied, TSoundEffect::seUndo,
+    TSoundEffect::seSceneSet,   TSoundEffect::seSaveDone,     TSoundEffect::sePrintSent,
+    TSoundEffect::seNothing,
+};
+
+// Where the sounds lie, relative to the resource tree res/. The sound builder writes them
+// there and the player reads them from there.
+std::string EffectSoundPath(TSoundEffect effect); // "sons/poser.wav"
+// A scene's spoken name (objectIndex -1) or one of its objects' (indexes 0-based):
+// "sons/sc1/S.wav", "sons/sc1/P1.wav".
+std::string NameSoundPath(int sceneIndex, int objectIndex);
+
+// The one format of every sound file, so the mixer plays them without converting.
+constexpr int SoundRate = 22050; // samples per second, one channel, signed 16 bits
+
+// The audio device and the sounds loaded into memory. Start opens the device and loads every
+// sound on a thread of its own, so the window never waits for a slow or busy device; until
+// that is done, and for good when it failed (one line on standard error says why), sounds are
+// not played. Play calls never wait.
+class TSoundPlayer {
+  public:
+    static TSoundPlayer& Instance();
+
+    // Once per run; later calls do nothing. appDir holds res/.
+    void Start(const std::string& appDir);
+    // Closes the device (at the end of the run). A device still being opened is left to
+    // close itself when its thread ends.
+    void Stop();
+    bool Ready() const;
+
+    // Cuts the effect still playing.
+    void PlayEffect(TSoundEffect effect);
+    // Cuts the name still being spoken: names never queue up.
+    void PlayName(int sceneIndex, int objectIndex);
+
+    struct TState;
+
+  private:
+    TSoundPlayer() = default;
+    std::shared_ptr<TState> FState;
+};
+
+} // namespace mz

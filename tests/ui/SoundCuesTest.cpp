@@ -1,0 +1,297 @@
+// Which sound each action asks for, and the grown-ups' switches: the screens driven through
+// the mouse and key handlers, the sounds caught by a recorder instead of the audio device.
+#include "ui/UiFixture.h"
+
+#include "document/Undo.h"
+#include "platform/Printer.h"
+#include "ui/SoundCues.h"
+
+#include <functional>
+#include <tuple>
+#include <utility>
+
+using namespace mz;
+using namespace mz::test;
+
+namespace {
+
+using TSounds = std::vector<std::string>;
+
+std::string Fx(TSoundEffect effect) {
+    return EffectSoundPath(effect);
+}
+std::string Named(int sceneIndex, int objectIndex) {
+    return NameSoundPath(sceneIndex, objectIndex);
+}
+const std::string PickUp = Fx(TSoundEffect::sePickUp), Place = Fx(TSoundEffect::sePlace),
+                  FillFx = Fx(TSoundEffect::seFill), Armed = Fx(TSoundEffect::seTrashArmed),
+                  Emptied = Fx(TSoundEffect::seTrashEmptied), UndoFx = Fx(TSoundEffect::seUndo),
+                  SceneFx = Fx(TSoundEffect::seSceneSet), Saved = Fx(TSoundEffect::seSaveDone),
+                  Printed = Fx(TSoundEffect::sePrintSent), Nothing = Fx(TSoundEffect::seNothing);
+
+class TSoundRecorder : public ISoundSink {
+  public:
+    void Start(const std::string&) override { Started = true; }
+    void Stop() override {}
+    void Effect(TSoundEffect effect) override { Heard.push_back(Fx(effect)); }
+    void Name(int sceneIndex, int objectIndex) override {
+        Heard.push_back(Named(sceneIndex, objectIndex));
+    }
+    // What was heard since the last call.
+    TSounds Take() { return std::exchange(Heard, {}); }
+
+    bool Started = false;
+    TSounds Heard;
+};
+
+// Prints nothing, or fails at the end of the page when told to.
+class TQuietPrinter : public TPrinter {
+  public:
+    bool FailAtEnd = false;
+    void SelectDefault() override {}
+    void BeginDoc(TPrinterOrientation) override {}
+    int PageWidth() const override { return 3208; }
+    int PageHeight() const override { return 2329; }
+    void StretchDraw(const TRect&, const Bitmap&) override {}
+    void EndDoc() override {
+        if (FailAtEnd) Fail(MsgPrintFailed("bourrage"));
+    }
+};
+
+const std::string DefaultSettings = "[G\xe9n\xe9ral]\r\nFen\xeatre=1\r\nCouleur=32\r\n";
+
+class SoundCuesTest : public UiTest {
+  protected:
+    void SetUp() override {
+        UiTest::SetUp();
+        FFormer = SetSoundSink(&Recorder);
+        GalleryThumbs = {};
+        GalleryBigThumbs = {};
+        SaveArmedSlot = NoSlot;
+        UndoAvailable = false;
+    }
+    void TearDown() override {
+        UiTest::TearDown();
+        SetSoundSink(FFormer);
+    }
+    // A step of a session: what the child does, and what must be heard then, in order.
+    struct TStep {
+        const char* What;
+        std::function<void()> Do;
+        TSounds Expected;
+    };
+    void Run(const std::vector<TStep>& steps) {
+        for (const TStep& step : steps) {
+            Guarded(step.Do);
+            EXPECT_EQ(Recorder.Take(), step.Expected) << step.What;
+            ASSERT_TRUE(Boxes.Messages.empty()) << step.What << ": " << Boxes.Messages.front();
+        }
+    }
+    // A point of the topmost placed object that belongs to it (neither its see-through corner
+    // colour nor an outline), well inside it.
+    std::pair<int, int> OnTopObject() const {
+        const TPlacedObject& o = Drawing.Objects->back();
+        const TColor key = o.Picture.Pixel(0, 0);
+        for (int y = o.Height / 2; y < o.Height; ++y)
+            for (int x = o.Width / 4; x < o.Width; ++x)
+                if (o.Picture.Pixel(x, y) != key && o.Picture.Pixel(x, y) != clBlack)
+                    return {o.Left + x, o.Top + y};
+        ADD_FAILURE() << "no point of the object";
+        return {0, 0};
+    }
+    void PressOnTopObject() {
+        const auto [x, y] = OnTopObject();
+        Press(x, y);
+    }
+
+    TSoundRecorder Recorder;
+
+  private:
+    ISoundSink* FFormer = nullptr;
+};
+
+} // namespace
+
+TEST_F(SoundCuesTest, EachCompositionActionAsksForItsSoundAndTheNameOfWhatIsPlaced) {
+    Start();
+    EXPECT_TRUE(Recorder.Started);
+    int x = 0, y = 0;
+    Run({
+        {"an object taken from its selector", [&] { Click(270, 540); }, {PickUp}},
+        {"placed on the drawing", [&] { Click(300, 200); }, {Place, Named(0, 0)}},
+        {"the next object browsed: no sound", [&] { Click(335, 540); }, {}},
+        {"the second object placed",
+         [&] {
+             Click(270, 540);
+             Click(150, 350);
+         },
+         {PickUp, Place, Named(0, 1)}},
+        {"picked up again",
+         [&] {
+             std::tie(x, y) = OnTopObject();
+             Press(x, y);
+         },
+         {PickUp}},
+        {"put down where it is", [&] { Release(x, y); }, {Place}},
+        {"a press on empty drawing", [&] { Click(600, 20); }, {Nothing}},
+        {"a right press on an object picks nothing up",
+         [&] {
+             std::tie(x, y) = OnTopObject();
+             Click(x, y, TMouseButton::mbRight);
+         },
+         {Nothing}},
+        {"the scene taken and set",
+         [&] {
+             Click(100, 540);
+             Click(320, 240);
+         },
+         {PickUp, SceneFx, Named(0, -1)}},
+        {"the scene set undone", [&] { Click(510, 540); }, {UndoFx}},
+        {"nothing left to undo", [&] { Click(510, 540); }, {Nothing}},
+        {"a placed object thrown on the trash",
+         [&] {
+             PressOnTopObject();
+             Move(590, 540);
+             Release(590, 540);
+         },
+         {PickUp, Emptied}},
+        {"an object in hand let go on the trash: the press arms it",
+         [&] {
+             Click(270, 540);
+             Click(590, 540);
+         },
+         {PickUp, Armed, Emptied}},
+        {"the trash pressed again clears the drawing", [&] { Click(590, 540); }, {Emptied}},
+        {"the trash pressed once more is armed", [&] { Click(590, 540); }, {Armed}},
+    });
+    EXPECT_TRUE(Drawing.Objects->empty());
+}
+
+TEST_F(SoundCuesTest, AFillIsHeardOnlyWhenItChangesWhatTheChildSees) {
+    Start();
+    Drawing.Canvas->FillRect({0, 0, 640, 10}, clBlack); // an outline across the top
+    Run({
+        {"to the colouring screen: no sound", [&] { Click(700, 290); }, {}},
+        {"a click before any colour is chosen", [&] { Click(300, 200); }, {Nothing}},
+        {"a colour chosen: no sound", [&] { Click(360, 560); }, {}},
+        {"a click on an outline", [&] { Click(300, 5); }, {Nothing}},
+        {"the region filled", [&] { Click(300, 200); }, {FillFx}},
+        {"filled again with the same colour", [&] { Click(300, 300); }, {Nothing}},
+        {"another colour", [&] { Click(275, 518); }, {}},
+        {"the region filled with it", [&] { Click(300, 300); }, {FillFx}},
+        {"the trash armed from this screen", [&] { Click(590, 540); }, {Armed}},
+        {"and the drawing cleared", [&] { Click(590, 540); }, {Emptied}},
+    });
+    EXPECT_EQ(Form->FMode, smCompose);
+}
+
+TEST_F(SoundCuesTest, AnObjectFillIsHeardAndAnUnchangedOneIsNot) {
+    Start();
+    Click(270, 540);
+    Click(300, 200);
+    Click(700, 290);
+    Click(275, 518); // red
+    Recorder.Take();
+    const auto [x, y] = OnTopObject();
+    Run({
+        {"a region of the object filled", [&] { Click(x, y); }, {FillFx}},
+        {"the same region, the same colour", [&] { Click(x, y); }, {Nothing}},
+    });
+    EXPECT_EQ(Drawing.Objects->back().Fills.size(), 1u);
+}
+
+TEST_F(SoundCuesTest, SavingIsHeardOnceTheSlotIsWritten) {
+    Start();
+    const auto enterSave = [&] { Press(700, 100); };
+    Run({
+        {"the save screen: no sound", enterSave, {}},
+        {"saved in an empty slot",
+         [&] {
+             Move(100, 270);
+             Release(100, 270);
+         },
+         {Saved}},
+        {"the same slot, first click: nothing is written",
+         [&] {
+             enterSave();
+             Move(100, 270);
+             Release(100, 270);
+         },
+         {}},
+        {"second click overwrites it", [&] { Release(100, 270); }, {Saved}},
+    });
+    EXPECT_EQ(Form->FMode, smCompose);
+}
+
+TEST_F(SoundCuesTest, APageSentToThePrinterIsHeardAndAFailedOneIsNot) {
+    auto printer = std::make_unique<TQuietPrinter>();
+    TQuietPrinter* quiet = printer.get();
+    auto former = SetPrinter(std::move(printer));
+    Start();
+    const TPictureItem& box = ToolImages.Find("printbox");
+    const int x0 = (640 - box.Width()) / 2, y0 = (480 - box.Height()) / 2;
+    const auto printOptionOne = [&] {
+        Click(700, 230); // the print screen
+        Move(x0 + 100, y0 + 80);
+        Click(x0 + 100, y0 + 80);
+        Click(200, 385); // print
+    };
+    Guarded(printOptionOne);
+    EXPECT_EQ(Recorder.Take(), TSounds{Printed});
+    EXPECT_TRUE(Boxes.Messages.empty());
+
+    quiet->FailAtEnd = true;
+    Guarded(printOptionOne);
+    EXPECT_EQ(Recorder.Take(), TSounds{});
+    EXPECT_EQ(Boxes.Messages.size(), 1u);
+    SetPrinter(std::move(former));
+}
+
+TEST_F(SoundCuesTest, SettingsKeysAndF2SwitchEffectsAndNamesApart) {
+    struct Case {
+        const char* Keys; // added to the settings file
+        int F2Presses;
+        bool Effects, Names, DeviceStarted;
+    } cases[] = {
+        {"", 0, true, true, true},
+        {"Son=1\r\nVoix=1\r\n", 0, true, true, true},
+        {"Son=0\r\n", 0, false, true, true},
+        {"Voix=0\r\n", 0, true, false, true},
+        {"Son=0\r\nVoix=0\r\n", 0, false, false, false},
+        {"", 1, false, false, true},
+        {"", 2, true, true, true},
+        {"Voix=0\r\n", 2, true, false, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string("keys \"") + c.Keys + "\", F2 x" + std::to_string(c.F2Presses));
+        TearDown();
+        SetUp();
+        Recorder.Started = false;
+        Folder.Settings(DefaultSettings + c.Keys);
+        Start();
+        EXPECT_EQ(Recorder.Started, c.DeviceStarted);
+        const std::string settings = ReadFileBytes(Folder / "mazurelle.ini");
+        for (int k = 0; k < c.F2Presses; ++k)
+            Form->FormKeyUp(VK_F2);
+        EXPECT_EQ(ReadFileBytes(Folder / "mazurelle.ini"), settings) << "F2 writes nothing";
+        Click(270, 540);
+        Click(300, 200);
+        TSounds expected;
+        if (c.Effects) expected = {PickUp, Place};
+        if (c.Names) expected.push_back(Named(0, 0));
+        EXPECT_EQ(Recorder.Take(), expected);
+        EXPECT_EQ(Drawing.Objects->size(), 1u) << "placed all the same";
+    }
+}
+
+TEST_F(SoundCuesTest, TheSessionSwitchStartsOnAtEachStart) {
+    Start();
+    Form->FormKeyUp(VK_F2);
+    EXPECT_FALSE(SessionSoundOn());
+    TearDown();
+    SetUp();
+    Start();
+    EXPECT_TRUE(SessionSoundOn());
+    Form->FormKeyUp(VK_F1); // the tooltips' key leaves the sound alone
+    EXPECT_TRUE(SessionSoundOn());
+}

@@ -1,0 +1,148 @@
+// The sound files of the built resource tree, measured with sox: one for every effect and
+// every scene and object name, short effects, no peak above -6 dBFS, and all of them equally
+// loud within 3 dB.
+#include "ui/UiFixture.h"
+
+#include "document/Drawing.h"
+#include "platform/Sound.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <sstream>
+
+using namespace mz;
+using namespace mz::test;
+namespace fs = std::filesystem;
+
+namespace {
+
+std::string Shell(const std::string& command) {
+    std::string out;
+    if (FILE* pipe = popen(command.c_str(), "r")) {
+        char buffer[4096];
+        while (size_t n = fread(buffer, 1, sizeof buffer, pipe))
+            out.append(buffer, n);
+        pclose(pipe);
+    }
+    return out;
+}
+
+// sox's own figures: "Pk lev dB" (the peak), "RMS lev dB" (the loudness: every sound is cut
+// to what is heard), "Length s".
+std::map<std::string, double> SoxStats(const std::string& path) {
+    std::map<std::string, double> figures;
+    std::istringstream lines(Shell("sox '" + path + "' -n stats 2>&1"));
+    std::string line;
+    while (std::getline(lines, line))
+        for (const char* name : {"Pk lev dB", "RMS lev dB", "Length s"})
+            if (line.rfind(name, 0) == 0)
+                figures[name] = std::stod(line.substr(std::string(name).size()));
+    return figures;
+}
+
+struct TFormat {
+    int Channels = 0, Rate = 0, Bits = 0;
+};
+// From the WAV header (plain files as the builder writes them): what the player opens the
+// device with.
+TFormat WavFormat(const std::string& path) {
+    const std::string b = ReadFileBytes(path);
+    auto u16 = [&](size_t at) {
+        return static_cast<unsigned char>(b[at]) | static_cast<unsigned char>(b[at + 1]) << 8;
+    };
+    if (b.size() < 44 || b.compare(0, 4, "RIFF") != 0) return {};
+    return {u16(22), u16(24) | u16(26) << 16, u16(34)};
+}
+
+struct TSoundFile {
+    std::string Path;
+    bool Effect;
+};
+
+std::vector<TSoundFile> AllSoundFiles() {
+    std::vector<TSoundFile> files;
+    const std::string res = BuiltResources() + "/";
+    for (TSoundEffect effect : AllSoundEffects)
+        files.push_back({res + EffectSoundPath(effect), true});
+    for (int scene = 0; scene < SceneCount; ++scene)
+        for (int object = -1; object < ObjectsPerScene[static_cast<size_t>(scene)]; ++object)
+            files.push_back({res + NameSoundPath(scene, object), false});
+    return files;
+}
+
+} // namespace
+
+TEST(SoundFilesTest, EveryEffectAndNameIsThereAtOneLevelBelowTheCeiling) {
+    ASSERT_FALSE(Shell("command -v sox").empty()) << "sox is needed to measure the sounds";
+    const std::vector<TSoundFile> files = AllSoundFiles();
+    ASSERT_EQ(files.size(), 10u + 11u + 156u);
+    double quietest = 0, loudest = -200;
+    std::string quietestFile, loudestFile;
+    for (const TSoundFile& f : files) {
+        SCOPED_TRACE(f.Path);
+        ASSERT_TRUE(fs::exists(f.Path));
+        const TFormat format = WavFormat(f.Path);
+        EXPECT_EQ(format.Channels, 1);
+        EXPECT_EQ(format.Rate, SoundRate);
+        EXPECT_EQ(format.Bits, 16);
+        auto stats = SoxStats(f.Path);
+        ASSERT_EQ(stats.size(), 3u) << "sox could not read it";
+        EXPECT_LE(stats["Pk lev dB"], -6.0);
+        EXPECT_GT(stats["Length s"], 0.05);
+        if (f.Effect) {
+            EXPECT_LT(stats["Length s"], 0.4);
+        }
+        const double loudness = stats["RMS lev dB"];
+        if (loudness < quietest) quietest = loudness, quietestFile = f.Path;
+        if (loudness > loudest) loudest = loudness, loudestFile = f.Path;
+    }
+    std::printf("loudness (sox RMS lev dB): %.2f (%s) to %.2f (%s)\n", quietest,
+                quietestFile.c_str(), loudest, loudestFile.c_str());
+    EXPECT_LE(loudest - quietest, 3.0)
+        << "quietest " << quietestFile << ", loudest " << loudestFile;
+}
+
+TEST(SoundFilesTest, TheBuilderRefusesANamesListThatMissesAThingOrAnArticle) {
+    const std::string tool = std::string(MZ_TEST_BUILD_DIR) + "/tools/mazurelle-sound";
+    const std::string source = std::string(MZ_TEST_SOURCE_DIR) + "/assets/scenes/names.manifest";
+    ASSERT_TRUE(fs::exists(tool));
+    struct Case {
+        const char* What;
+        std::string From, To; // a line of the real list, and what it becomes
+        const char* Said;     // in the builder's complaint
+    } cases[] = {
+        {"the real list", "", "", nullptr},
+        {"an object left out", "sc7/obj12   l'hippopotame\n", "", "no name for sc7/obj12"},
+        {"a scene left out", "sc3         la forêt\n", "", "no name for sc3\n"},
+        {"no article", "sc1/obj1    la vache", "sc1/obj1    vache", "needs its article"},
+        {"named twice", "sc2/obj1    le poisson\n", "sc2/obj1 le poisson\nsc2/obj1 le thon\n",
+         "named twice"},
+        {"no such object", "sc1/obj12   le fermier\n",
+         "sc1/obj12   le fermier\nsc1/obj13   la fourche\n", "no such scene or object"},
+    };
+    const std::string real = ReadFileBytes(source);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.What);
+        TTempDir assets;
+        fs::create_directories(assets / "scenes");
+        std::string text = real;
+        if (!c.From.empty()) {
+            const size_t at = text.find(c.From);
+            ASSERT_NE(at, std::string::npos);
+            text.replace(at, c.From.size(), c.To);
+        }
+        WriteFileBytes(assets / "scenes/names.manifest", text);
+        const std::string out =
+            Shell("'" + tool + "' check '" + assets.Path() + "' 2>&1; echo rc=$?");
+        if (!c.Said) {
+            EXPECT_NE(out.find("167 names"), std::string::npos) << out;
+            EXPECT_NE(out.find("rc=0"), std::string::npos) << out;
+        } else {
+            EXPECT_NE(out.find(c.Said), std::string::npos) << out;
+            EXPECT_NE(out.find("rc=1"), std::string::npos) << out;
+        }
+    }
+}
