@@ -273,17 +273,6 @@ stop_cupsd() {
 }
 
 # ---- displays of any size, scaled pictures, endings ---------------------------------------
-# start_bare_x WIDTH HEIGHT: a fresh X server with no window manager at all.
-start_bare_x() {
-  rm -f "$WORK/display"
-  Xvfb -displayfd 3 -screen 0 "${1}x${2}x24" -nolisten tcp 3>"$WORK/display" >/dev/null 2>&1 &
-  PIDS+=($!)
-  for _ in $(seq 100); do [ -s "$WORK/display" ] && break; sleep 0.1; done
-  [ -s "$WORK/display" ] || fail "Xvfb did not start"
-  export DISPLAY=:$(head -n1 "$WORK/display")
-  for _ in $(seq 50); do xdpyinfo >/dev/null 2>&1 && break; sleep 0.1; done
-  xdpyinfo >/dev/null 2>&1 || fail "Xvfb did not answer"
-}
 # stop_all: ends everything started so far (program, X server, window manager).
 stop_all() {
   local pid

@@ -59,7 +59,8 @@ cases=(
 for c in "${cases[@]}"; do
   read -r w h manager left top vw vh vsw <<<"$c"
   name="${w}x$h $manager"
-  if [ "$manager" = openbox ]; then start_x "$w" "$h"; else start_bare_x "$w" "$h"; fi
+  if [ "$manager" = openbox ]; then unset NO_WM; else export NO_WM=1; fi
+  start_x "$w" "$h"
   settings 0 32
   start_program
   main_window "$name"
