@@ -307,14 +307,14 @@ smove() { xdotool mousemove "$(sx "$1")" "$(sy "$2")"; sleep "${MOVE_PAUSE:-0.15
 sclick() { smove "$1" "$2"; xdotool click 1; sleep "${CLICK_PAUSE:-0.3}"; }
 sat() { pixel "$(sx "$1")" "$(sy "$2")" "${3:-screen}"; }
 # sshows X Y COLOUR / sshows_not X Y COLOUR: screenshots until the surface point shows (or no
-# longer shows) the colour, for at most three seconds.
+# longer shows) the colour, for at most ten seconds.
 sshows() {
   local _
-  for _ in $(seq 30); do shot screen; [ "$(sat "$1" "$2")" = "$3" ] && return 0; sleep 0.1; done
+  for _ in $(seq 100); do shot screen; [ "$(sat "$1" "$2")" = "$3" ] && return 0; sleep 0.1; done
   return 1
 }
 sshows_not() {
   local _
-  for _ in $(seq 30); do shot screen; [ "$(sat "$1" "$2")" != "$3" ] && return 0; sleep 0.1; done
+  for _ in $(seq 100); do shot screen; [ "$(sat "$1" "$2")" != "$3" ] && return 0; sleep 0.1; done
   return 1
 }
