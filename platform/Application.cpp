@@ -1,9 +1,12 @@
 #include "platform/Application.h"
 
 #include "platform/Error.h"
+#include "platform/MessageBox.h"
+#include "platform/QuitRequest.h"
 
 #include <SDL.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 
@@ -48,40 +51,78 @@ int KeyOf(SDL_Keycode k) {
 }
 } // namespace
 
+bool TApplication::MapPointer(int& x, int& y, TPointer what, Uint8 button) {
+    const TViewport v = FSurface ? FSurface->Viewport() : FitSurface(SurfaceWidth, SurfaceHeight);
+    const unsigned bit = 1u << (button & 31);
+    const bool onPicture = v.Contains(x, y);
+    switch (what) {
+    case TPointer::Press:
+        // The border around a scaled picture is not part of it: a press there does nothing,
+        // as a press beside a window does nothing to the window.
+        if (!onPicture) return false;
+        FHeld |= bit;
+        break;
+    case TPointer::Release:
+        if (!(FHeld & bit)) return false;
+        FHeld &= ~bit;
+        break;
+    case TPointer::Move:
+        // While a button pressed on the picture is held the pointer follows past its edge at
+        // the same scale, as it follows past a window's edge.
+        if (!onPicture && !FHeld) return false;
+        break;
+    }
+    v.ToSurface(x, y, x, y);
+    return true;
+}
+
 void TApplication::Dispatch(const void* p) {
     const SDL_Event& e = *static_cast<const SDL_Event*>(p);
     IFormEvents& f = *FForm;
+    int x = 0, y = 0;
     switch (e.type) {
     case SDL_QUIT:
         Close();
         break;
     case SDL_MOUSEBUTTONDOWN:
-        Guard([&] { f.MouseDown(ButtonOf(e.button.button), e.button.x, e.button.y); });
+        x = e.button.x, y = e.button.y;
+        if (MapPointer(x, y, TPointer::Press, e.button.button))
+            Guard([&] { f.MouseDown(ButtonOf(e.button.button), x, y); });
         break;
     case SDL_MOUSEBUTTONUP:
-        Guard([&] { f.MouseUp(ButtonOf(e.button.button), e.button.x, e.button.y); });
+        x = e.button.x, y = e.button.y;
+        if (MapPointer(x, y, TPointer::Release, e.button.button))
+            Guard([&] { f.MouseUp(ButtonOf(e.button.button), x, y); });
         break;
     case SDL_MOUSEMOTION:
-        Guard([&] { f.MouseMove(e.motion.x, e.motion.y); });
+        x = e.motion.x, y = e.motion.y;
+        if (MapPointer(x, y, TPointer::Move, 0)) Guard([&] { f.MouseMove(x, y); });
         break;
     case SDL_KEYUP:
         Guard([&] { f.KeyUp(KeyOf(e.key.keysym.sym)); });
         break;
     case SDL_WINDOWEVENT:
         if (e.window.event == SDL_WINDOWEVENT_EXPOSED) Guard([&] { f.FormPaint(); });
+        // A new size shows the same picture at the new scale.
+        if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED && FSurface) FSurface->Flip();
         break;
     default:
         break;
     }
+    if (TakeRaiseRequest() && FSurface) FSurface->BringToFront();
 }
 
 void TApplication::Run(IFormEvents& form) {
     FForm = &form;
-    Guard([&] { form.FormActivate(); });
+    FHeld = 0;
+    if (QuitRequested()) Close();
+    if (!FClosing) Guard([&] { form.FormActivate(); });
     if (!FClosing) Guard([&] { form.FormPaint(); });
     SDL_Event e;
-    while (!FClosing && SDL_WaitEvent(&e))
-        Dispatch(&e);
+    // The wait wakes for every event, a quit request among them; the timeout only makes sure a
+    // request that came before the event queue existed is not missed.
+    while (!FClosing && !QuitRequested())
+        if (SDL_WaitEventTimeout(&e, 500)) Dispatch(&e);
     FForm = nullptr;
 }
 
@@ -119,17 +160,15 @@ bool OpenDisplay(std::string& why) {
 }
 
 void UseRealErrorBox(TSurfaceControl& surface) {
-    SetErrorBoxHandler([&surface](const std::string& message) {
-        auto* window = static_cast<SDL_Window*>(surface.WindowHandle());
-        if (SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, TApplication::Instance().Title.c_str(),
-                                     message.c_str(), window) != 0)
+    TApplication::Instance().SetSurface(&surface);
+    SetErrorBoxHandler([](const std::string& message) {
+        if (!ShowMessageBox(TBoxIcon::biError, TApplication::Instance().Title, message))
             std::fprintf(stderr, "%s: %s\n", ApplicationTitle, message.c_str());
     });
 }
 
 void ShowWarningBox(const std::string& caption, const std::string& text) {
-    if (!HasRealDisplay() || SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_WARNING, caption.c_str(),
-                                                      text.c_str(), nullptr) != 0)
+    if (!ShowMessageBox(TBoxIcon::biWarning, caption, text))
         std::fprintf(stderr, "%s: %s\n", caption.c_str(), text.c_str());
 }
 

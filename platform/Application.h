@@ -44,9 +44,17 @@ class TApplication {
     // on; the main window is then activated again, as after any of the program's own boxes.
     void Guard(const std::function<void()>& handler);
 
+    // The surface whose window the loop serves: pointer positions are mapped back onto it.
+    void SetSurface(TSurfaceControl* surface) { FSurface = surface; }
+
   private:
+    enum class TPointer { Press, Release, Move };
+    // Window position to surface position; false when the event is not the surface's.
+    bool MapPointer(int& x, int& y, TPointer what, unsigned char button);
     void Dispatch(const void* sdlEvent);
     IFormEvents* FForm = nullptr;
+    TSurfaceControl* FSurface = nullptr;
+    unsigned FHeld = 0; // buttons pressed on the picture and not yet released
     bool FClosing = false;
     bool FActivating = false;
 };
@@ -55,8 +63,8 @@ class TApplication {
 bool HasRealDisplay();
 // Opens the display; false (with the reason in `why`) when no display can be opened.
 bool OpenDisplay(std::string& why);
-// Installs the real error box (SDL message box parented to the main window, error icon,
-// the application title as caption, one OK button).
+// Installs the real error box (error icon, the application title as caption, one OK button)
+// and makes the surface the one the main loop serves.
 void UseRealErrorBox(TSurfaceControl& surface);
 // A warning box with one OK button (first-run configuration).
 void ShowWarningBox(const std::string& caption, const std::string& text);

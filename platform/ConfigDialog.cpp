@@ -3,7 +3,9 @@
 #include "platform/Application.h"
 #include "platform/Bitmap.h"
 #include "platform/Error.h"
+#include "platform/MessageBox.h"
 #include "platform/Paths.h"
+#include "platform/QuitRequest.h"
 #include "platform/Settings.h"
 
 #include <FL/Fl.H>
@@ -152,6 +154,18 @@ class TGroupBox : public Fl_Group {
         color(clBtnFace);
         labelsize(FontSize);
         labelcolor(clWindowText);
+    }
+
+    // Enter belongs to the dialog's default button. Left to itself a group that holds the
+    // pointer (the radio button just clicked is in it) would take Enter to move the focus.
+    int handle(int event) override {
+        const int key = Fl::event_key();
+        if (event == FL_SHORTCUT && (key == FL_Enter || key == FL_KP_Enter)) {
+            for (int i = 0; i < children(); ++i)
+                if (child(i)->takesevents() && child(i)->handle(FL_SHORTCUT)) return 1;
+            return 0;
+        }
+        return Fl_Group::handle(event);
     }
 
   protected:
@@ -408,6 +422,8 @@ void TConfigWindow::Run() {
         Fl::wait();
     // Without this the closed dialog stays painted on the screen and swallows clicks.
     Fl::check();
+    // Closed by a quit request: the program ends here, before anything else is asked.
+    if (QuitRequested()) EndOnQuitRequest();
 }
 
 } // namespace
@@ -418,6 +434,7 @@ void TfrmConfig::ShowModal() {
         return;
     }
     if (!HasRealDisplay()) return; // nobody to answer: as if cancelled
+    PrepareDesktopWindows();
     TConfigWindow window(*this);
     window.Run();
 }

@@ -16,8 +16,9 @@ std::string MsgImageNotFound(const std::string& name) {
     return "Image '" + name + "' not found";
 }
 std::string MsgDisplayMode(int width, int height, int depth) {
-    return "Display mode cannot be changed (" + std::to_string(width) + "x" +
-           std::to_string(height) + " " + std::to_string(depth) + "bit)";
+    return "Le plein écran n'a pas pu être obtenu (" + std::to_string(width) + "x" +
+           std::to_string(height) + ", " + std::to_string(depth) +
+           " bits) : Mazurelle s'ouvre dans une fenêtre.";
 }
 std::string MsgDamagedFile(const std::string& path, const std::string& why) {
     return "Le fichier " + path + " est endommagé (" + why + ")";

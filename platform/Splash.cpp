@@ -1,7 +1,9 @@
 #include "platform/Splash.h"
 
 #include "platform/Application.h"
+#include "platform/MessageBox.h"
 #include "platform/Paths.h"
+#include "platform/QuitRequest.h"
 
 #include <FL/Fl.H>
 #include <FL/Fl_BMP_Image.H>
@@ -21,6 +23,7 @@ struct TSplashForm::TWidgets {
 
 TSplashForm::TSplashForm(const std::string& picturePath) {
     if (!HasRealDisplay()) return;
+    PrepareDesktopWindows();
     FWidgets = std::make_unique<TWidgets>();
     TWidgets& w = *FWidgets;
     w.Window = std::make_unique<Fl_Double_Window>(512, 256, "Mazurelle");
@@ -70,6 +73,8 @@ void TSplashForm::StepIt() {
 
 void TSplashForm::ProcessMessages() {
     if (FWidgets) Fl::check();
+    // Asked to end while starting: nothing has been written yet, so the program simply ends.
+    if (QuitRequested()) EndOnQuitRequest();
 }
 
 } // namespace mz

@@ -1,9 +1,15 @@
 #include "platform/Surface.h"
 
 #include "platform/Error.h"
+#include "platform/MessageBox.h"
 #include "platform/Text.h"
 
+#include <FL/Fl_PNG_Image.H>
 #include <SDL.h>
+#include <SDL_syswm.h>
+#include <X11/Xatom.h>
+
+#include <cstdlib>
 
 #include <algorithm>
 
@@ -14,7 +20,12 @@ namespace mz {
 struct TSurfaceControl::TDisplay {
     SDL_Window* Window = nullptr;
     bool FullScreen = false;
+    bool FullScreenRefused = false; // said once; the program then stays in its window
+    bool CoveredByHand = false;     // full screen made by sizing the window (no manager)
+    int WindowedWidth = SurfaceWidth, WindowedHeight = SurfaceHeight;
+    SDL_Surface* Frame = nullptr; // the surface in the screen's format, before scaling
     ~TDisplay() {
+        if (Frame) SDL_FreeSurface(Frame);
         if (Window) SDL_DestroyWindow(Window);
     }
 };
@@ -27,6 +38,10 @@ bool StartVideo(std::string& why) {
     // window at the first flip to make it again with a GL visual (a visible flicker, and a
     // window id that changes under the desktop's feet) and loading a GL driver for nothing.
     SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+    // The desktop entry's class and id, unless the user set others: docks then group the
+    // window under the program's icon.
+    setenv("SDL_VIDEO_X11_WMCLASS", WindowClass, 0);
+    setenv("SDL_VIDEO_WAYLAND_WMCLASS", WindowClass, 0);
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) == 0) return true;
     why = SDL_GetError();
     return false;
@@ -49,6 +64,111 @@ TColor ReduceToDepth(TColor c, int depth) {
     auto level = [](unsigned v) { return (v * 5 + 127) / 255 * 51; };
     return level(b) << 16 | level(g) << 8 | level(r);
 }
+
+// The program's icon on its window, from the picture FLTK also uses.
+void SetWindowIcon(SDL_Window* window) {
+    const Fl_PNG_Image png(IconPath().c_str());
+    if (png.w() <= 0 || png.d() < 3 || png.count() < 1) return;
+    const int w = png.w(), h = png.h(), d = png.d();
+    const int pitch = png.ld() ? png.ld() : w * d;
+    SDL_Surface* icon = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_RGBA32);
+    if (!icon) return;
+    const auto* src = reinterpret_cast<const unsigned char*>(png.data()[0]);
+    for (int y = 0; y < h; ++y) {
+        auto* dst =
+            static_cast<unsigned char*>(icon->pixels) + static_cast<size_t>(y) * icon->pitch;
+        for (int x = 0; x < w; ++x) {
+            const unsigned char* p = src + static_cast<size_t>(y) * pitch + x * d;
+            dst[x * 4 + 0] = p[0], dst[x * 4 + 1] = p[1], dst[x * 4 + 2] = p[2];
+            dst[x * 4 + 3] = d == 4 ? p[3] : 0xFF;
+        }
+    }
+    SDL_SetWindowIcon(window, icon);
+    SDL_FreeSurface(icon);
+}
+
+// The window's first size: the surface's own, unless the display is smaller.
+void FirstSize(int& w, int& h) {
+    SDL_Rect usable{};
+    if (SDL_GetDisplayUsableBounds(0, &usable) != 0) usable = {};
+    FirstWindowSize(usable.w, usable.h, w, h);
+}
+
+// Where the window really is on the X display: SDL reports the size it asked for, which a
+// window manager may not have granted (or, without one, nobody). Elsewhere SDL's word stands.
+SDL_Rect RealGeometry(SDL_Window* window) {
+    SDL_Rect r{};
+    SDL_GetWindowPosition(window, &r.x, &r.y);
+    SDL_GetWindowSize(window, &r.w, &r.h);
+    SDL_SysWMinfo info;
+    SDL_VERSION(&info.version);
+    if (!SDL_GetWindowWMInfo(window, &info) || info.subsystem != SDL_SYSWM_X11) return r;
+    Display* display = info.info.x11.display;
+    XWindowAttributes a;
+    ::Window child = 0;
+    if (!XGetWindowAttributes(display, info.info.x11.window, &a) ||
+        !XTranslateCoordinates(display, info.info.x11.window, a.root, 0, 0, &r.x, &r.y, &child))
+        return r;
+    r.w = a.width, r.h = a.height;
+    return r;
+}
+
+// Whether a window manager runs, which is who answers a full-screen request on X.
+bool HasWindowManager(SDL_Window* window) {
+    SDL_SysWMinfo info;
+    SDL_VERSION(&info.version);
+    if (!SDL_GetWindowWMInfo(window, &info) || info.subsystem != SDL_SYSWM_X11) return true;
+    Display* display = info.info.x11.display;
+    const Atom check = XInternAtom(display, "_NET_SUPPORTING_WM_CHECK", True);
+    if (check == None) return false;
+    Atom type = None;
+    int format = 0;
+    unsigned long count = 0, after = 0;
+    unsigned char* data = nullptr;
+    const bool found =
+        XGetWindowProperty(display, DefaultRootWindow(display), check, 0, 1, False, XA_WINDOW,
+                           &type, &format, &count, &after, &data) == Success &&
+        type == XA_WINDOW && count == 1;
+    if (data) XFree(data);
+    return found;
+}
+
+SDL_Rect DisplayBounds(SDL_Window* window) {
+    SDL_Rect bounds{};
+    if (SDL_GetDisplayBounds(std::max(0, SDL_GetWindowDisplayIndex(window)), &bounds) != 0)
+        bounds = {};
+    return bounds;
+}
+
+// Whether the window now covers its display and shows an image of its own. The window
+// manager answers a full-screen request in its own time: this waits for it, a second at most.
+bool CoversDisplay(SDL_Window* window) {
+    const SDL_Rect bounds = DisplayBounds(window);
+    if (bounds.w <= 0 || bounds.h <= 0) return false;
+    for (int i = 0; i < 100; ++i) {
+        SDL_PumpEvents();
+        const SDL_Rect r = RealGeometry(window);
+        if ((SDL_GetWindowFlags(window) & SDL_WINDOW_SHOWN) && SDL_RectEquals(&r, &bounds)) {
+            SDL_Surface* screen = SDL_GetWindowSurface(window);
+            return screen && screen->w > 0 && screen->h > 0;
+        }
+        SDL_Delay(10);
+    }
+    return false;
+}
+
+// Without a window manager nobody answers a full-screen request: the borderless window is
+// then simply made as large as the display, which is all full screen means there.
+bool CoverDisplayByHand(SDL_Window* window) {
+    const SDL_Rect bounds = DisplayBounds(window);
+    SDL_SetWindowFullscreen(window, 0);
+    SDL_SetWindowPosition(window, bounds.x, bounds.y);
+    SDL_SetWindowSize(window, bounds.w, bounds.h);
+    SDL_RaiseWindow(window);
+    return CoversDisplay(window);
+}
+
+const std::uint32_t BorderColour = 0x000000; // neutral around a scaled picture
 } // namespace
 
 TSurfaceControl::TSurfaceControl() : FDisplay(std::make_unique<TDisplay>()) {}
@@ -63,77 +183,146 @@ void TSurfaceControl::Initialize() {
     EnsureVideo();
     TDisplay& d = *FDisplay;
     if (!d.Window) {
-        d.Window = SDL_CreateWindow(Caption.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                                    SurfaceWidth, SurfaceHeight,
-                                    SDL_WINDOW_BORDERLESS | SDL_WINDOW_HIDDEN);
+        int w = SurfaceWidth, h = SurfaceHeight;
+        FirstSize(w, h);
+        d.Window =
+            SDL_CreateWindow(Caption.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, w, h,
+                             SDL_WINDOW_BORDERLESS | SDL_WINDOW_HIDDEN | SDL_WINDOW_RESIZABLE);
         if (!d.Window) Fail(std::string("Impossible de créer la fenêtre : ") + SDL_GetError());
+        SetWindowIcon(d.Window);
     }
-    if (FullScreenOption) {
-        SDL_DisplayMode mode{};
-        mode.w = 800;
-        mode.h = 600;
-        SDL_DisplayMode closest{};
-        const int display = std::max(0, SDL_GetWindowDisplayIndex(d.Window));
-        const bool found = SDL_GetClosestDisplayMode(display, &mode, &closest) != nullptr;
-        if (found) SDL_SetWindowDisplayMode(d.Window, &closest);
+    // The window keeps its state between a finalisation and the next initialisation: only a
+    // change of mode touches it, so an activation after a box does not make the screen blink.
+    const bool full = FullScreenOption && !d.FullScreenRefused;
+    if (full && !d.FullScreen) {
+        // The display keeps its own resolution: the surface is scaled onto it.
         SDL_ShowWindow(d.Window);
-        const bool set = found && SDL_SetWindowFullscreen(d.Window, SDL_WINDOW_FULLSCREEN) == 0;
-        // SDL may report success with another mode: only the real window size tells.
-        SDL_Surface* screen = set ? SDL_GetWindowSurface(d.Window) : nullptr;
-        if (!screen || screen->w != 800 || screen->h != 600) {
+        SDL_GetWindowSize(d.Window, &d.WindowedWidth, &d.WindowedHeight);
+        const bool set = HasWindowManager(d.Window) &&
+                         SDL_SetWindowFullscreen(d.Window, SDL_WINDOW_FULLSCREEN_DESKTOP) == 0;
+        if (set && CoversDisplay(d.Window)) {
+            d.FullScreen = true;
+        } else if (CoverDisplayByHand(d.Window)) {
+            d.FullScreen = d.CoveredByHand = true;
+        } else {
+            // Full screen cannot be had at all: the program goes on in its window and says so,
+            // once; it never tries again in this run.
             SDL_SetWindowFullscreen(d.Window, 0);
-            SDL_HideWindow(d.Window);
-            Fail(MsgDisplayMode(800, 600, Depth));
+            SDL_ShowWindow(d.Window);
+            d.FullScreenRefused = true;
+            FInitialized = true;
+            ShowErrorBox(MsgDisplayMode(800, 600, Depth));
+            return;
         }
-        d.FullScreen = true;
-    } else {
-        if (d.FullScreen) SDL_SetWindowFullscreen(d.Window, 0);
-        d.FullScreen = false;
-        SDL_SetWindowSize(d.Window, SurfaceWidth, SurfaceHeight);
-        SDL_SetWindowPosition(d.Window, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED);
-        SDL_ShowWindow(d.Window);
+    } else if (!full && d.FullScreen) {
+        SDL_SetWindowFullscreen(d.Window, 0);
+        if (d.CoveredByHand) {
+            SDL_SetWindowSize(d.Window, d.WindowedWidth, d.WindowedHeight);
+            SDL_SetWindowPosition(d.Window, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED);
+        }
+        d.FullScreen = d.CoveredByHand = false;
     }
+    if (!(SDL_GetWindowFlags(d.Window) & SDL_WINDOW_SHOWN)) SDL_ShowWindow(d.Window);
     SDL_RaiseWindow(d.Window);
     FInitialized = true;
 }
 
 void TSurfaceControl::Finalize() {
-    // The window stays (it carries the program's events); only the display is let go.
-    if (FInitialized && FDisplay->FullScreen) {
-        SDL_SetWindowFullscreen(FDisplay->Window, 0);
-        FDisplay->FullScreen = false;
-    }
     FInitialized = false;
 }
 
+bool TSurfaceControl::FullScreen() const {
+    return FDisplay->FullScreen;
+}
+
+void TSurfaceControl::BringToFront() {
+    if (!FDisplay->Window) return;
+    if (SDL_GetWindowFlags(FDisplay->Window) & SDL_WINDOW_MINIMIZED)
+        SDL_RestoreWindow(FDisplay->Window);
+    SDL_RaiseWindow(FDisplay->Window);
+}
+
+TViewport TSurfaceControl::Viewport() const {
+    if (!FDisplay->Window) return FitSurface(SurfaceWidth, SurfaceHeight);
+    int w = 0, h = 0;
+    SDL_GetWindowSize(FDisplay->Window, &w, &h);
+    return FitSurface(w, h);
+}
+
+namespace {
+// One row of the surface in the screen's pixel format.
+void ConvertRow(const TColor* src, std::uint32_t* dst, int width, const SDL_PixelFormat* format,
+                int reduceTo) {
+    const bool xrgb =
+        format->format == SDL_PIXELFORMAT_RGB888 || format->format == SDL_PIXELFORMAT_ARGB8888;
+    if (xrgb && !reduceTo) {
+        // The usual desktop format: only red and blue change places.
+        for (int x = 0; x < width; ++x) {
+            const TColor c = src[x];
+            dst[x] = 0xFF000000u | (c & 0xFF) << 16 | (c & 0xFF00) | (c >> 16 & 0xFF);
+        }
+        return;
+    }
+    for (int x = 0; x < width; ++x) {
+        const TColor c = reduceTo ? ReduceToDepth(src[x], reduceTo) : src[x];
+        dst[x] = SDL_MapRGB(format, c & 0xFF, (c >> 8) & 0xFF, (c >> 16) & 0xFF);
+    }
+}
+
+void ConvertInto(const Bitmap& from, SDL_Surface* to, int width, int height, int reduceTo) {
+    SDL_LockSurface(to);
+    for (int y = 0; y < height; ++y)
+        ConvertRow(from.Row(y),
+                   reinterpret_cast<std::uint32_t*>(static_cast<std::uint8_t*>(to->pixels) +
+                                                    static_cast<size_t>(y) * to->pitch),
+                   width, to->format, reduceTo);
+    SDL_UnlockSurface(to);
+}
+
+// The screen around the picture.
+void FillBorder(SDL_Surface* screen, const TViewport& v) {
+    const Uint32 c = SDL_MapRGB(screen->format, BorderColour >> 16 & 0xFF, BorderColour >> 8 & 0xFF,
+                                BorderColour & 0xFF);
+    const SDL_Rect bands[4] = {
+        {0, 0, screen->w, v.Top},
+        {0, v.Top + v.Height, screen->w, screen->h - v.Top - v.Height},
+        {0, v.Top, v.Left, v.Height},
+        {v.Left + v.Width, v.Top, screen->w - v.Left - v.Width, v.Height},
+    };
+    for (const SDL_Rect& r : bands)
+        if (r.w > 0 && r.h > 0) SDL_FillRect(screen, &r, c);
+}
+} // namespace
+
 void TSurfaceControl::Flip() {
     if (!FInitialized || !FDisplay->Window) return;
-    SDL_Surface* screen = SDL_GetWindowSurface(FDisplay->Window);
-    if (!screen) return;
-    const bool reduce = FDisplay->FullScreen && (Depth == 8 || Depth == 16);
-    const bool xrgb = screen->format->format == SDL_PIXELFORMAT_RGB888 ||
-                      screen->format->format == SDL_PIXELFORMAT_ARGB8888;
-    SDL_LockSurface(screen);
-    const int w = std::min(screen->w, SurfaceWidth), h = std::min(screen->h, SurfaceHeight);
-    for (int y = 0; y < h; ++y) {
-        auto* dst = reinterpret_cast<std::uint32_t*>(static_cast<std::uint8_t*>(screen->pixels) +
-                                                     static_cast<size_t>(y) * screen->pitch);
-        const TColor* src = FSurface.Row(y);
-        if (xrgb && !reduce) {
-            // The usual desktop format: only red and blue change places.
-            for (int x = 0; x < w; ++x) {
-                const TColor c = src[x];
-                dst[x] = 0xFF000000u | (c & 0xFF) << 16 | (c & 0xFF00) | (c >> 16 & 0xFF);
-            }
-            continue;
+    TDisplay& d = *FDisplay;
+    SDL_Surface* screen = SDL_GetWindowSurface(d.Window);
+    if (!screen || screen->format->BytesPerPixel != 4) return;
+    const int reduceTo = d.FullScreen && (Depth == 8 || Depth == 16) ? Depth : 0;
+    const TViewport v = FitSurface(screen->w, screen->h);
+    if (v.Empty()) return;
+    if (v.Left == 0 && v.Top == 0 && v.Width == v.SourceWidth && v.Height == v.SourceHeight) {
+        // The surface's own size: straight into the window.
+        ConvertInto(FSurface, screen, v.SourceWidth, v.SourceHeight, reduceTo);
+    } else {
+        if (!d.Frame || d.Frame->format->format != screen->format->format) {
+            if (d.Frame) SDL_FreeSurface(d.Frame);
+            d.Frame = SDL_CreateRGBSurfaceWithFormat(0, SurfaceWidth, SurfaceHeight, 32,
+                                                     screen->format->format);
+            if (!d.Frame) return;
         }
-        for (int x = 0; x < w; ++x) {
-            const TColor c = reduce ? ReduceToDepth(src[x], Depth) : src[x];
-            dst[x] = SDL_MapRGB(screen->format, c & 0xFF, (c >> 8) & 0xFF, (c >> 16) & 0xFF);
-        }
+        ConvertInto(FSurface, d.Frame, SurfaceWidth, SurfaceHeight, reduceTo);
+        FillBorder(screen, v);
+        SDL_Rect from{0, 0, v.SourceWidth, v.SourceHeight};
+        SDL_Rect to{v.Left, v.Top, v.Width, v.Height};
+        // A whole factor keeps every pixel crisp; any other is interpolated, so a one-pixel
+        // line never comes out one pixel here and two there.
+        if (v.Scaling == TScaling::ssNearest ||
+            SDL_SoftStretchLinear(d.Frame, &from, screen, &to) != 0)
+            SDL_SoftStretch(d.Frame, &from, screen, &to);
     }
-    SDL_UnlockSurface(screen);
-    SDL_UpdateWindowSurface(FDisplay->Window);
+    SDL_UpdateWindowSurface(d.Window);
 }
 
 // ---- drawing --------------------------------------------------------------------------

@@ -1,9 +1,11 @@
 // The surface control: the 801x600 back buffer everything is drawn on, its canvas state, the
-// clip list, text, and the flip to the display (a borderless window or the 800x600 screen).
+// clip list, text, and the flip to the display (a borderless window that may be resized, or
+// the whole screen at its own resolution), the surface scaled to fit either.
 #pragma once
 
 #include "platform/Bitmap.h"
 #include "platform/PictureLibrary.h"
+#include "platform/Viewport.h"
 
 #include <memory>
 #include <string>
@@ -43,13 +45,20 @@ class TSurfaceControl {
     bool FullScreenOption = false; // the full-screen option, read at Initialize
     int Depth = 32;                // display depth used in full screen (8, 16 or 32)
     std::string Caption = "MAZUrelle v1.0";
-    // Opens the window or takes the screen at 800x600. Fails with "Display mode cannot be
-    // changed (800x600 %dbit)" when the full-screen mode was not had; the surface is then
-    // left finalised.
+    // Shows the window, or covers the whole screen with it when the full-screen option is set
+    // (the display keeps its resolution). When full screen cannot be had the window stays a
+    // window and the error box says so, once in a run; the surface is initialised either way.
     void Initialize();
+    // Lets go of the surface; the window stays as it is until the next Initialize.
     void Finalize();
     bool Initialized() const { return FInitialized; }
+    bool FullScreen() const;
+    // Shows the back buffer, scaled to the window's present size.
     void Flip();
+    // Where the surface is shown in the window, for mapping the pointer back to it.
+    TViewport Viewport() const;
+    // Brings the window to the front (a second start asked for it).
+    void BringToFront();
     // Native window handle for parenting boxes, or null.
     void* WindowHandle() const;
 

@@ -4,7 +4,7 @@ set -euo pipefail
 
 packages=(
   build-essential cmake ninja-build pkg-config git
-  libsdl2-dev libsdl2-ttf-dev libfontconfig-dev fonts-liberation fonts-dejavu-core
+  libsdl2-dev libsdl2-ttf-dev libx11-dev libfontconfig-dev fonts-liberation fonts-dejavu-core
   libsdl2-mixer-dev espeak-ng sox
   libfltk1.3-dev fluid libcups2-dev libcairo2-dev librsvg2-dev
   libgtest-dev libbenchmark-dev clang clang-format libclang-rt-14-dev

@@ -153,6 +153,8 @@ class TfrmScenes : public IFormEvents {
     // first-run loop while there is no settings file.
     void ConfigurationGate();
     std::string SettingsPath() const { return FSettingsDir + "/mazurelle.ini"; }
+    // The folder of the drawings and scratch files: one running copy at a time uses it.
+    const std::string& DataDir() const { return FDataDir; }
 
     // ---- events -----------------------------------------------------------------------
     void MouseDown(TMouseButton button, int x, int y) override { MainDrawMouseDown(button, x, y); }

@@ -271,3 +271,50 @@ stop_cupsd() {
   kill -TERM "$CUPSD" 2>/dev/null || true
   wait "$CUPSD" 2>/dev/null || true
 }
+
+# ---- displays of any size, scaled pictures, endings ---------------------------------------
+# stop_all: ends everything started so far (program, X server, window manager).
+stop_all() {
+  local pid
+  for pid in "${PIDS[@]:-}"; do [ -n "$pid" ] && kill -9 "$pid" 2>/dev/null || true; done
+  for pid in "${PIDS[@]:-}"; do [ -n "$pid" ] && wait "$pid" 2>/dev/null || true; done
+  PIDS=()
+}
+# ended PID [TENTHS]: the process ends (five seconds at most by default: a loaded machine is
+# slow) and its exit status is returned.
+ended() {
+  local _
+  for _ in $(seq "${2:-50}"); do kill -0 "$1" 2>/dev/null || break; sleep 0.1; done
+  kill -0 "$1" 2>/dev/null && return 124
+  wait "$1"
+}
+# count_windows NAME: how many viewable windows carry that title.
+count_windows() {
+  local id n=0
+  for id in $(xwininfo -root -tree 2>/dev/null | grep -F "\"$1\":" | awk '{print $1}' || true); do
+    xwininfo -id "$id" 2>/dev/null | grep -q IsViewable && n=$((n + 1))
+  done
+  echo "$n"
+}
+# The surface scaled on the screen: view LEFT TOP WIDTH HEIGHT SOURCE_WIDTH sets where the
+# picture is (SOURCE_WIDTH surface columns shown on WIDTH screen columns, 600 rows on HEIGHT);
+# sx/sy give the screen point in the middle of a surface pixel; smove, sclick and sat are move,
+# click and at on the scaled picture.
+view() { VL=$1 VT=$2 VW=$3 VH=$4 VSW=$5; }
+sx() { echo $((VL + (2 * $1 + 1) * VW / (2 * VSW))); }
+sy() { echo $((VT + (2 * $1 + 1) * VH / 1200)); }
+smove() { xdotool mousemove "$(sx "$1")" "$(sy "$2")"; sleep "${MOVE_PAUSE:-0.15}"; }
+sclick() { smove "$1" "$2"; xdotool click 1; sleep "${CLICK_PAUSE:-0.3}"; }
+sat() { pixel "$(sx "$1")" "$(sy "$2")" "${3:-screen}"; }
+# sshows X Y COLOUR / sshows_not X Y COLOUR: screenshots until the surface point shows (or no
+# longer shows) the colour, for at most ten seconds.
+sshows() {
+  local _
+  for _ in $(seq 100); do shot screen; [ "$(sat "$1" "$2")" = "$3" ] && return 0; sleep 0.1; done
+  return 1
+}
+sshows_not() {
+  local _
+  for _ in $(seq 100); do shot screen; [ "$(sat "$1" "$2")" != "$3" ] && return 0; sleep 0.1; done
+  return 1
+}
