@@ -14,12 +14,16 @@ TApplication& TApplication::Instance() {
     return app;
 }
 
-void TApplication::Guard(const std::function<void()>& handler) {
+void TApplication::Guard(const std::function<void()>& handler, TEventKind kind) {
+    if (kind == TEventKind::Action) FLastRedrawFailure.clear();
     bool failed = false;
     try {
         handler();
     } catch (const std::exception& e) {
-        ShowErrorBox(e.what());
+        const std::string message = DescribeFailure(e);
+        if (kind == TEventKind::Redraw && message == FLastRedrawFailure) return;
+        if (kind == TEventKind::Redraw) FLastRedrawFailure = message;
+        ShowErrorBox(message);
         failed = true;
     }
     // The box took the focus; giving it back activates the main window again. That
@@ -29,7 +33,7 @@ void TApplication::Guard(const std::function<void()>& handler) {
         try {
             FForm->FormActivate();
         } catch (const std::exception& e) {
-            ShowErrorBox(e.what());
+            ShowErrorBox(DescribeFailure(e));
         }
         FActivating = false;
     }
@@ -62,13 +66,14 @@ void TApplication::Dispatch(const void* p) {
         Guard([&] { f.MouseUp(ButtonOf(e.button.button), e.button.x, e.button.y); });
         break;
     case SDL_MOUSEMOTION:
-        Guard([&] { f.MouseMove(e.motion.x, e.motion.y); });
+        Guard([&] { f.MouseMove(e.motion.x, e.motion.y); }, TEventKind::Redraw);
         break;
     case SDL_KEYUP:
         Guard([&] { f.KeyUp(KeyOf(e.key.keysym.sym)); });
         break;
     case SDL_WINDOWEVENT:
-        if (e.window.event == SDL_WINDOWEVENT_EXPOSED) Guard([&] { f.FormPaint(); });
+        if (e.window.event == SDL_WINDOWEVENT_EXPOSED)
+            Guard([&] { f.FormPaint(); }, TEventKind::Redraw);
         break;
     default:
         break;
