@@ -119,7 +119,7 @@ std::string BuildThumbnails(TfrmScenes& form) {
         } catch (const std::exception& e) {
             small.reset();
             big.reset();
-            if (firstFailure.empty()) firstFailure = SlotFailure(path, e.what());
+            if (firstFailure.empty()) firstFailure = SlotFailure(path, DescribeFailure(e));
         }
         form.MainDraw.ReleaseCanvas();
         FreeDrawing(slot);
