@@ -251,7 +251,11 @@ void TfrmScenes::GalleryMouseUp(int x, int y) {
     // Read apart first: a slot that cannot be read leaves the current drawing, the undo and
     // the screen as they were.
     TDrawing loaded = NewBlankDrawing();
-    ReadDrawing(FAppDir, loaded, path, 1);
+    try {
+        ReadDrawing(FAppDir, loaded, path, 1);
+    } catch (const std::exception& e) {
+        Fail(SlotFailure(path, DescribeFailure(e))); // the box names the slot, whatever failed
+    }
     SaveArmedSlot = slot;
     FreeDrawing(Drawing);
     InitDrawing(Drawing); // resets what goes with a new drawing; the undo stays as it was

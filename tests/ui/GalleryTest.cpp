@@ -474,6 +474,8 @@ TEST_F(GalleryTest, ADamagedSlotLoadsNothingAndKeepsTheCurrentDrawing) {
         MoveTo(2);
         ClickSlot(2);
         ASSERT_EQ(Boxes.Messages.size(), 1u) << d.what;
+        EXPECT_NE(Boxes.Messages[0].find(Form->SlotPath(2)), std::string::npos)
+            << d.what << ": " << Boxes.Messages[0]; // the slot, even for a missing picture
         EXPECT_EQ(Form->FMode, smLoad) << d.what;
         EXPECT_EQ(Drawing.SceneIndex, 4) << d.what;
         EXPECT_TRUE(Drawing.Objects->empty()) << d.what;
