@@ -3,7 +3,9 @@
 #include "document/Regions.h"
 #include "document/Undo.h"
 #include "platform/Error.h"
+#include "platform/FileTransaction.h"
 #include "platform/Paths.h"
+#include "platform/PictureCache.h"
 
 #include <cstdint>
 #include <fstream>
@@ -109,6 +111,10 @@ class TDrawingText {
         }
     }
 
+    [[noreturn]] void Refuse(const std::string& why) const {
+        Fail(MsgDamagedFile(FPath, "dessin refusé : " + why));
+    }
+
   private:
     static bool IsBlank(char c) { return static_cast<unsigned char>(c) <= 32; }
 
@@ -167,8 +173,7 @@ std::string LoadText(const std::string& path) {
 // the snapshot, the compositor and the thumbnails all take it as that rectangle: a picture of
 // another size is refused and the canvas keeps its pixels.
 void LoadCanvas(Bitmap& canvas, const std::string& path) {
-    Bitmap picture;
-    picture.LoadFromFile(path);
+    const Bitmap& picture = CachedPicture(path);
     if (!IsDrawingSize(picture))
         Fail(MsgDamagedFile(path, "image de " + std::to_string(picture.Width()) + "x" +
                                       std::to_string(picture.Height()) +
@@ -185,7 +190,7 @@ void BringIntoView(TPlacedObject& o) {
         o.Top = DrawingHeight / 2 - o.Height / 2;
 }
 
-TPlacedObject ReadObject(const std::string& appDir, TDrawingText& in) {
+TPlacedObject ReadObject(const std::string& appDir, TDrawingText& in, std::int64_t marksSoFar) {
     TPlacedObject o;
     o.ObjectIndex = in.ReadNumber();
     o.SceneIndex = in.ReadNumber();
@@ -202,6 +207,11 @@ TPlacedObject ReadObject(const std::string& appDir, TDrawingText& in) {
     // there are kept; a missing one would only ever have read as all zeros, which paints
     // nothing.
     for (std::int32_t k = 0; k < count && !in.AtEnd(); ++k) {
+        if (k == MaxFillMarksPerObject)
+            in.Refuse("plus de " + std::to_string(MaxFillMarksPerObject) +
+                      " coloriages sur un objet");
+        if (marksSoFar + k == MaxFillMarksPerDrawing)
+            in.Refuse("plus de " + std::to_string(MaxFillMarksPerDrawing) + " coloriages");
         TFillMark m;
         m.Colour = in.ReadNumber();
         m.TargetColour = in.ReadNumber();
@@ -215,8 +225,9 @@ TPlacedObject ReadObject(const std::string& appDir, TDrawingText& in) {
     }
 
     const int look = o.PictureStyle == psColour ? psColour : psLineArt;
-    o.Picture.LoadFromFile(ObjectPicturePath(appDir, o.SceneIndex, o.ObjectIndex, look));
-    o.Outline.LoadFromFile(ObjectPicturePath(appDir, o.SceneIndex, o.ObjectIndex, psLineArt));
+    // Decoded once for every object made from the same file.
+    LoadPictureCached(o.Picture, ObjectPicturePath(appDir, o.SceneIndex, o.ObjectIndex, look));
+    LoadPictureCached(o.Outline, ObjectPicturePath(appDir, o.SceneIndex, o.ObjectIndex, psLineArt));
     o.Outline.Transparent = true;
     o.Outline.TransparentMode = TTransparentMode::Auto;
     o.Width = o.Picture.Width();
@@ -229,20 +240,24 @@ TPlacedObject ReadObject(const std::string& appDir, TDrawingText& in) {
 } // namespace
 
 std::string CompanionBitmapPath(const std::string& drawingPath) {
-    const size_t at = drawingPath.find(".drw");
+    // Only the file's own name: a ".drw" in a folder name above must never move the bitmap out
+    // of the drawing's folder (five slots would then share one bitmap).
+    const size_t slash = drawingPath.rfind('/');
+    const size_t nameStart = slash == std::string::npos ? 0 : slash + 1;
+    const size_t at = LowerAscii(drawingPath.substr(nameStart)).find(".drw");
     if (at == std::string::npos) return drawingPath + ".bmp";
-    return drawingPath.substr(0, at + 1) + "bmp";
+    return drawingPath.substr(0, nameStart + at + 1) + "bmp";
+}
+
+std::vector<std::uint8_t> DrawingFileBytes(const TDrawing& drawing) {
+    const std::string text = DrawingText(drawing);
+    return {text.begin(), text.end()};
 }
 
 void WriteDrawing(const TDrawing& drawing, const std::string& path, int toFile) {
-    const std::string text = DrawingText(drawing);
-    {
-        std::ofstream out(path, std::ios::binary | std::ios::trunc);
-        if (!out) Fail(MsgCannotWrite(path));
-        out.write(text.data(), static_cast<std::streamsize>(text.size()));
-        out.close();
-        if (!out) Fail(MsgCannotWrite(path));
-    }
+    // Written beside and renamed: the file is whole or as it was, and a link left at its name
+    // is replaced rather than written through.
+    WriteFileReplacing(path, DrawingFileBytes(drawing), false);
     auto store = [&](const Bitmap& canvas) {
         if (toFile == 1)
             canvas.SaveToFile(ResolvedCompanion(path));
@@ -277,8 +292,15 @@ void ReadDrawing(const std::string& appDir, TDrawing& drawing, const std::string
         CopyDrawingArea(canvas, UndoCanvas);
     }
 
-    while (!in.AtEnd())
-        drawing.Objects->push_back(ReadObject(appDir, in));
+    // Bounded far above what the program writes, so that a small damaged or crafted file
+    // can neither take the machine's memory nor keep the screen busy for minutes.
+    std::int64_t marks = 0;
+    for (int read = 0; !in.AtEnd(); ++read) {
+        if (read == MaxObjectsPerDrawing)
+            in.Refuse("plus de " + std::to_string(MaxObjectsPerDrawing) + " objets");
+        drawing.Objects->push_back(ReadObject(appDir, in, marks));
+        marks += static_cast<std::int64_t>(drawing.Objects->back().Fills.size());
+    }
 }
 
 } // namespace mz

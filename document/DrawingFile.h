@@ -14,14 +14,27 @@
 
 #include "document/Drawing.h"
 
+#include <cstdint>
 #include <string>
+#include <vector>
 
 namespace mz {
 
 // The canvas bitmap kept with a drawing file: the path up to and including the dot of the
-// first ".drw" in it (case-sensitive), followed by "bmp". A path without ".drw" gets ".bmp"
-// appended, so the bitmap still lands beside the text file.
+// first ".drw" (in any letter case) of the file's own name, followed by "bmp"; folder names
+// are never changed. A name without ".drw" gets ".bmp" appended, so the bitmap still lands
+// beside the text file.
 std::string CompanionBitmapPath(const std::string& drawingPath);
+
+// What a drawing file may hold, far above anything the program writes (a scene holds a few
+// dozen objects, an object a few dozen fills): a file beyond them is refused whole, naming it.
+// 500 objects of the largest picture take about 200 MB; 10,000 fills replay in a few seconds.
+constexpr int MaxObjectsPerDrawing = 500;
+constexpr int MaxFillMarksPerObject = 1000;
+constexpr int MaxFillMarksPerDrawing = 10000;
+
+// The text part of a drawing file, as WriteDrawing writes it.
+std::vector<std::uint8_t> DrawingFileBytes(const TDrawing& drawing);
 
 // Writes the drawing as the text file at `path` (created or truncated), then stores its canvas:
 // toFile = 1 into the companion bitmap, any other value into UndoCanvas. Throws EPlatformError

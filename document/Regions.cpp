@@ -1,6 +1,7 @@
 #include "document/Regions.h"
 
 #include "platform/Paths.h"
+#include "platform/PictureCache.h"
 
 #include <algorithm>
 #include <cstdint>
@@ -120,8 +121,8 @@ void MirrorObject(TPlacedObject& object) {
 }
 
 void RepaintObject(const std::string& appDir, TPlacedObject& object, int style) {
-    object.Picture.LoadFromFile(
-        ObjectPicturePath(appDir, object.SceneIndex, object.ObjectIndex, style));
+    LoadPictureCached(object.Picture,
+                      ObjectPicturePath(appDir, object.SceneIndex, object.ObjectIndex, style));
     if (object.Mirrored == 1) MirrorObject(object);
     for (const TFillMark& mark : object.Fills) {
         // Pictures hold 24-bit colours only: a target with any higher bit set (possible only

@@ -3,21 +3,29 @@
 #include "document/Drawing.h"
 #include "document/DrawingFile.h"
 
+#include <utility>
+
 namespace mz {
 
 Bitmap UndoCanvas(DrawingWidth, DrawingHeight);
 bool UndoAvailable = false;
 
 void SaveUndo(const std::string& appDir, const std::string& path) {
+    // The file is replaced whole or not at all (written beside, then renamed), and UndoCanvas
+    // only after it: a failed write leaves the previous snapshot complete and still offered.
     WriteDrawing(Drawing, path, 0);
     UndoAvailable = true;
 }
 
 void RestoreUndo(const std::string& appDir, const std::string& path) {
     if (!UndoAvailable) return;
+    // Read apart first: a snapshot that cannot be read (gone, cut off, a picture missing) must
+    // leave the child's drawing as it is, and the undo still offered.
+    TDrawing snapshot = NewBlankDrawing();
+    ReadDrawing(appDir, snapshot, path, 0);
     FreeDrawing(Drawing);
     InitDrawing(Drawing);
-    ReadDrawing(appDir, Drawing, path, 0);
+    Drawing = std::move(snapshot);
     UndoAvailable = false;
 }
 

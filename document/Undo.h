@@ -16,13 +16,15 @@ extern Bitmap UndoCanvas;
 extern bool UndoAvailable;
 
 // Snapshots Drawing into the file at `path` and UndoCanvas, then marks the undo available.
-// When the file cannot be written it throws before anything else changes, so the caller's
-// change that was to follow is not made and UndoCanvas and UndoAvailable keep their values.
+// The file is replaced whole (written beside, then renamed): when it cannot be written it
+// throws before anything else changes, so the caller's change that was to follow is not made,
+// and the previous snapshot (file and UndoCanvas) stays complete with UndoAvailable as it was.
 void SaveUndo(const std::string& appDir, const std::string& path);
 
-// When a snapshot is available: replaces Drawing (through FreeDrawing and InitDrawing) with the
-// snapshot read from `path` and UndoCanvas, and clears UndoAvailable. Otherwise nothing. A
-// failed read leaves Drawing with what was read before the error and UndoAvailable true.
+// When a snapshot is available: reads the snapshot from `path` and UndoCanvas into a drawing
+// of its own, then replaces Drawing (through FreeDrawing and InitDrawing) with it and clears
+// UndoAvailable. Otherwise nothing. A failed read changes nothing: Drawing stays as it was and
+// UndoAvailable true.
 void RestoreUndo(const std::string& appDir, const std::string& path);
 
 } // namespace mz

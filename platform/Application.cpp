@@ -17,12 +17,16 @@ TApplication& TApplication::Instance() {
     return app;
 }
 
-void TApplication::Guard(const std::function<void()>& handler) {
+void TApplication::Guard(const std::function<void()>& handler, TEventKind kind) {
+    if (kind == TEventKind::Action) FLastRedrawFailure.clear();
     bool failed = false;
     try {
         handler();
     } catch (const std::exception& e) {
-        ShowErrorBox(e.what());
+        const std::string message = DescribeFailure(e);
+        if (kind == TEventKind::Redraw && message == FLastRedrawFailure) return;
+        if (kind == TEventKind::Redraw) FLastRedrawFailure = message;
+        ShowErrorBox(message);
         failed = true;
     }
     // The box took the focus; giving it back activates the main window again. That
@@ -32,7 +36,7 @@ void TApplication::Guard(const std::function<void()>& handler) {
         try {
             FForm->FormActivate();
         } catch (const std::exception& e) {
-            ShowErrorBox(e.what());
+            ShowErrorBox(DescribeFailure(e));
         }
         FActivating = false;
     }
@@ -96,13 +100,15 @@ void TApplication::Dispatch(const void* p) {
         break;
     case SDL_MOUSEMOTION:
         x = e.motion.x, y = e.motion.y;
-        if (MapPointer(x, y, TPointer::Move, 0)) Guard([&] { f.MouseMove(x, y); });
+        if (MapPointer(x, y, TPointer::Move, 0))
+            Guard([&] { f.MouseMove(x, y); }, TEventKind::Redraw);
         break;
     case SDL_KEYUP:
         Guard([&] { f.KeyUp(KeyOf(e.key.keysym.sym)); });
         break;
     case SDL_WINDOWEVENT:
-        if (e.window.event == SDL_WINDOWEVENT_EXPOSED) Guard([&] { f.FormPaint(); });
+        if (e.window.event == SDL_WINDOWEVENT_EXPOSED)
+            Guard([&] { f.FormPaint(); }, TEventKind::Redraw);
         // A new size shows the same picture at the new scale.
         if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED && FSurface) FSurface->Flip();
         break;

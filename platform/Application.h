@@ -42,7 +42,10 @@ class TApplication {
 
     // Runs one handler: a platform failure ends it, shows the error box, and the program goes
     // on; the main window is then activated again, as after any of the program's own boxes.
-    void Guard(const std::function<void()>& handler);
+    // A redraw or a pointer move that fails the same way as the last one shows no new box: a
+    // fault met while drawing is reported once, not at every move, until the child acts.
+    enum class TEventKind { Action, Redraw };
+    void Guard(const std::function<void()>& handler, TEventKind kind = TEventKind::Action);
 
     // The surface whose window the loop serves: pointer positions are mapped back onto it.
     void SetSurface(TSurfaceControl* surface) { FSurface = surface; }
@@ -57,6 +60,7 @@ class TApplication {
     unsigned FHeld = 0; // buttons pressed on the picture and not yet released
     bool FClosing = false;
     bool FActivating = false;
+    std::string FLastRedrawFailure; // reported already; forgotten at the next action
 };
 
 // Whether a real display is there (not the off-screen driver of the tests).

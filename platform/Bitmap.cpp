@@ -1,6 +1,7 @@
 #include "platform/Bitmap.h"
 
 #include "platform/Error.h"
+#include "platform/FileTransaction.h"
 
 #include <SDL.h>
 
@@ -245,6 +246,13 @@ bool PlausibleBmpHeader(const std::vector<std::uint8_t>& bytes) {
     h = h < 0 ? -h : h;
     constexpr std::int64_t kMaxPixels = std::int64_t{1} << 24; // 4096x4096
     if (w * h > kMaxPixels) return false;
+    // Run-length data (RLE8 = 1, RLE4 = 2) makes at most 255 pixels of every two bytes: a
+    // picture claiming more than that of the bytes it has is a decompression bomb, refused
+    // before the reader allocates it.
+    if ((compression == 1 || compression == 2) && headerSize != 12) {
+        const std::int64_t data = static_cast<std::int64_t>(bytes.size()) - offset;
+        if (data <= 0 || w * h > data * 128) return false;
+    }
     const bool uncompressed = compression == 0 || compression == 3 || compression == 6;
     if (uncompressed && bits > 0 && bits <= 32) {
         const std::int64_t rowBytes = (w * bits + 31) / 32 * 4;
@@ -321,13 +329,8 @@ void Bitmap::LoadFromFile(const std::string& path) {
 }
 
 void Bitmap::SaveToFile(const std::string& path) const {
-    const std::vector<std::uint8_t> bytes = SaveToBmpBytes();
-    std::ofstream out(path, std::ios::binary | std::ios::trunc);
-    if (!out) Fail(MsgCannotWrite(path));
-    out.write(reinterpret_cast<const char*>(bytes.data()),
-              static_cast<std::streamsize>(bytes.size()));
-    out.flush();
-    if (!out) Fail(MsgCannotWrite(path));
+    // Beside and renamed: never half a picture, never written through a link at that name.
+    WriteFileReplacing(path, SaveToBmpBytes(), false);
 }
 
 } // namespace mz

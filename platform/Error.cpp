@@ -1,6 +1,8 @@
 #include "platform/Error.h"
 
 #include <cstdio>
+#include <new>
+#include <stdexcept>
 
 namespace mz {
 
@@ -22,6 +24,13 @@ std::string MsgDisplayMode(int width, int height, int depth) {
 }
 std::string MsgDamagedFile(const std::string& path, const std::string& why) {
     return "Le fichier " + path + " est endommagé (" + why + ")";
+}
+
+std::string DescribeFailure(const std::exception& e) {
+    if (dynamic_cast<const EPlatformError*>(&e)) return e.what();
+    if (dynamic_cast<const std::bad_alloc*>(&e) || dynamic_cast<const std::length_error*>(&e))
+        return "Mémoire insuffisante : l'opération n'a pas pu se terminer.";
+    return std::string("Erreur inattendue : ") + e.what();
 }
 
 void Fail(const std::string& message) {

@@ -22,6 +22,10 @@ std::string MsgDamagedFile(const std::string& path, const std::string& why);
 
 [[noreturn]] void Fail(const std::string& message);
 
+// The text a box shows for a failure: the platform's own message, or a French sentence for
+// what the standard library reports by an internal name (memory exhausted, above all).
+std::string DescribeFailure(const std::exception& e);
+
 // The application title, caption of every box.
 extern const char* const ApplicationTitle; // "Mazurelle v1.0"
 

@@ -1,6 +1,7 @@
 #include "platform/PictureLibrary.h"
 
 #include "platform/Error.h"
+#include "platform/FileTransaction.h"
 #include "platform/Paths.h"
 
 #include <cstring>
@@ -70,7 +71,7 @@ std::vector<std::uint8_t> EncodeLibrary(const std::vector<TPictureItem>& items) 
 }
 
 std::vector<TPictureItem> DecodeLibrary(const std::vector<std::uint8_t>& bytes,
-                                        const std::string& path) {
+                                        const std::string& path, std::uint64_t maxPixels) {
     TReader in(bytes, path);
     if (bytes.size() < 12 || std::memcmp(bytes.data(), Magic, 4) != 0)
         in.Damaged("ce n'est pas une bibliothèque d'images");
@@ -81,6 +82,7 @@ std::vector<TPictureItem> DecodeLibrary(const std::vector<std::uint8_t>& bytes,
     if (count > in.Left() / 13) in.Damaged("nombre d'images incohérent");
     std::vector<TPictureItem> items;
     items.reserve(count);
+    std::uint64_t pixels = 0;
     for (std::uint32_t i = 0; i < count; ++i) {
         TPictureItem item;
         const std::uint32_t nameLength = in.U32();
@@ -90,6 +92,8 @@ std::vector<TPictureItem> DecodeLibrary(const std::vector<std::uint8_t>& bytes,
         const std::uint32_t key = in.U32();
         const std::uint32_t bmpLength = in.U32();
         item.Picture.LoadFromBmpBytes(in.Bytes(bmpLength, "image tronquée"), path);
+        pixels += static_cast<std::uint64_t>(item.Width()) * item.Height();
+        if (pixels > maxPixels) in.Damaged("images trop grandes pour une bibliothèque");
         item.Picture.SetTransparentColor(key & 0xFFFFFF);
         item.Picture.Transparent = transparent;
         items.push_back(std::move(item));
@@ -104,16 +108,11 @@ void TPictureLibrary::LoadFromFile(const std::string& path) {
     std::vector<std::uint8_t> bytes((std::istreambuf_iterator<char>(f)),
                                     std::istreambuf_iterator<char>());
     FItems = DecodeLibrary(bytes, path);
+    FPath = path;
 }
 
 void TPictureLibrary::SaveToFile(const std::string& path) const {
-    const auto bytes = EncodeLibrary(FItems);
-    std::ofstream f(path, std::ios::binary | std::ios::trunc);
-    if (f)
-        f.write(reinterpret_cast<const char*>(bytes.data()),
-                static_cast<std::streamsize>(bytes.size()));
-    if (f) f.flush();
-    if (!f) Fail(MsgCannotWrite(path));
+    WriteFileReplacing(path, EncodeLibrary(FItems), true);
 }
 
 TPictureItem& TPictureLibrary::Item(int index) {
@@ -121,7 +120,9 @@ TPictureItem& TPictureLibrary::Item(int index) {
 }
 const TPictureItem& TPictureLibrary::Item(int index) const {
     if (index < 0 || index >= Count())
-        Fail("Index d'image hors limites (" + std::to_string(index) + ")");
+        Fail("Index d'image hors limites (" + std::to_string(index) + ") : la bibliothèque " +
+             (FPath.empty() ? std::string("d'images") : FPath) + " contient " +
+             std::to_string(Count()) + " image" + (Count() > 1 ? "s" : ""));
     return FItems[static_cast<size_t>(index)];
 }
 

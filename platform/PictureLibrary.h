@@ -28,10 +28,16 @@ struct TPictureItem {
     void SetTransparentColor(TColor c) { Picture.SetTransparentColor(c); }
 };
 
+// Decoded pixels a library may hold in all: 32 million (128 MB), about ten times the program's
+// largest library; each picture is also bounded by itself (4096x4096) by the BMP reader.
+constexpr std::uint64_t MaxLibraryPixels = std::uint64_t{1} << 25;
+
 std::vector<std::uint8_t> EncodeLibrary(const std::vector<TPictureItem>& items);
-// Throws EPlatformError naming `path` when the bytes are not a whole, valid library.
+// Throws EPlatformError naming `path` when the bytes are not a whole, valid library, or when
+// its pictures hold more than `maxPixels` decoded pixels in all.
 std::vector<TPictureItem> DecodeLibrary(const std::vector<std::uint8_t>& bytes,
-                                        const std::string& path);
+                                        const std::string& path,
+                                        std::uint64_t maxPixels = MaxLibraryPixels);
 
 class TPictureLibrary {
   public:
@@ -51,6 +57,7 @@ class TPictureLibrary {
 
   private:
     std::vector<TPictureItem> FItems;
+    std::string FPath; // the file last loaded, named when an index is out of range
 };
 
 } // namespace mz

@@ -1,20 +1,18 @@
 // The save and load screens: five slots shown as thumbnails.
 //
-// Two promises go beyond drawing the screens. A save never costs the slot its previous
-// drawing: the new one is written beside it under temporary names and only renamed into place
-// once both files are complete. A load that fails leaves the current drawing as it was: the
-// slot is read into a drawing of its own, which replaces Drawing only when it is whole.
+// Two promises go beyond drawing the screens. A save replaces a slot whole or not at all: the
+// new pair is written into a fresh folder beside the slot and swapped in at once (see
+// platform/FileTransaction.h), and what an interrupted save left is finished or taken back
+// before the slot is next read or written. A load that fails leaves the current drawing as it
+// was: the slot is read into a drawing of its own, which replaces Drawing only when it is whole.
 #include "ui/Scenes.h"
 #include "ui/SoundCues.h"
 
 #include "document/DrawingFile.h"
 #include "platform/Error.h"
+#include "platform/FileTransaction.h"
 #include "platform/Paths.h"
 
-#include <fcntl.h>
-#include <unistd.h>
-
-#include <cerrno>
 #include <exception>
 #include <filesystem>
 #include <system_error>
@@ -25,9 +23,16 @@ std::array<std::optional<Bitmap>, 5> GalleryThumbs;
 std::array<std::optional<Bitmap>, 5> GalleryBigThumbs;
 int SaveArmedSlot = NoSlot;
 
+namespace {
+constexpr const char* SlotFileName = "drw.drw";
+}
+
+// The slot's text file as it is on disk, whatever the case of its name ("DRW.DRW" copied in
+// from elsewhere is this slot's file, not a missing one).
 std::string TfrmScenes::SlotPath(int slot) const {
-    if (!FPortable) return FDataDir + "/dessins/drw" + std::to_string(slot) + "/drw.drw";
-    return ResPath("\\res\\dessins\\drw" + std::to_string(slot) + "\\drw.drw");
+    const std::string relative = "/dessins/drw" + std::to_string(slot) + "/" + SlotFileName;
+    if (!FPortable) return ResolvePath(FDataDir, relative);
+    return ResPath("\\res" + relative);
 }
 
 namespace {
@@ -101,6 +106,7 @@ std::string SlotFailure(const std::string& slotPath, const std::string& what) {
 std::string BuildThumbnails(TfrmScenes& form) {
     std::string firstFailure;
     for (int n = 1; n <= 5; ++n) {
+        RecoverFolder(fs::path(form.SlotPath(n)).parent_path().string());
         const std::string path = form.SlotPath(n);
         if (!FileExists(path)) continue; // keeps what an earlier build gave it
         std::optional<Bitmap>& small = GalleryThumbs[n - 1];
@@ -114,7 +120,7 @@ std::string BuildThumbnails(TfrmScenes& form) {
         } catch (const std::exception& e) {
             small.reset();
             big.reset();
-            if (firstFailure.empty()) firstFailure = SlotFailure(path, e.what());
+            if (firstFailure.empty()) firstFailure = SlotFailure(path, DescribeFailure(e));
         }
         form.MainDraw.ReleaseCanvas();
         FreeDrawing(slot);
@@ -126,94 +132,26 @@ std::string BuildThumbnails(TfrmScenes& form) {
 
 // ---- saving into a slot ------------------------------------------------------------------
 
-std::string FolderOf(const std::string& path) {
-    return fs::path(path).parent_path().string();
+// The slot's two files under their own names; whatever case the old ones had, they are
+// replaced (never doubled), and the bitmap's name comes from the text file's own name.
+std::vector<TFileContents> SlotFiles(const TDrawing& drawing) {
+    const Bitmap blank(DrawingWidth, DrawingHeight);
+    const Bitmap& canvas = drawing.Canvas ? *drawing.Canvas : blank;
+    return {{SlotFileName, DrawingFileBytes(drawing)},
+            {CompanionBitmapPath(SlotFileName), canvas.SaveToBmpBytes()}};
 }
 
-// A drawing file's companion bitmap as the reader finds it: its name matched in the folder
-// without regard to letter case, so a "DRW.BMP" is replaced rather than doubled.
-std::string CompanionOnDisk(const std::string& drawingPath) {
-    const fs::path companion = CompanionBitmapPath(drawingPath);
-    return ResolvePath(companion.parent_path().string(), companion.filename().string());
-}
-
-// A folder with something in it is not removed: the write that follows then fails on it.
-void RemoveQuietly(const std::string& path) {
-    std::error_code ec;
-    fs::remove(path, ec);
-}
-
-// Pushes a file's data, or a folder's entries, to the disk: a rename must never make the
-// slot's name point at data that a power cut could still take away. A file system that has
-// no such thing (EINVAL) is taken as it is rather than refusing every save.
-bool SyncToDisk(const std::string& path) {
-    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0) return false;
-    const bool synced = ::fsync(fd) == 0 || errno == EINVAL;
-    ::close(fd);
-    return synced;
-}
-
-// Saves `drawing` into the slot whose text file is `slotPath` without ever costing the slot its
-// previous drawing. The text file and the bitmap are written under temporary names in the
-// slot's folder and renamed over the old pair only when both are complete and on disk, the
-// bitmap first; should the text file's rename then fail, the old bitmap is put back from a
-// link taken beforehand. Any failure removes the temporary files and throws: the slot holds
-// exactly what it held before (a folder that cannot be written, a full disk).
-void SaveSlot(const TDrawing& drawing, const std::string& slotPath) {
-    const std::string folder = FolderOf(slotPath);
-    // It must end in ".drw": the writer puts the bitmap beside it as "drw.new.bmp".
-    const std::string newText = folder + "/drw.new.drw";
-    std::string newBitmap = CompanionBitmapPath(newText);
-    const std::string keptBitmap = folder + "/drw.old.bmp";
-    const std::string finalBitmap = CompanionOnDisk(slotPath);
-    auto discard = [&] {
-        RemoveQuietly(newText);
-        RemoveQuietly(newBitmap);
-        RemoveQuietly(keptBitmap);
-    };
-    discard(); // what an interrupted save may have left
-
+// Saves `drawing` into slot `slot` whole or not at all: the slot's folder is replaced by a
+// fresh one holding the new pair, in one swap, so a kill or a power cut at any moment leaves
+// the slot with one complete drawing, the new one or the one before. A failure leaves the slot
+// as it was and names it.
+void SaveSlot(const TDrawing& drawing, const std::string& slotPath, int slot) {
+    const std::vector<TFileContents> files = SlotFiles(drawing);
     try {
-        WriteDrawing(drawing, newText, 1);
-        newBitmap = CompanionOnDisk(newText);
-        if (!SyncToDisk(newText)) Fail(MsgCannotWrite(newText));
-        if (!SyncToDisk(newBitmap)) Fail(MsgCannotWrite(newBitmap));
-    } catch (...) {
-        discard();
-        throw;
+        ReplaceFolder(fs::path(slotPath).parent_path().string(), files);
+    } catch (const EPlatformError&) {
+        Fail(MsgCannotWrite(slotPath) + " (dessin " + std::to_string(slot) + ")");
     }
-
-    std::error_code ec;
-    const bool hadBitmap = FileExists(finalBitmap);
-    if (hadBitmap) {
-        fs::create_hard_link(finalBitmap, keptBitmap, ec);
-        if (ec) { // a file system without links: a copy does as well
-            ec.clear();
-            fs::copy_file(finalBitmap, keptBitmap, ec);
-        }
-        if (ec) {
-            discard();
-            Fail(MsgCannotWrite(keptBitmap));
-        }
-    }
-    fs::rename(newBitmap, finalBitmap, ec);
-    if (ec) {
-        discard();
-        Fail(MsgCannotWrite(finalBitmap));
-    }
-    fs::rename(newText, slotPath, ec);
-    if (ec) {
-        std::error_code ignored;
-        if (hadBitmap)
-            fs::rename(keptBitmap, finalBitmap, ignored);
-        else
-            fs::remove(finalBitmap, ignored);
-        discard();
-        Fail(MsgCannotWrite(slotPath));
-    }
-    RemoveQuietly(keptBitmap);
-    SyncToDisk(folder); // only makes the renames last sooner: either pair is whole
 }
 
 } // namespace
@@ -291,7 +229,7 @@ void TfrmScenes::GalleryMouseUp(int x, int y) {
 
     if (FMode == smSave) {
         if (SaveArmedSlot == slot) { // second click on an occupied slot, or the slot just loaded
-            SaveSlot(Drawing, path);
+            SaveSlot(Drawing, path, slot);
             PlayEffect(TSoundEffect::seSaveDone);
             FMode = FReturnMode;
             SetScreenCursor(TCursor::crHandPoint);
@@ -301,7 +239,7 @@ void TfrmScenes::GalleryMouseUp(int x, int y) {
         } else if (FileExists(path)) { // first click on an occupied slot: nothing shows
             SaveArmedSlot = slot;
         } else {
-            SaveSlot(Drawing, path);
+            SaveSlot(Drawing, path, slot);
             PlayEffect(TSoundEffect::seSaveDone);
             FMode = FReturnMode;
             SetScreenCursor(TCursor::crHandPoint);
@@ -316,7 +254,11 @@ void TfrmScenes::GalleryMouseUp(int x, int y) {
     // Read apart first: a slot that cannot be read leaves the current drawing, the undo and
     // the screen as they were.
     TDrawing loaded = NewBlankDrawing();
-    ReadDrawing(FAppDir, loaded, path, 1);
+    try {
+        ReadDrawing(FAppDir, loaded, path, 1);
+    } catch (const std::exception& e) {
+        Fail(SlotFailure(path, DescribeFailure(e))); // the box names the slot, whatever failed
+    }
     SaveArmedSlot = slot;
     FreeDrawing(Drawing);
     InitDrawing(Drawing); // resets what goes with a new drawing; the undo stays as it was

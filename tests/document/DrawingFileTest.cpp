@@ -9,6 +9,8 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <climits>
 #include <filesystem>
 #include <functional>
@@ -337,8 +339,10 @@ TEST(DrawingFile, MissingTextFileLeavesTheDrawingAsItWas) {
 TEST(DrawingFile, FailedTextWriteStoresTheCanvasNowhere) {
     TTempDir dir;
     std::filesystem::create_directories(dir / "folder.drw");
-    std::vector<std::string> paths = {dir / "missing/drw.drw", dir / "folder.drw"};
-    if (std::filesystem::exists("/dev/full")) paths.push_back("/dev/full"); // a full disk
+    // Not a file the program may replace: a pipe stands for any device or special file.
+    ASSERT_EQ(mkfifo((dir / "pipe.drw").c_str(), 0600), 0);
+    std::vector<std::string> paths = {dir / "missing/drw.drw", dir / "folder.drw",
+                                      dir / "pipe.drw"};
 
     TDrawing d = NewBlankDrawing();
     d.Canvas->Fill(kRed);
@@ -361,10 +365,72 @@ TEST(DrawingFile, CompanionBitmapPath) {
     const std::pair<std::string, std::string> cases[] = {
         {"/app/res/dessins/drw2/drw.drw", "/app/res/dessins/drw2/drw.bmp"},
         {"/w/st1.drw", "/w/st1.bmp"},
-        {"/w/a.drw.drw", "/w/a.bmp"},         // the first ".drw" counts
-        {"/w/my.drwings/x.drw", "/w/my.bmp"}, // even inside a folder name
-        {"/w/UPPER.DRW", "/w/UPPER.DRW.bmp"}, // case-sensitive: no ".drw" found
+        {"/w/a.drw.drw", "/w/a.bmp"}, // the first ".drw" counts
+        // Only the file's own name counts: a folder named like a drawing never moves the bitmap.
+        {"/w/my.drwings/x.drw", "/w/my.drwings/x.bmp"},
+        {"/home/ana/x.drw/drw1/drw.drw", "/home/ana/x.drw/drw1/drw.bmp"},
+        {"/w/a.drw/notes", "/w/a.drw/notes.bmp"},
+        {"/w/UPPER.DRW", "/w/UPPER.bmp"}, // in any case; the reader then finds "UPPER.BMP"
     };
     for (const auto& [in, out] : cases)
         EXPECT_EQ(CompanionBitmapPath(in), out) << in;
+}
+
+TEST(DrawingFile, DrawingsBeyondTheLimitsAreRefusedNamingTheFile) {
+    auto objects = [](int n, int marksEach) {
+        std::string text = "0\r\n1\r\n";
+        for (int i = 0; i < n; ++i) {
+            text += "0 0 1 10 20 0\r\n" + std::to_string(marksEach) + "\r\n";
+            for (int k = 0; k < marksEach; ++k)
+                text += "255 16777215 0 1 1 11 21\r\n";
+        }
+        return text;
+    };
+    struct TCase {
+        const char* Name;
+        std::string Text;
+        std::string Why; // empty: read without complaint
+    } const cases[] = {
+        {"as many objects as allowed", objects(MaxObjectsPerDrawing, 0), ""},
+        {"one object too many", objects(MaxObjectsPerDrawing + 1, 0),
+         "dessin refusé : plus de 500 objets"},
+        {"as many marks on an object as allowed", objects(1, MaxFillMarksPerObject), ""},
+        {"one mark too many on an object", objects(1, MaxFillMarksPerObject + 1),
+         "dessin refusé : plus de 1000 coloriages sur un objet"},
+        {"too many marks in all", objects(11, 1000), "dessin refusé : plus de 10000 coloriages"},
+    };
+    for (const TCase& c : cases) {
+        TDrawing d = NewBlankDrawing();
+        if (c.Why.empty()) {
+            TTempDir dir;
+            WriteFileBytes(dir / "drw.drw", c.Text);
+            EXPECT_NO_THROW(ReadDrawing(FixtureAppDir(), d, dir / "drw.drw", 0)) << c.Name;
+            continue;
+        }
+        std::string path;
+        const std::string message = ReadFailure(c.Text, d, &path);
+        EXPECT_EQ(message, "Le fichier " + path + " est endommagé (" + c.Why + ")") << c.Name;
+    }
+}
+
+TEST(DrawingFile, APictureFileReplacedOnDiskIsReadAgain) {
+    // Pictures are decoded once for all the objects made from them, but never kept stale.
+    TTempDir app;
+    BuildFixtureAssets(app.Path());
+    TTempDir dir;
+    std::string text = "0\r\n1\r\n";
+    for (int i = 0; i < 50; ++i)
+        text += "0 0 1 10 20 0\r\n0\r\n";
+    WriteFileBytes(dir / "drw.drw", text);
+    TDrawing first = NewBlankDrawing();
+    ReadDrawing(app.Path(), first, dir / "drw.drw", 0);
+    ASSERT_EQ(first.Objects->size(), 50u);
+    EXPECT_TRUE(first.Objects->front().Picture.SamePixels(first.Objects->back().Picture));
+
+    const std::string picture = ObjectPicturePath(app.Path(), 0, 0, 1);
+    Solid(5, 4, 0x123456).SaveToFile(picture);
+    TDrawing second = NewBlankDrawing();
+    ReadDrawing(app.Path(), second, dir / "drw.drw", 0);
+    EXPECT_EQ(second.Objects->back().Width, 5);
+    EXPECT_EQ(second.Objects->back().Picture.Pixel(2, 2), 0x123456u);
 }

@@ -4,6 +4,7 @@
 #include "document/DrawingFile.h"
 #include "document/Regions.h"
 #include "platform/Error.h"
+#include "platform/FileTransaction.h"
 #include "platform/Paths.h"
 #include "support/TestSupport.h"
 
@@ -119,21 +120,67 @@ TEST(Undo, FailedSnapshotWriteKeepsTheUndoState) {
     }
 }
 
-TEST(Undo, FailedRestoreKeepsWhatWasReadAndTheUndo) {
+TEST(Undo, AFailedRestoreLeavesTheDrawingAndTheUndo) {
     TTempDir work;
     const std::string path = work / "st1.drw";
     StartOver();
     SaveUndo(FixtureAppDir(), path);
-    // The snapshot now names a picture that is gone after its first object.
-    WriteFileBytes(path, "0\r\n1\r\n0 0 1 10 20 0\r\n0\r\n5 9 1 0 0 0\r\n0\r\n");
-    SelectedObject = 2;
-    EXPECT_THROW(RestoreUndo(FixtureAppDir(), path), EPlatformError);
-    EXPECT_EQ(Describe(Drawing), "0 1 | 0 0 1 10 20 m0 8x6");
-    EXPECT_EQ(SelectedObject, -1);
-    EXPECT_TRUE(UndoAvailable);
+    Drawing.SceneIndex = 7;
+    PlaceObject(1, 0, 30, 40);
+    const std::string current = Describe(Drawing);
+    const struct {
+        const char* what;
+        const char* snapshot; // nullptr: the file is gone
+    } cases[] = {
+        {"a picture gone after the first object",
+         "0\r\n1\r\n0 0 1 10 20 0\r\n0\r\n5 9 1 0 0 0\r\n0\r\n"},
+        {"a file cut off in a number", "0\r\n1\r\n0 0 1 1x"},
+        {"no file", nullptr},
+    };
+    for (const auto& c : cases) {
+        if (c.snapshot)
+            WriteFileBytes(path, c.snapshot);
+        else
+            std::filesystem::remove(path);
+        SelectedObject = 0;
+        EXPECT_THROW(RestoreUndo(FixtureAppDir(), path), EPlatformError) << c.what;
+        EXPECT_EQ(Describe(Drawing), current) << c.what;
+        EXPECT_EQ(SelectedObject, 0) << c.what;
+        EXPECT_TRUE(UndoAvailable) << c.what;
+    }
+}
 
-    std::filesystem::remove(path);
-    EXPECT_THROW(RestoreUndo(FixtureAppDir(), path), EPlatformError);
-    EXPECT_EQ(Describe(Drawing), "-1 -1") << "at worst the empty drawing";
+TEST(Undo, ASnapshotThatCannotBeWrittenKeepsTheOneBefore) {
+    // The disk fills up at the third snapshot: the change is not made, and the undo still
+    // gives back the drawing of the second one, never an empty drawing.
+    TTempDir work;
+    const std::string path = work / "st1.drw";
+    StartOver();
+    SaveUndo(FixtureAppDir(), path);
+    PlaceObject(0, 0, 10, 20);
+    SaveUndo(FixtureAppDir(), path);
+    PlaceObject(1, 0, 30, 40);
+    const std::string twoObjects = Describe(Drawing);
+    SetFileStepHook([](int, const char* what) { return std::string(what) != "write"; });
+    EXPECT_THROW(SaveUndo(FixtureAppDir(), path), EPlatformError);
+    SetFileStepHook({});
     EXPECT_TRUE(UndoAvailable);
+    EXPECT_EQ(Describe(Drawing), twoObjects);
+    RestoreUndo(FixtureAppDir(), path);
+    EXPECT_EQ(Describe(Drawing), "-1 -1 | 0 0 1 10 20 m0 8x6");
+    EXPECT_EQ(std::filesystem::directory_iterator(work.Path())->path().filename(), "st1.drw");
+}
+
+TEST(Undo, ALinkAtTheSnapshotsNameIsReplacedNotWrittenThrough) {
+    TTempDir work;
+    WriteFileBytes(work / "precious", "someone else's file");
+    std::filesystem::create_symlink(work / "precious", work / "st1.drw");
+    StartOver();
+    Drawing.SceneIndex = 2;
+    SaveUndo(FixtureAppDir(), work / "st1.drw");
+    EXPECT_EQ(ReadFileBytes(work / "precious"), "someone else's file");
+    EXPECT_FALSE(std::filesystem::is_symlink(work / "st1.drw"));
+    Drawing.SceneIndex = 5;
+    RestoreUndo(FixtureAppDir(), work / "st1.drw");
+    EXPECT_EQ(Drawing.SceneIndex, 2);
 }

@@ -4,6 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdlib>
+
 using namespace mz;
 
 namespace {
@@ -81,5 +84,121 @@ TEST(PictureLibrary, AMissingOrDamagedFileFailsAndKeepsTheFormerContents) {
         EXPECT_THROW(lib.LoadFromFile(dir / "bad.dxg"), EPlatformError) << d.size();
         ASSERT_EQ(lib.Count(), 2);
         EXPECT_EQ(lib.Item(1).Name, "b");
+    }
+}
+
+namespace {
+// An 8-bit run-length BMP (grey palette) of w x h whose rows are written by `row`, which
+// appends the run-length codes of one row (the end-of-line code is added here).
+std::vector<std::uint8_t> Rle8Bmp(int w, int h, const std::vector<std::uint8_t>& rowCodes,
+                                  bool writeRows = true) {
+    std::vector<std::uint8_t> data;
+    if (writeRows)
+        for (int y = 0; y < h; ++y) {
+            data.insert(data.end(), rowCodes.begin(), rowCodes.end());
+            data.insert(data.end(), {0, 0});
+        }
+    data.insert(data.end(), {0, 1}); // end of picture
+    std::vector<std::uint8_t> v;
+    auto put32 = [&](std::uint32_t x) {
+        for (int i = 0; i < 4; ++i)
+            v.push_back(static_cast<std::uint8_t>(x >> (8 * i)));
+    };
+    auto put16 = [&](unsigned x) {
+        v.push_back(x & 0xFF);
+        v.push_back((x >> 8) & 0xFF);
+    };
+    const std::uint32_t offset = 14 + 40 + 256 * 4;
+    v.push_back('B');
+    v.push_back('M');
+    put32(offset + static_cast<std::uint32_t>(data.size()));
+    put32(0);
+    put32(offset);
+    put32(40);
+    put32(static_cast<std::uint32_t>(w));
+    put32(static_cast<std::uint32_t>(h));
+    put16(1);
+    put16(8);
+    put32(1); // RLE8
+    put32(static_cast<std::uint32_t>(data.size()));
+    put32(0);
+    put32(0);
+    put32(256);
+    put32(0);
+    for (int i = 0; i < 256; ++i)
+        put32(static_cast<std::uint32_t>(i * 0x010101));
+    v.insert(v.end(), data.begin(), data.end());
+    return v;
+}
+
+std::vector<std::uint8_t> LibraryOf(const std::vector<std::vector<std::uint8_t>>& bmps) {
+    std::vector<std::uint8_t> v = {'M', 'Z', 'P', 'L', 1, 0, 0, 0};
+    auto put32 = [&](std::uint32_t x) {
+        for (int i = 0; i < 4; ++i)
+            v.push_back(static_cast<std::uint8_t>(x >> (8 * i)));
+    };
+    put32(static_cast<std::uint32_t>(bmps.size()));
+    for (const auto& bmp : bmps) {
+        put32(1);
+        v.push_back('p');
+        v.push_back(0);
+        put32(0);
+        put32(static_cast<std::uint32_t>(bmp.size()));
+        v.insert(v.end(), bmp.begin(), bmp.end());
+    }
+    return v;
+}
+} // namespace
+
+TEST(PictureLibrary, RunLengthPicturesLoadButABombIsRefusedBeforeItIsDecoded) {
+    Bitmap small;
+    small.LoadFromBmpBytes(Rle8Bmp(4, 2, {4, 200}), "small");
+    EXPECT_EQ(small.Width(), 4);
+    EXPECT_EQ(small.Pixel(3, 1), 0xC8C8C8u);
+    // 4096x4096 claimed by a few bytes: each would take 64 MB and a long time to decode.
+    const auto bomb = Rle8Bmp(4096, 4096, {}, false);
+    EXPECT_THROW(small.LoadFromBmpBytes(bomb, "bomb.bmp"), EPlatformError);
+    EXPECT_EQ(small.Width(), 4);
+    try {
+        DecodeLibrary(LibraryOf(std::vector(40, bomb)), "/res/sc1/thObjCol.dxg");
+        FAIL();
+    } catch (const EPlatformError& e) {
+        EXPECT_NE(std::string(e.what()).find("/res/sc1/thObjCol.dxg"), std::string::npos);
+    }
+}
+
+TEST(PictureLibrary, TheDecodedPixelsOfALibraryAreBounded) {
+    // Honest pictures (runs of 200 pixels), each allowed alone; together they pass the bound.
+    const auto picture = Rle8Bmp(200, 100, {200, 9});
+    EXPECT_EQ(DecodeLibrary(LibraryOf({picture, picture}), "two", 40000).size(), 2u);
+    try {
+        DecodeLibrary(LibraryOf({picture, picture, picture}), "/res/tools.dxg", 40000);
+        FAIL();
+    } catch (const EPlatformError& e) {
+        EXPECT_EQ(std::string(e.what()), "Le fichier /res/tools.dxg est endommagé (images trop "
+                                         "grandes pour une bibliothèque)");
+    }
+    // The program's own largest library is far below the bound.
+    TPictureLibrary tools;
+    tools.LoadFromFile(std::string(std::getenv("MZ_RES_DIR")) + "/tools.dxg");
+    std::uint64_t pixels = 0;
+    for (const TPictureItem& item : tools.Items())
+        pixels += static_cast<std::uint64_t>(item.Width()) * item.Height();
+    EXPECT_LT(pixels * 10, MaxLibraryPixels);
+}
+
+TEST(PictureLibrary, AnIndexOutOfRangeNamesTheLibrary) {
+    test::TTempDir dir;
+    TPictureLibrary one;
+    one.Items() = {Item("a", 3, 3, clBlack, false, 0)};
+    one.SaveToFile(dir / "thScnCol.dxg");
+    TPictureLibrary lib;
+    lib.LoadFromFile(dir / "thScnCol.dxg");
+    try {
+        lib.Item(1);
+        FAIL();
+    } catch (const EPlatformError& e) {
+        EXPECT_EQ(std::string(e.what()), "Index d'image hors limites (1) : la bibliothèque " +
+                                             (dir / "thScnCol.dxg") + " contient 1 image");
     }
 }

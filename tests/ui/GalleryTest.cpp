@@ -4,6 +4,7 @@
 
 #include "document/DrawingFile.h"
 #include "document/Undo.h"
+#include "platform/FileTransaction.h"
 #include "platform/Paths.h"
 
 #include <algorithm>
@@ -473,6 +474,8 @@ TEST_F(GalleryTest, ADamagedSlotLoadsNothingAndKeepsTheCurrentDrawing) {
         MoveTo(2);
         ClickSlot(2);
         ASSERT_EQ(Boxes.Messages.size(), 1u) << d.what;
+        EXPECT_NE(Boxes.Messages[0].find(Form->SlotPath(2)), std::string::npos)
+            << d.what << ": " << Boxes.Messages[0]; // the slot, even for a missing picture
         EXPECT_EQ(Form->FMode, smLoad) << d.what;
         EXPECT_EQ(Drawing.SceneIndex, 4) << d.what;
         EXPECT_TRUE(Drawing.Objects->empty()) << d.what;
@@ -486,63 +489,107 @@ TEST_F(GalleryTest, ADamagedSlotLoadsNothingAndKeepsTheCurrentDrawing) {
     }
 }
 
-TEST_F(GalleryTest, AFailedOverwriteLeavesTheSlotAsItWas) {
-    // Permissions do not stop root: a folder with something in it sits where a file must go.
-    struct Case {
-        const char* obstacle;
-        const char* expected; // in the box
-    } cases[] = {
-        {"drw.new.drw", "drw.new.drw"}, // the text file cannot be written
-        {"drw.new.bmp", "drw.new.bmp"}, // the text file is, the bitmap cannot be
-        {"drw.old.bmp", "drw.old.bmp"}, // the old bitmap cannot be kept for a way back
-    };
-    for (const Case& c : cases) {
-        PlainSlot(2, Green);
-        const std::string green = SlotBytes(2);
-        fs::create_directories(SlotFolder(2) + "/" + c.obstacle + "/in-the-way");
+TEST_F(GalleryTest, AFailedOverwriteLeavesTheSlotAsItWasAndNamesIt) {
+    // Each file-system step of the save refused in turn (a full disk, a folder that cannot
+    // be written): either the save went through whole, or the slot is exactly as it was.
+    PlainSlot(2, Green);
+    const std::string green = SlotBytes(2);
+    int failures = 0;
+    for (const char* refused : {"mkdtemp", "open", "write", "fsync", "fsync folder", "exchange"}) {
         Boxes.Messages.clear();
         Form->FMode = smCompose;
         Drawing.Canvas->Fill(Red);
+        SaveArmedSlot = NoSlot; // the failed save before left the slot armed
         Enter(smSave);
         MoveTo(2);
         ClickSlot(2);
+        SetFileStepHook([&](int, const char* what) { return std::string(what) != refused; });
         ClickSlot(2);
-        ASSERT_EQ(Boxes.Messages.size(), 1u) << c.obstacle;
-        EXPECT_NE(Boxes.Messages[0].find("Impossible d'écrire dans"), std::string::npos);
-        EXPECT_NE(Boxes.Messages[0].find(c.expected), std::string::npos) << Boxes.Messages[0];
-        EXPECT_EQ(Form->FMode, smSave) << c.obstacle;
-        EXPECT_EQ(SaveArmedSlot, 2) << c.obstacle;
-        EXPECT_TRUE(GalleryReady) << c.obstacle;
-        EXPECT_EQ(SlotBytes(2), green) << c.obstacle;
-        EXPECT_EQ(SlotEntries(2), (std::set<std::string>{"drw.drw", "drw.bmp", c.obstacle}));
-        fs::remove_all(SlotFolder(2) + "/" + c.obstacle);
-        ClickSlot(2); // the way cleared, the same click saves
-        EXPECT_EQ(Form->FMode, smCompose) << c.obstacle;
-        EXPECT_NE(SlotBytes(2), green) << c.obstacle;
+        SetFileStepHook({});
+        ASSERT_EQ(Boxes.Messages.size(), 1u) << refused;
+        EXPECT_EQ(Boxes.Messages[0],
+                  "Impossible d'écrire dans " + Form->SlotPath(2) + " (dessin 2)");
+        EXPECT_EQ(Form->FMode, smSave) << refused;
+        EXPECT_EQ(SaveArmedSlot, 2) << refused;
+        EXPECT_EQ(SlotBytes(2), green) << refused;
+        EXPECT_EQ(SlotEntries(2), (std::set<std::string>{"drw.drw", "drw.bmp"})) << refused;
+        ++failures;
+        Cancel();
     }
+    EXPECT_EQ(failures, 6);
+    Enter(smSave);
+    MoveTo(2);
+    ClickSlot(2); // nothing in the way any more: the same click saves
+    EXPECT_EQ(Form->FMode, smCompose);
+    EXPECT_NE(SlotBytes(2), green);
+    for (const auto& e : fs::directory_iterator(Folder / "res/dessins")) // nothing left beside
+        EXPECT_NE(e.path().filename().string()[0], '.') << e.path();
 }
 
-TEST_F(GalleryTest, ASaveWhoseTextFileCannotTakeItsNameLeavesTheOldBitmap) {
-    // The text file's rename comes last: a folder in its place makes it fail after the new
-    // bitmap is already in place, which must then be taken back.
-    fs::create_directories(SlotFolder(1) + "/drw.drw/in-the-way");
-    TDrawing old = NewBlankDrawing();
-    old.Canvas->Fill(Green);
-    old.Canvas->SaveToFile(SlotFolder(1) + "/drw.bmp");
-    const std::string before = ReadFileBytes(SlotFolder(1) + "/drw.bmp");
+TEST_F(GalleryTest, LeftoversOfAnInterruptedSaveNeitherShowNorBlock) {
+    PlainSlot(3, Green);
+    // A save killed while writing its fresh folder, and an older program's temporary names.
+    fs::create_directories(Folder / "res/dessins/.drw3.new-Ab12Cd");
+    WriteFileBytes(Folder / "res/dessins/.drw3.new-Ab12Cd/drw.drw", "0\r\n1\r\n3 0 1");
+    fs::create_directories(SlotFolder(3) + "/drw.new.drw/in-the-way");
+    Enter(smLoad);
+    EXPECT_TRUE(Boxes.Messages.empty()) << Boxes.Messages[0];
+    EXPECT_EQ(SmallCentre(3), Green);
+    EXPECT_FALSE(fs::exists(Folder / "res/dessins/.drw3.new-Ab12Cd"));
+    Cancel();
+    Drawing.Canvas->Fill(Blue);
+    Enter(smSave);
+    MoveTo(3);
+    ClickSlot(3);
+    ClickSlot(3);
+    EXPECT_TRUE(Boxes.Messages.empty()) << Boxes.Messages[0];
+    EXPECT_EQ(Form->FMode, smCompose);
+    Bitmap saved;
+    saved.LoadFromFile(SlotFolder(3) + "/drw.bmp");
+    EXPECT_EQ(saved.Pixel(5, 5), Blue);
+}
+
+TEST_F(GalleryTest, SlotFilesInAnotherCaseAreTheSlotsOwn) {
+    // Copied in from elsewhere as "DRW.DRW" and "DRW.BMP": the slot shows its own canvas (not
+    // the scene's picture), loads it, and a save replaces both rather than adding a third file.
+    TDrawing d = NewBlankDrawing();
+    d.SceneIndex = 0;
+    d.PictureStyle = 1;
+    d.Canvas->Fill(Violet);
+    WriteDrawing(d, SlotFolder(5) + "/DRW.DRW", 1);
+    ASSERT_EQ(SlotEntries(5), (std::set<std::string>{"DRW.DRW", "DRW.bmp"}));
+    fs::rename(SlotFolder(5) + "/DRW.bmp", SlotFolder(5) + "/DRW.BMP");
+    Enter(smLoad);
+    EXPECT_EQ(SmallCentre(5), Violet);
+    MoveTo(5);
+    ClickSlot(5);
+    EXPECT_EQ(Form->FMode, smCompose);
+    EXPECT_EQ(Drawing.Canvas->Pixel(10, 10), Violet);
+    Drawing.Canvas->Fill(Orange);
+    Enter(smSave);
+    MoveTo(5);
+    ClickSlot(5); // the slot just loaded: one click overwrites
+    EXPECT_EQ(SlotEntries(5), (std::set<std::string>{"drw.drw", "drw.bmp"}));
+    FreeDrawing(Drawing);
+    InitDrawing(Drawing);
+    Enter(smLoad);
+    EXPECT_EQ(SmallCentre(5), Orange);
+}
+
+TEST_F(GalleryTest, ALinkInTheSlotIsReplacedNeverWrittenThrough) {
+    PlainSlot(1, Green);
+    WriteFileBytes(Folder / "precious.bmp", "someone else's");
+    fs::remove(SlotFolder(1) + "/drw.bmp");
+    fs::create_symlink(Folder / "precious.bmp", SlotFolder(1) + "/drw.bmp");
+    fs::create_symlink(Folder / "precious.bmp", SlotFolder(1) + "/DRW.NEW.BMP");
     Drawing.Canvas->Fill(Red);
     Enter(smSave);
     MoveTo(1);
     ClickSlot(1);
-    ASSERT_EQ(Boxes.Messages.size(), 1u);
-    EXPECT_EQ(Boxes.Messages[0], "Impossible d'écrire dans " + Form->SlotPath(1));
-    EXPECT_EQ(Form->FMode, smSave);
-    EXPECT_EQ(ReadFileBytes(SlotFolder(1) + "/drw.bmp"), before);
-    EXPECT_EQ(SlotEntries(1), (std::set<std::string>{"drw.drw", "drw.bmp"}));
-
-    fs::remove(SlotFolder(1) + "/drw.bmp"); // and with no old bitmap, none is left behind
     ClickSlot(1);
-    EXPECT_EQ(SlotEntries(1), std::set<std::string>{"drw.drw"});
+    EXPECT_EQ(Form->FMode, smCompose);
+    EXPECT_EQ(ReadFileBytes(Folder / "precious.bmp"), "someone else's");
+    EXPECT_FALSE(fs::is_symlink(SlotFolder(1) + "/drw.bmp"));
 }
 
 TEST_F(GalleryTest, ASaveIntoAFolderThatIsNotThereShowsTheBoxAndStays) {
