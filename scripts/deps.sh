@@ -6,7 +6,7 @@ packages=(
   build-essential cmake ninja-build pkg-config git
   libsdl2-dev libsdl2-ttf-dev libfontconfig-dev fonts-liberation fonts-dejavu-core
   libfltk1.3-dev fluid libcups2-dev libcairo2-dev librsvg2-dev
-  libgtest-dev libbenchmark-dev clang clang-format libclang-rt-14-dev
+  libgtest-dev libbenchmark-dev libopencv-imgproc-dev clang clang-format libclang-rt-14-dev
   xvfb openbox xdotool imagemagick x11-utils
   cups cups-client cups-filters poppler-utils desktop-file-utils appstream groff-base
 )
