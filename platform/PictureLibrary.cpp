@@ -104,6 +104,7 @@ void TPictureLibrary::LoadFromFile(const std::string& path) {
     std::vector<std::uint8_t> bytes((std::istreambuf_iterator<char>(f)),
                                     std::istreambuf_iterator<char>());
     FItems = DecodeLibrary(bytes, path);
+    Touch();
 }
 
 void TPictureLibrary::SaveToFile(const std::string& path) const {
@@ -116,7 +117,13 @@ void TPictureLibrary::SaveToFile(const std::string& path) const {
     if (!f) Fail(MsgCannotWrite(path));
 }
 
+std::uint64_t TPictureLibrary::NextGeneration() {
+    static std::uint64_t next = 0;
+    return ++next;
+}
+
 TPictureItem& TPictureLibrary::Item(int index) {
+    Touch();
     return const_cast<TPictureItem&>(static_cast<const TPictureLibrary&>(*this).Item(index));
 }
 const TPictureItem& TPictureLibrary::Item(int index) const {
@@ -126,6 +133,7 @@ const TPictureItem& TPictureLibrary::Item(int index) const {
 }
 
 TPictureItem& TPictureLibrary::Find(const std::string& name) {
+    Touch();
     return const_cast<TPictureItem&>(static_cast<const TPictureLibrary&>(*this).Find(name));
 }
 const TPictureItem& TPictureLibrary::Find(const std::string& name) const {
