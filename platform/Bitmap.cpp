@@ -296,8 +296,20 @@ std::vector<std::uint8_t> Bitmap::SaveToBmpBytes() const {
 void Bitmap::LoadFromFile(const std::string& path) {
     std::ifstream in(path, std::ios::binary);
     if (!in) Fail(MsgCannotOpen(path));
-    std::vector<std::uint8_t> bytes((std::istreambuf_iterator<char>(in)),
-                                    std::istreambuf_iterator<char>());
+    // In one read: byte by byte through a stream iterator, the reading cost more than the
+    // decoding of the picture.
+    std::vector<std::uint8_t> bytes;
+    in.seekg(0, std::ios::end);
+    const std::streamoff size = in.tellg();
+    in.seekg(0, std::ios::beg);
+    if (size > 0 && in) {
+        bytes.resize(static_cast<size_t>(size));
+        in.read(reinterpret_cast<char*>(bytes.data()), static_cast<std::streamsize>(size));
+        bytes.resize(static_cast<size_t>(in.gcount()));
+    } else {
+        in.clear();
+        bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    }
     LoadFromBmpBytes(bytes, path);
 }
 
