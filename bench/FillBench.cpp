@@ -1,8 +1,8 @@
-// The fills a click makes: the canvas flood fill of each scene's largest region, the region
-// search of an object fill (FindFillMark) over a 300x300 region and with 1, 10 and 100 marks,
-// and the rebuild of an object from its marks (RepaintObject) for 1, 10, 50 and 100 marks. Each is
-// timed against a plain operation measured in the same loop: the "ratio" counter is the routine's
-// time over the reference's.
+// The fills a click makes: the canvas flood fill of each scene's largest region in both looks
+// (against OpenCV's fill), the region search of an object fill (FindFillMark) over a 300x300
+// region and with 1, 10 and 100 marks, and the rebuild of an object from its marks
+// (RepaintObject) for 1, 10, 50 and 100 marks. Each is timed against a plain operation measured
+// in the same loop: the "ratio" counter is the routine's time over the reference's.
 #include "document/Drawing.h"
 #include "document/Regions.h"
 
@@ -10,7 +10,9 @@
 #include "Timing.h"
 
 #include <benchmark/benchmark.h>
+#include <opencv2/imgproc.hpp>
 
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -83,34 +85,53 @@ std::vector<TFillMark> CellMarks(int count) {
 
 } // namespace
 
-// A child's fill of the biggest area of a scene's colour picture (Arg: scene 1 to 11).
-// Reference: writing as many pixels in a plain loop.
+// A child's fill of the biggest area of a scene's picture (Args: scene 1 to 11, look 1 colour or
+// 2 line art). References: OpenCV's flood fill of the same 32-bit pixels (4-connected, exact
+// colour: "ratio"), and writing as many pixels in a plain loop ("ratio_plain").
 static void BM_CanvasFloodFillLargestRegion(benchmark::State& state) {
     const int scene = static_cast<int>(state.range(0));
+    const int look = static_cast<int>(state.range(1));
     Bitmap picture;
-    picture.LoadFromFile(ScenePicturePath(MZ_BENCH_APP_DIR, scene - 1, psColour));
+    picture.LoadFromFile(ScenePicturePath(MZ_BENCH_APP_DIR, scene - 1, look));
     const TRegion region = LargestRegion(picture);
     const TColor target = picture.Pixel(region.X, region.Y);
+    const TColor paint = target == kRed ? kBlue : kRed;
     std::vector<TColor> plain(static_cast<size_t>(region.Size));
 
     Bitmap canvas;
-    bench::TimeAgainst(
+    cv::Mat opencv(picture.Height(), picture.Width(), CV_32SC1);
+    bench::TimeAgainstEach(
         state, [&] { canvas.FloodFill(region.X, region.Y, target); },
+        {{"ratio",
+          [&] {
+              cv::floodFill(opencv, cv::Point(region.X, region.Y),
+                            cv::Scalar(static_cast<double>(paint)), nullptr, cv::Scalar(0),
+                            cv::Scalar(0), 4);
+          }},
+         {"ratio_plain",
+          [&] {
+              TColor* p = plain.data();
+              for (int i = 0; i < region.Size; ++i)
+                  p[i] = paint;
+              benchmark::DoNotOptimize(p);
+          }}},
         [&] {
-            TColor* p = plain.data();
-            for (int i = 0; i < region.Size; ++i)
-                p[i] = canvas.BrushColor;
-            benchmark::DoNotOptimize(p);
-        },
-        [&] {
-            canvas = picture; // a fresh canvas to fill
-            canvas.BrushColor = target == kRed ? kBlue : kRed;
+            canvas = picture; // a fresh canvas to fill, and the same pixels for OpenCV
+            canvas.BrushColor = paint;
+            std::memcpy(opencv.data, picture.Pixels().data(), picture.Pixels().size() * 4);
         });
     if (canvas.Pixel(region.X, region.Y) != canvas.BrushColor)
         state.SkipWithError("the region was not filled");
+    // The same fill as OpenCV's, pixel for pixel.
+    cv::floodFill(opencv, cv::Point(region.X, region.Y), cv::Scalar(static_cast<double>(paint)),
+                  nullptr, cv::Scalar(0), cv::Scalar(0), 4);
+    if (std::memcmp(opencv.data, canvas.Pixels().data(), canvas.Pixels().size() * 4) != 0)
+        state.SkipWithError("OpenCV filled other pixels");
     state.counters["pixels"] = region.Size;
 }
-BENCHMARK(BM_CanvasFloodFillLargestRegion)->DenseRange(1, 11)->UseManualTime();
+BENCHMARK(BM_CanvasFloodFillLargestRegion)
+    ->ArgsProduct({benchmark::CreateDenseRange(1, 11, 1), {psColour, psLineArt}})
+    ->UseManualTime();
 
 namespace {
 // FindFillMark of a click at (x, y) on an object at (0, 0) with that picture and those marks,

@@ -1,5 +1,6 @@
-// Full redraws of the composition screen, timed against copying one 801x600 frame in memory
-// in the same loop: the "ratio" counter is how many frame copies one redraw costs.
+// Redraws of the composition screen, whole and while dragging, timed against copying one
+// 801x600 frame in memory in the same loop: the "ratio" counter is how many frame copies one
+// redraw costs.
 #include "document/Regions.h"
 #include "ui/Scenes.h"
 
@@ -7,6 +8,8 @@
 #include "Timing.h"
 
 #include <benchmark/benchmark.h>
+
+#include <utility>
 
 using namespace mz;
 
@@ -25,16 +28,16 @@ void FillDrawing(int count) {
     Drawing = bench::SceneOneDrawing(Form().FAppDir, count, 0);
 }
 
-void Redraw(benchmark::State& state, bool dragging) {
+void Redraw(benchmark::State& state, bool pickedUp) {
     TfrmScenes& f = Form();
     FillDrawing(static_cast<int>(state.range(0)));
     f.FMode = smCompose;
-    SelectedObject = dragging ? 0 : -1;
+    SelectedObject = pickedUp ? 0 : -1;
     Bitmap frame(SurfaceWidth, SurfaceHeight);
     bench::TimeAgainst(
         state, [&] { f.RedrawScreen(true); },
         [&] {
-            frame.Pixels() = f.MainDraw.Surface().Pixels();
+            frame.Pixels() = std::as_const(f.MainDraw).Surface().Pixels();
             benchmark::DoNotOptimize(frame.Pixels().data());
         });
     SelectedObject = -1;
@@ -42,14 +45,47 @@ void Redraw(benchmark::State& state, bool dragging) {
 
 } // namespace
 
+// A whole redraw of the composition screen (a new look, a placed object, an expose).
 static void BM_ComposeRedraw(benchmark::State& state) {
     Redraw(state, false);
 }
 BENCHMARK(BM_ComposeRedraw)->Arg(20)->Arg(100)->UseManualTime()->Unit(benchmark::kMicrosecond);
 
-// While an object is picked up the drawing is composed again over the interface.
-static void BM_ComposeRedrawDragging(benchmark::State& state) {
+// The same while an object is picked up: the drawing is composed over the interface.
+static void BM_ComposeRedrawPickedUp(benchmark::State& state) {
     Redraw(state, true);
+}
+BENCHMARK(BM_ComposeRedrawPickedUp)
+    ->Arg(20)
+    ->Arg(100)
+    ->UseManualTime()
+    ->Unit(benchmark::kMicrosecond);
+
+// One frame of a drag: the pointer moves by a few pixels with the bottom object of Arg others
+// picked up, as the composition screen's move handler does it, back and forth.
+static void BM_ComposeRedrawDragging(benchmark::State& state) {
+    TfrmScenes& f = Form();
+    FillDrawing(static_cast<int>(state.range(0)));
+    f.FMode = smCompose;
+    f.FCarrying = false;
+    TooltipsOn = false;
+    SelectedObject = 0;
+    TPlacedObject& dragged = Drawing.Objects->front();
+    dragged.GrabX = dragged.GrabY = 0;
+    const int x0 = 200, y0 = 150;
+    int step = 0;
+    Bitmap frame(SurfaceWidth, SurfaceHeight);
+    bench::TimeAgainst(
+        state,
+        [&] {
+            ++step;
+            f.MainDrawMouseMove(x0 + (step % 8) * 3, y0 + (step % 8) * 2);
+        },
+        [&] {
+            frame.Pixels() = std::as_const(f.MainDraw).Surface().Pixels();
+            benchmark::DoNotOptimize(frame.Pixels().data());
+        });
+    SelectedObject = -1;
 }
 BENCHMARK(BM_ComposeRedrawDragging)
     ->Arg(20)

@@ -2,6 +2,7 @@
 
 #include "platform/Paths.h"
 #include "platform/PictureCache.h"
+#include "platform/SpanFill.h"
 
 #include <algorithm>
 #include <cstdint>
@@ -73,29 +74,12 @@ bool RegionConnects(const TDrawing& drawing, int targetX, int targetY, int objec
     // differs from Width/Height if the object was left inconsistent, and then the smaller wins.
     const int w = std::min(o.Width, RegionScratch.Width());
     const int h = std::min(o.Height, RegionScratch.Height());
-    auto open = [&](int px, int py) {
-        return px >= 0 && py >= 0 && px < w && py < h && RegionScratch.Row(py)[px] != clBlack;
-    };
-    if (!open(x, y)) return false;
-
-    // Depth-first with an explicit stack: a pixel is painted black (visited) when it is pushed,
-    // so each pixel enters the stack at most once and the stack never exceeds the region.
-    std::vector<std::pair<int, int>> stack;
-    stack.emplace_back(x, y);
-    RegionScratch.Row(y)[x] = clBlack;
-    while (!stack.empty()) {
-        const auto [cx, cy] = stack.back();
-        stack.pop_back();
-        if (cx == targetX && cy == targetY) return true;
-        const std::pair<int, int> next[4] = {
-            {cx - 1, cy}, {cx + 1, cy}, {cx, cy - 1}, {cx, cy + 1}};
-        for (const auto& [nx, ny] : next)
-            if (open(nx, ny)) {
-                RegionScratch.Row(ny)[nx] = clBlack;
-                stack.emplace_back(nx, ny);
-            }
-    }
-    return false;
+    // Visited pixels turn black, the colour of the walls, so none is visited twice. The
+    // search ends as soon as the target's pixel is reached; a black target never is.
+    return SpanFill(RegionScratch.Pixels().data(), RegionScratch.Width(), w, h, x, y, TNotBlack{},
+                    clBlack, [&](int row, int left, int right) {
+                        return row == targetY && left <= targetX && targetX < right;
+                    });
 }
 
 int FindFillMark(const TDrawing& drawing, int X, int Y) {

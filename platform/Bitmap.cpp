@@ -2,6 +2,7 @@
 
 #include "platform/Error.h"
 #include "platform/FileTransaction.h"
+#include "platform/SpanFill.h"
 
 #include <SDL.h>
 
@@ -165,29 +166,9 @@ void Bitmap::StretchDraw(const TRect& dest, const Bitmap& src) {
 void Bitmap::FloodFill(int x, int y, TColor target) {
     target &= 0xFFFFFF;
     const TColor paint = BrushColor & 0xFFFFFF;
-    if (!InBounds(x, y) || Pixel(x, y) != target || paint == target) return;
-    // Scanline fill with an explicit stack: regions of any size, never bounded by the call
-    // stack.
-    std::vector<std::pair<int, int>> stack{{x, y}};
-    while (!stack.empty()) {
-        auto [sx, sy] = stack.back();
-        stack.pop_back();
-        TColor* row = Row(sy);
-        if (row[sx] != target) continue;
-        int l = sx, r = sx;
-        while (l > 0 && row[l - 1] == target)
-            --l;
-        while (r + 1 < FWidth && row[r + 1] == target)
-            ++r;
-        std::fill(row + l, row + r + 1, paint);
-        for (int ny : {sy - 1, sy + 1}) {
-            if (ny < 0 || ny >= FHeight) continue;
-            const TColor* nrow = Row(ny);
-            for (int i = l; i <= r; ++i)
-                if (nrow[i] == target && (i == l || nrow[i - 1] != target))
-                    stack.emplace_back(i, ny);
-        }
-    }
+    if (paint == target) return; // nothing would change, and the fill needs paint != area
+    SpanFill(FPixels.data(), FWidth, FWidth, FHeight, x, y, TSameColour{target}, paint,
+             [](int, int, int) { return false; });
 }
 
 void Bitmap::MirrorHorizontally() {
@@ -323,8 +304,20 @@ std::vector<std::uint8_t> Bitmap::SaveToBmpBytes() const {
 void Bitmap::LoadFromFile(const std::string& path) {
     std::ifstream in(path, std::ios::binary);
     if (!in) Fail(MsgCannotOpen(path));
-    std::vector<std::uint8_t> bytes((std::istreambuf_iterator<char>(in)),
-                                    std::istreambuf_iterator<char>());
+    // In one read: byte by byte through a stream iterator, the reading cost more than the
+    // decoding of the picture.
+    std::vector<std::uint8_t> bytes;
+    in.seekg(0, std::ios::end);
+    const std::streamoff size = in.tellg();
+    in.seekg(0, std::ios::beg);
+    if (size > 0 && in) {
+        bytes.resize(static_cast<size_t>(size));
+        in.read(reinterpret_cast<char*>(bytes.data()), static_cast<std::streamsize>(size));
+        bytes.resize(static_cast<size_t>(in.gcount()));
+    } else {
+        in.clear();
+        bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    }
     LoadFromBmpBytes(bytes, path);
 }
 

@@ -109,13 +109,20 @@ void TPictureLibrary::LoadFromFile(const std::string& path) {
                                     std::istreambuf_iterator<char>());
     FItems = DecodeLibrary(bytes, path);
     FPath = path;
+    Touch();
 }
 
 void TPictureLibrary::SaveToFile(const std::string& path) const {
     WriteFileReplacing(path, EncodeLibrary(FItems), true);
 }
 
+std::uint64_t TPictureLibrary::NextGeneration() {
+    static std::uint64_t next = 0;
+    return ++next;
+}
+
 TPictureItem& TPictureLibrary::Item(int index) {
+    Touch();
     return const_cast<TPictureItem&>(static_cast<const TPictureLibrary&>(*this).Item(index));
 }
 const TPictureItem& TPictureLibrary::Item(int index) const {
@@ -127,6 +134,7 @@ const TPictureItem& TPictureLibrary::Item(int index) const {
 }
 
 TPictureItem& TPictureLibrary::Find(const std::string& name) {
+    Touch();
     return const_cast<TPictureItem&>(static_cast<const TPictureLibrary&>(*this).Find(name));
 }
 const TPictureItem& TPictureLibrary::Find(const std::string& name) const {

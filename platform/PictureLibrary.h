@@ -52,12 +52,23 @@ class TPictureLibrary {
     TPictureItem& Find(const std::string& name);
     const TPictureItem& Find(const std::string& name) const;
 
-    std::vector<TPictureItem>& Items() { return FItems; }
+    std::vector<TPictureItem>& Items() {
+        Touch();
+        return FItems;
+    }
     const std::vector<TPictureItem>& Items() const { return FItems; }
 
+    // Changes whenever the contents may have changed (a load, or any access that can write),
+    // so that what is composed from the pictures can be kept until then. Unique across
+    // libraries.
+    std::uint64_t Generation() const { return FGeneration; }
+
   private:
+    static std::uint64_t NextGeneration();
+    void Touch() { FGeneration = NextGeneration(); }
     std::vector<TPictureItem> FItems;
     std::string FPath; // the file last loaded, named when an index is out of range
+    std::uint64_t FGeneration = NextGeneration();
 };
 
 } // namespace mz

@@ -13,6 +13,10 @@
 
 #include <algorithm>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace mz {
 
 // ---- display --------------------------------------------------------------------------
@@ -325,6 +329,62 @@ void TSurfaceControl::Flip() {
     SDL_UpdateWindowSurface(d.Window);
 }
 
+namespace {
+// Colours (0x00BBGGRR) as the usual desktop format wants them (0xFFRRGGBB): red and blue
+// change places, four pixels at a time.
+void ToDesktopPixels(std::uint32_t* dst, const TColor* src, int n) {
+    int x = 0;
+#if defined(__SSE2__)
+    const __m128i opaque = _mm_set1_epi32(static_cast<int>(0xFF000000u));
+    const __m128i low = _mm_set1_epi32(0xFF), green = _mm_set1_epi32(0xFF00);
+    for (; x + 4 <= n; x += 4) {
+        const __m128i c = _mm_loadu_si128(reinterpret_cast<const __m128i*>(src + x));
+        const __m128i red = _mm_slli_epi32(_mm_and_si128(c, low), 16);
+        const __m128i blue = _mm_and_si128(_mm_srli_epi32(c, 16), low);
+        _mm_storeu_si128(
+            reinterpret_cast<__m128i*>(dst + x),
+            _mm_or_si128(_mm_or_si128(opaque, red), _mm_or_si128(_mm_and_si128(c, green), blue)));
+    }
+#endif
+    for (; x < n; ++x) {
+        const TColor c = src[x];
+        dst[x] = 0xFF000000u | (c & 0xFF) << 16 | (c & 0xFF00) | (c >> 16 & 0xFF);
+    }
+}
+} // namespace
+
+void TSurfaceControl::FlipRects(const std::vector<TRect>& rects) {
+    if (!FInitialized || !FDisplay->Window) return;
+    SDL_Surface* screen = SDL_GetWindowSurface(FDisplay->Window);
+    if (!screen) return;
+    const bool oneToOne = !FDisplay->FullScreen && screen->w == SurfaceWidth &&
+                          screen->h == SurfaceHeight &&
+                          (screen->format->format == SDL_PIXELFORMAT_RGB888 ||
+                           screen->format->format == SDL_PIXELFORMAT_ARGB8888);
+    if (!oneToOne) {
+        Flip();
+        return;
+    }
+    std::vector<SDL_Rect> shown;
+    SDL_LockSurface(screen);
+    for (const TRect& r : rects) {
+        TRect v;
+        if (!ClipBlit(r.Left, r.Top, r.Width(), r.Height(), {0, 0, SurfaceWidth, SurfaceHeight}, v))
+            continue;
+        for (int y = v.Top; y < v.Bottom; ++y) {
+            auto* dst =
+                reinterpret_cast<std::uint32_t*>(static_cast<std::uint8_t*>(screen->pixels) +
+                                                 static_cast<size_t>(y) * screen->pitch);
+            ToDesktopPixels(dst + v.Left, FSurface.Row(y) + v.Left, v.Width());
+        }
+        shown.push_back({v.Left, v.Top, v.Width(), v.Height()});
+    }
+    SDL_UnlockSurface(screen);
+    if (!shown.empty())
+        SDL_UpdateWindowSurfaceRects(FDisplay->Window, shown.data(),
+                                     static_cast<int>(shown.size()));
+}
+
 // ---- drawing --------------------------------------------------------------------------
 
 void TSurfaceControl::SetClipRects(const std::vector<TRect>& rects) {
@@ -335,6 +395,7 @@ void TSurfaceControl::ClearClip() {
 }
 
 void TSurfaceControl::Fill(TColor c) {
+    ++FChanges;
     if (FClip.empty()) {
         FSurface.Fill(c);
         return;
@@ -344,10 +405,12 @@ void TSurfaceControl::Fill(TColor c) {
 }
 
 void TSurfaceControl::Draw(int x, int y, const Bitmap& bmp) {
+    ++FChanges;
     FSurface.Draw(x, y, bmp);
 }
 
 void TSurfaceControl::BlitClipped(int x, int y, const Bitmap& bmp) {
+    ++FChanges;
     if (FClip.empty()) {
         FSurface.Draw(x, y, bmp);
         return;
@@ -370,6 +433,7 @@ void TSurfaceControl::DrawItem(const TPictureItem& item, int x, int y) {
 }
 
 void TSurfaceControl::StretchDrawItem(const TPictureItem& item, const TRect& dest) {
+    ++FChanges;
     if (dest.Width() == item.Width() && dest.Height() == item.Height()) {
         BlitClipped(dest.Left, dest.Top, item.Picture);
         return;
@@ -388,15 +452,18 @@ void TSurfaceControl::StretchDrawItem(const TPictureItem& item, const TRect& des
 }
 
 void TSurfaceControl::CopyRect(const TRect& dest, const Bitmap& src, const TRect& source) {
+    ++FChanges;
     FSurface.CopyRect(dest, src, source);
 }
 
 void TSurfaceControl::FrameRect(const TRect& r) {
+    ++FChanges;
     FSurface.BrushColor = FBrushColor;
     FSurface.FrameRect(r);
 }
 
 void TSurfaceControl::Rectangle(const TRect& r) {
+    ++FChanges;
     if (FBrushStyle == TBrushStyle::Solid)
         FSurface.FillRect({r.Left + 1, r.Top + 1, r.Right - 1, r.Bottom - 1}, FBrushColor);
     const int w = std::max(PenWidth, 1);
@@ -413,6 +480,7 @@ void TSurfaceControl::Rectangle(const TRect& r) {
 }
 
 void TSurfaceControl::TextOut(int x, int y, const std::string& utf8) {
+    ++FChanges;
     DrawText(FSurface, x, y, utf8, Font,
              FBrushStyle == TBrushStyle::Solid ? static_cast<int>(FBrushColor) : -1);
 }

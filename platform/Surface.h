@@ -7,6 +7,7 @@
 #include "platform/PictureLibrary.h"
 #include "platform/Viewport.h"
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
@@ -59,11 +60,18 @@ class TSurfaceControl {
     TViewport Viewport() const;
     // Brings the window to the front (a second start asked for it).
     void BringToFront();
+    // Shows only the given rectangles of the back buffer, for a frame known to differ from the
+    // one shown last only there. Falls back to Flip when the window does not show the back
+    // buffer one to one (full screen, a reduced depth, a scaled window).
+    void FlipRects(const std::vector<TRect>& rects);
     // Native window handle for parenting boxes, or null.
     void* WindowHandle() const;
 
     // ---- back buffer and canvas state -------------------------------------------------
-    Bitmap& Surface() { return FSurface; }
+    Bitmap& Surface() {
+        ++FChanges; // whoever takes the pixels may draw on them
+        return FSurface;
+    }
     const Bitmap& Surface() const { return FSurface; }
 
     TColor BrushColor() const { return FBrushColor; }
@@ -95,6 +103,9 @@ class TSurfaceControl {
     void TextOut(int x, int y, const std::string& utf8);
     TSize TextExtent(const std::string& utf8);
     TColor Pixel(int x, int y) const { return FSurface.PixelOr(x, y, clBlack); }
+    // Grows with every drawing on the back buffer: a redraw that kept the stamp of its last
+    // frame knows whether anything else was drawn since.
+    std::uint64_t Changes() const { return FChanges; }
 
   private:
     void BlitClipped(int x, int y, const Bitmap& bmp);
@@ -102,6 +113,7 @@ class TSurfaceControl {
     TColor FBrushColor = clWhite;
     TBrushStyle FBrushStyle = TBrushStyle::Solid;
     std::vector<TRect> FClip;
+    std::uint64_t FChanges = 0;
     bool FInitialized = false;
     struct TDisplay;
     std::unique_ptr<TDisplay> FDisplay;

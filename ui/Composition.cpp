@@ -270,7 +270,10 @@ void TfrmScenes::ComposeMouseMove(int& x, int& y) {
         Selected().Top = y - Selected().GrabY;
         // Armed exactly while the pointer dragging an object is over the trash.
         TrashClicks = OnTrash(x, y) ? 1 : 0;
-        if (!TooltipsOn) RedrawScreen(true);
+        if (!TooltipsOn) {
+            FRedraw.OnlySelectedMoved = true; // nothing else changed since the last frame
+            RedrawScreen(true);
+        }
     }
 }
 

@@ -1,12 +1,19 @@
-// The screens: every redraw repaints the whole current screen from scratch.
+// The screens. Every redraw shows the whole current screen as if painted from scratch; the
+// composition, colouring and about screens get there by keeping their interface pictures
+// composed once (made again when what they show changes) and, while an object is dragged,
+// by composing again only where the object was and is.
 #include "ui/Scenes.h"
 
 #include "document/Undo.h"
 
+#include <algorithm>
+#include <utility>
+
 namespace mz {
 
 void TfrmScenes::DrawTool(const std::string& name, int x, int y) {
-    MainDraw.DrawItem(ToolImages.Find(name), x, y);
+    // Read-only: looking a picture up must not count as a change of the library.
+    MainDraw.DrawItem(std::as_const(ToolImages).Find(name), x, y);
 }
 
 void TfrmScenes::WhiteStart() {
@@ -65,14 +72,152 @@ void TfrmScenes::DrawComposeInterface() {
     DrawTool("coloriage", 651, 260);
 }
 
-void TfrmScenes::DrawAboutScreen() {
-    WhiteStart();
-    DrawComposeInterface();
-    const TPictureItem& about = ToolImages.Find("about");
+void TfrmScenes::DrawColourInterface() {
+    DrawTool("interf", 0, 0);
+    DrawTool("logo-kt", 651, 340);
+    DrawPalette();
+    DrawUndoButton();
+    DrawTrash();
+    DrawColumnButtons();
+    DrawTool("Scene", 651, 260);
+}
+
+void TfrmScenes::DrawAboutPicture() {
+    const TPictureItem& about = std::as_const(ToolImages).Find("about");
     MainDraw.DrawItem(about, 320 - about.Width() / 2, 240 - about.Height() / 2);
 }
 
+void TfrmScenes::DrawInterfaceOf(int mode) {
+    if (mode == smColour) {
+        DrawColourInterface();
+        return;
+    }
+    DrawComposeInterface();
+    if (mode == smAbout) DrawAboutPicture();
+}
+
+TLayerKey TfrmScenes::CurrentLayerKey() const {
+    TLayerKey key;
+    key.Screen = FMode;
+    key.UndoAvailable = UndoAvailable;
+    key.TrashArmed = TrashClicks % 2 != 0;
+    key.Libraries = {ToolImages.Generation(), ObjBinImages.Generation(), ObjColImages.Generation(),
+                     ScnBinImages.Generation(), ScnColImages.Generation()};
+    if (FMode != smColour) { // the selectors are on the composition and about screens only
+        key.ColourLook = FPictureStyle == 1;
+        key.SceneIndex = FSceneIndex;
+        key.ObjectIndex = FObjectIndex;
+    }
+    return key;
+}
+
+namespace {
+// The kept composition needs the drawing as the compositor always finds it in these screens:
+// an opaque 640x480 canvas.
+bool ComposableDrawing(const TDrawing& d) {
+    return d.Canvas && d.Objects && d.Canvas->Width() == DrawingWidth &&
+           d.Canvas->Height() == DrawingHeight && !d.Canvas->Transparent;
+}
+
+TFrameStamp StampFrame(int screen, const TDrawing& d) {
+    TFrameStamp stamp;
+    stamp.Screen = screen;
+    stamp.Selected = SelectedObject;
+    if (d.Canvas) stamp.Canvas = d.Canvas->Pixels().data();
+    if (d.Objects)
+        for (const TPlacedObject& o : *d.Objects)
+            stamp.Objects.push_back(StampOf(o));
+    return stamp;
+}
+
+// Whether the last frame differs from what `now` describes only by the place of the
+// selected object, with the same pixels.
+bool OnlySelectedMovedSince(const TFrameStamp& last, const TFrameStamp& now) {
+    if (last.Screen != now.Screen || last.Selected != now.Selected || last.Canvas != now.Canvas ||
+        last.Objects.size() != now.Objects.size())
+        return false;
+    const auto selected = static_cast<size_t>(now.Selected);
+    if (now.Selected < 0 || selected >= now.Objects.size()) return false;
+    for (size_t i = 0; i < now.Objects.size(); ++i) {
+        if (i == selected) continue;
+        if (!(last.Objects[i] == now.Objects[i])) return false;
+    }
+    const TObjectStamp &a = last.Objects[selected], &b = now.Objects[selected];
+    return a.Pixels == b.Pixels && a.Width == b.Width && a.Height == b.Height;
+}
+} // namespace
+
+bool TfrmScenes::ComposedRedraw(bool flip, bool onlySelectedMoved) {
+    const bool withDrawing = FMode == smCompose || FMode == smColour;
+    if (!withDrawing && FMode != smAbout) return false;
+    // A composition that failed half-way leaves its clip list attached, which confines the
+    // next redraw: that one takes the long way.
+    if (!MainDraw.ClipRects().empty()) return false;
+    if (withDrawing && !ComposableDrawing(Drawing)) return false;
+    const TLayerKey key = CurrentLayerKey();
+    TFrameStamp now = StampFrame(FMode, Drawing);
+    const std::uint64_t changesBefore = MainDraw.Changes(); // what was drawn since last frame
+    Bitmap& screen = MainDraw.Surface();
+    const TRect whole{0, 0, SurfaceWidth, SurfaceHeight};
+
+    // A drag: the frame shown differs only where the object was and where it is now.
+    const std::optional<TFrameStamp> last = std::exchange(FRedraw.LastFrame, std::nullopt);
+    if (onlySelectedMoved && flip && FMode == smCompose && FRedraw.Layer.Holds(key) && last &&
+        last->SurfaceChanges == changesBefore && OnlySelectedMovedSince(*last, now)) {
+        const auto selected = static_cast<size_t>(SelectedObject);
+        const TRect before = RectOf(last->Objects[selected]), after = RectOf(now.Objects[selected]);
+        const TRect changed{std::max(std::min(before.Left, after.Left), 0),
+                            std::max(std::min(before.Top, after.Top), 0),
+                            std::min(std::max(before.Right, after.Right), SurfaceWidth),
+                            std::min(std::max(before.Bottom, after.Bottom), SurfaceHeight)};
+        ComposeScreenRegion(screen, FRedraw.Layer, Drawing, changed, false);
+        now.SurfaceChanges = MainDraw.Changes();
+        FRedraw.LastFrame = std::move(now);
+        MainDraw.FlipRects({changed});
+        return true;
+    }
+
+    MainDraw.SetBrushColor(clWhite); // the white start's brush, which the selector frames use
+    if (!FRedraw.Layer.Holds(key)) {
+        try {
+            std::fill(screen.Pixels().begin(), screen.Pixels().end(), TInterfaceLayer::SeeThrough);
+            DrawInterfaceOf(FMode);
+            FRedraw.Layer.Take(MainDraw.Surface(), key);
+        } catch (...) {
+            // A missing picture: the long way stops at it as it always did.
+            FRedraw.Layer.Forget();
+            return false;
+        }
+    }
+    if (withDrawing) {
+        // The interface covers the drawing, except over an object picked up on the
+        // composition screen.
+        const bool interfaceOnTop = FMode == smColour || SelectedObject == -1;
+        ComposeScreenRegion(screen, FRedraw.Layer, Drawing, whole, interfaceOnTop);
+    } else {
+        std::copy(FRedraw.Layer.OverWhite().Pixels().begin(),
+                  FRedraw.Layer.OverWhite().Pixels().end(), screen.Pixels().begin());
+    }
+    if (flip) {
+        now.SurfaceChanges = MainDraw.Changes();
+        FRedraw.LastFrame = std::move(now);
+        MainDraw.FlipRects({whole}); // the whole frame, through the quicker conversion
+    }
+    return true;
+}
+
+void TfrmScenes::DrawAboutScreen() {
+    WhiteStart();
+    DrawComposeInterface();
+    DrawAboutPicture();
+}
+
 void TfrmScenes::RedrawScreen(bool flip) {
+    const bool onlySelectedMoved = std::exchange(FRedraw.OnlySelectedMoved, false);
+    if (ComposedRedraw(flip, onlySelectedMoved)) return;
+    FRedraw.LastFrame.reset();
+    // The screens drawn step by step, and the composition screens whenever their drawing is
+    // not in the kept composition's shape.
     switch (FMode) {
     case smCompose:
         WhiteStart();
@@ -84,13 +229,7 @@ void TfrmScenes::RedrawScreen(bool flip) {
     case smColour:
         WhiteStart();
         RenderDrawing(Drawing, false, rsColoured);
-        DrawTool("interf", 0, 0);
-        DrawTool("logo-kt", 651, 340);
-        DrawPalette();
-        DrawUndoButton();
-        DrawTrash();
-        DrawColumnButtons();
-        DrawTool("Scene", 651, 260);
+        DrawColourInterface();
         break;
     case smPrint:
         DrawPrintScreen();

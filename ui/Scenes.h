@@ -7,6 +7,7 @@
 #include "platform/PictureLibrary.h"
 #include "platform/Splash.h"
 #include "platform/Surface.h"
+#include "ui/ScreenLayers.h"
 
 #include <array>
 #include <memory>
@@ -81,6 +82,8 @@ class TfrmScenes : public IFormEvents {
     bool FWindowed = false;
 
     TSurfaceControl MainDraw;
+    // What the redraw keeps from one frame to the next.
+    TRedrawCache FRedraw;
 
     // Where the settings, the work folder and the save slots live: beside the program when
     // its folder can be written (a portable copy, the build folder), else in the user's own
@@ -177,7 +180,14 @@ class TfrmScenes : public IFormEvents {
     void DrawTrash();
     void DrawColumnButtons();
     void DrawAboutScreen();
+    void DrawAboutPicture();
     void DrawComposeInterface();
+    void DrawColourInterface();
+    void DrawInterfaceOf(int mode);
+    TLayerKey CurrentLayerKey() const;
+    // The composition, colouring and about screens from the kept interface; false when the
+    // redraw must take the long way.
+    bool ComposedRedraw(bool flip, bool onlySelectedMoved);
     void ShowTooltip(const std::string& name, int x, int y);
 
     std::vector<std::string> FArgs;

@@ -8,6 +8,9 @@
 
 #include <functional>
 #include <pthread.h>
+#include <random>
+#include <utility>
+#include <vector>
 
 using namespace mz;
 using namespace mz::test;
@@ -128,6 +131,61 @@ TEST(Regions, FindFillMarkTestsOnlyTheFirstMarksRegionBoundedByBlack) {
         EXPECT_TRUE(RegionScratch.Empty()) << c.Why << ": scratch kept";
     }
     EXPECT_EQ(FindFillMark(NewBlankDrawing(), 12, 22), -1) << "no object at all";
+}
+
+TEST(Regions, RegionConnectsAgreesWithAPixelByPixelSearch) {
+    // Noise of black walls over white, green and red: many small regions that wind and meet
+    // again. Every pair of start and target is answered as a plain search over open pixels
+    // would, also when the object claims a smaller size than its picture (the search then
+    // stays inside the claimed size).
+    std::mt19937 random(7);
+    const TColor colours[4] = {clBlack, clWhite, kGreen, kRed};
+    for (int round = 0; round < 6; ++round) {
+        const int w = 20 + round * 7, h = 15 + round * 5;
+        Bitmap picture(w, h);
+        for (TColor& c : picture.Pixels())
+            c = colours[random() % (round % 2 ? 3 : 4)];
+        TDrawing d = NewBlankDrawing();
+        d.Objects->push_back(ObjectWith(picture, 0, 0));
+        TPlacedObject& o = d.Objects->back();
+        if (round == 5) o.Width -= 6; // inconsistent: narrower than its picture
+        // Open pixels reachable from (x, y) within the claimed size, searched one by one.
+        auto reachable = [&](int x, int y) {
+            std::vector<char> seen(static_cast<size_t>(w) * h, 0);
+            auto open = [&](int px, int py) {
+                return px >= 0 && py >= 0 && px < o.Width && py < o.Height &&
+                       picture.Pixel(px, py) != clBlack && !seen[py * w + px];
+            };
+            if (!open(x, y)) return seen;
+            std::vector<std::pair<int, int>> stack{{x, y}};
+            seen[y * w + x] = 1;
+            while (!stack.empty()) {
+                const auto [cx, cy] = stack.back();
+                stack.pop_back();
+                for (const auto& [nx, ny] : {std::pair{cx - 1, cy}, std::pair{cx + 1, cy},
+                                             std::pair{cx, cy - 1}, std::pair{cx, cy + 1}})
+                    if (open(nx, ny)) {
+                        seen[ny * w + nx] = 1;
+                        stack.emplace_back(nx, ny);
+                    }
+            }
+            return seen;
+        };
+        for (int pair = 0; pair < 60; ++pair) {
+            const int x = static_cast<int>(random() % w), y = static_cast<int>(random() % h);
+            const std::vector<char> want = reachable(x, y);
+            for (int t = 0; t < 8; ++t) {
+                const int tx = static_cast<int>(random() % (w + 2)) - 1;
+                const int ty = static_cast<int>(random() % (h + 2)) - 1;
+                const bool expected = tx >= 0 && ty >= 0 && tx < w && ty < h && want[ty * w + tx];
+                RegionScratch = picture;
+                EXPECT_EQ(RegionConnects(d, tx, ty, 0, x, y), expected)
+                    << "round " << round << ": from (" << x << ", " << y << ") to (" << tx << ", "
+                    << ty << ")";
+            }
+        }
+    }
+    RegionScratch = Bitmap();
 }
 
 TEST(Regions, FindFillMarkSearchesA300By300RegionWithoutRecursion) {

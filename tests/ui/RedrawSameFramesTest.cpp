@@ -1,0 +1,248 @@
+// The redraw keeps the interface composed and recomposes only what a drag changed; what it
+// shows must stay exactly what painting the whole screen from scratch shows. The painting from
+// scratch is kept here, step by step with the surface's own operations, and every frame of a
+// scripted session and of a random one is compared with it pixel for pixel.
+#include "ui/UiFixture.h"
+
+#include "document/Regions.h"
+#include "document/Undo.h"
+
+#include <cstdlib>
+#include <random>
+#include <utility>
+
+using namespace mz;
+using namespace mz::test;
+
+namespace {
+
+// ---- the screens painted from scratch ------------------------------------------------------
+
+void Tool(TSurfaceControl& s, const std::string& name, int x, int y) {
+    s.DrawItem(std::as_const(ToolImages).Find(name), x, y);
+}
+
+void WhiteStart(TSurfaceControl& s) {
+    s.SetBrushColor(clWhite);
+    s.Fill(clWhite);
+}
+
+void Compose(TSurfaceControl& s, TDrawing& d) {
+    s.ClearClip();
+    s.SetClipRects({{0, 0, DrawingWidth, DrawingHeight}});
+    s.Fill(clWhite);
+    s.Draw(0, 0, *d.Canvas);
+    for (TPlacedObject& o : *d.Objects) {
+        o.Picture.TransparentMode = TTransparentMode::Auto;
+        o.Picture.Transparent = true;
+        s.Draw(o.Left, o.Top, o.Picture);
+    }
+    s.ClearClip();
+}
+
+void Cell(TSurfaceControl& s, const TPictureLibrary& library, int index, int left, int top) {
+    const TPictureItem& item = library.Item(index);
+    s.DrawItem(item, left + (101 - item.Width()) / 2, top + (76 - item.Height()) / 2);
+    s.FrameRect({left - 1, top - 1, left + 101, top + 76});
+}
+
+void BottomButtons(TSurfaceControl& s) {
+    Tool(s, UndoAvailable ? "annule_a" : "annule", 490, 501);
+    Tool(s, TrashClicks % 2 != 0 ? "poubelle_verte_a" : "poubelle_verte", 560, 501);
+    Tool(s, "Quitter", 651, 0);
+    Tool(s, "sauve", 651, 60);
+    Tool(s, "charge", 651, 120);
+    Tool(s, "imprime", 651, 200);
+}
+
+void ComposeInterface(TSurfaceControl& s, const TfrmScenes& f) {
+    Tool(s, "interf", 0, 0);
+    Tool(s, "logo-kt", 651, 340);
+    const bool colour = f.FPictureStyle == 1;
+    Cell(s, colour ? ScnColImages : ScnBinImages, f.FSceneIndex, 50, 500);
+    Cell(s, colour ? ObjColImages : ObjBinImages, f.FObjectIndex, 220, 500);
+    Tool(s, "fleche_gauche", 20, 520);
+    Tool(s, "fleche_droite", 150, 520);
+    Tool(s, "fleche_gauche", 190, 520);
+    Tool(s, "fleche_droite", 320, 520);
+    Tool(s, "couleur_nb", 400, 501);
+    BottomButtons(s);
+    Tool(s, "coloriage", 651, 260);
+}
+
+// The composition, colouring and about screens as a whole repaint draws them.
+void PaintFromScratch(TSurfaceControl& s, const TfrmScenes& f) {
+    WhiteStart(s);
+    switch (f.FMode) {
+    case smCompose:
+        if (SelectedObject == -1) Compose(s, Drawing);
+        ComposeInterface(s, f);
+        if (SelectedObject != -1) Compose(s, Drawing);
+        break;
+    case smColour:
+        Compose(s, Drawing);
+        Tool(s, "interf", 0, 0);
+        Tool(s, "logo-kt", 651, 340);
+        Tool(s, "palette_coloriage", 30, 496);
+        BottomButtons(s);
+        Tool(s, "Scene", 651, 260);
+        break;
+    case smAbout: {
+        ComposeInterface(s, f);
+        const TPictureItem& about = std::as_const(ToolImages).Find("about");
+        s.DrawItem(about, 320 - about.Width() / 2, 240 - about.Height() / 2);
+        break;
+    }
+    default:
+        break;
+    }
+}
+
+class RedrawSameFrames : public UiTest {
+  protected:
+    // Whether the last thing shown is a redraw of one of the kept screens (not an object in
+    // hand or a tooltip drawn over it).
+    bool ShowsARedraw() const {
+        const int mode = Form->FMode;
+        return (mode == smCompose || mode == smColour || mode == smAbout) && !TooltipsOn &&
+               !(Form->FCarrying && Form->FCarryKind == 2);
+    }
+    // The surface against the screen painted from scratch; the first differing pixel.
+    void ExpectSameFrame(const std::string& when) {
+        if (!ShowsARedraw()) return;
+        ++Compared;
+        PaintFromScratch(Reference, *Form);
+        const Bitmap& shown = std::as_const(Form->MainDraw).Surface();
+        if (shown.SamePixels(Reference.Surface())) return;
+        for (int y = 0; y < SurfaceHeight; ++y)
+            for (int x = 0; x < SurfaceWidth; ++x)
+                if (shown.Pixel(x, y) != Reference.Surface().Pixel(x, y)) {
+                    ADD_FAILURE() << when << ": pixel (" << x << ", " << y << ") is " << std::hex
+                                  << shown.Pixel(x, y) << " instead of "
+                                  << Reference.Surface().Pixel(x, y);
+                    return;
+                }
+    }
+    // Presses on a visible pixel of the topmost object `index`, found from its picture.
+    bool PressOnObject(int index) {
+        const TPlacedObject& o = (*Drawing.Objects)[static_cast<size_t>(index)];
+        for (int y = 0; y < o.Height; ++y)
+            for (int x = 0; x < o.Width; ++x)
+                if (o.Left + x >= 0 && o.Top + y >= 0 && o.Left + x < DrawingWidth &&
+                    o.Top + y < DrawingHeight &&
+                    ObjectAt(Drawing, o.Left + x, o.Top + y) == index) {
+                    GrabX = o.Left + x;
+                    GrabY = o.Top + y;
+                    Press(GrabX, GrabY);
+                    return SelectedObject == index;
+                }
+        return false;
+    }
+    // Places the selector's object at (x, y).
+    void Place(int x, int y) {
+        Press(270, 537);
+        Move(x, y);
+        Release(x, y);
+        ExpectSameFrame("placed at " + std::to_string(x) + ", " + std::to_string(y));
+    }
+
+    TSurfaceControl Reference;
+    int Compared = 0;
+    int GrabX = 0, GrabY = 0;
+};
+
+} // namespace
+
+TEST_F(RedrawSameFrames, DragsAcrossObjectsEdgesAndTheTrashShowWhatARepaintShows) {
+    Start();
+    Form->FormPaint(); // the window's first expose
+    ExpectSameFrame("start");
+    Place(300, 220);
+    Press(336, 539); // next object
+    Place(330, 240);
+    Press(336, 539);
+    Place(280, 260);
+    ASSERT_EQ(Drawing.Objects->size(), 3u);
+    Press(100, 537); // a scene onto the canvas
+    Release(300, 200);
+    ExpectSameFrame("scene set");
+
+    // The bottom object dragged under the two others, off every edge, over the interface
+    // and over the trash (which arms it and back), then put down.
+    ASSERT_TRUE(PressOnObject(0));
+    ExpectSameFrame("picked up");
+    const std::pair<int, int> path[] = {{5, 0},       {12, 7},    {40, 30},   {200, 180},
+                                        {-200, -150}, {-20, -30}, {350, 40},  {400, 270},
+                                        {640, 480},   {700, 590}, {790, 595}, {590, 540},
+                                        {595, 545},   {300, 300}, {301, 300}};
+    for (const auto& [px, py] : path) {
+        Move(px, py);
+        ExpectSameFrame("drag to " + std::to_string(px) + ", " + std::to_string(py));
+    }
+    Release(301, 300);
+    ExpectSameFrame("put down");
+
+    // The top object too, and a move that changes nothing.
+    ASSERT_TRUE(PressOnObject(2));
+    for (int step = 0; step < 12; ++step) {
+        Move(GrabX + step * 13 - 40, GrabY + step * 7 - 30);
+        ExpectSameFrame("second drag, step " + std::to_string(step));
+    }
+    Move(GrabX + 104, GrabY + 47);
+    ExpectSameFrame("no change");
+    Release(GrabX + 104, GrabY + 47);
+
+    // Style, colouring, about and back: every screen and look after a drag.
+    Press(420, 540);
+    ExpectSameFrame("style switched");
+    Release(700, 290);
+    ExpectSameFrame("colouring");
+    Release(700, 450);
+    ExpectSameFrame("about");
+    Release(300, 300);
+    ExpectSameFrame("about left");
+    EXPECT_GE(Compared, 30);
+}
+
+TEST_F(RedrawSameFrames, ARandomSessionShowsWhatARepaintShowsAfterEveryEvent) {
+    setenv("CUPS_SERVER", (Folder / "no-printer.sock").c_str(), 1); // never a real printer
+    Start();
+    Form->FormPaint();
+    std::mt19937 rng(20261216);
+    auto pick = [&](int n) { return static_cast<int>(rng() % static_cast<unsigned>(n)); };
+    // Buttons, selectors, palette and drawing area, more often than a uniform draw hits them.
+    const std::pair<int, int> spots[] = {
+        {100, 537}, {34, 539},  {165, 539}, {270, 537}, {203, 539}, {336, 539}, {420, 540},
+        {590, 540}, {518, 540}, {700, 290}, {720, 450}, {50, 520},  {100, 560}, {360, 560},
+        {300, 240}, {120, 120}, {500, 350}, {639, 479}, {200, 160}, {400, 200}, {320, 300}};
+    int x = 300, y = 240;
+    for (int i = 0; i < 2500; ++i) {
+        if (pick(3) == 0) {
+            x = pick(801);
+            y = pick(600);
+        } else {
+            const auto [hx, hy] = spots[pick(static_cast<int>(std::size(spots)))];
+            x = hx + pick(9) - 4;
+            y = hy + pick(9) - 4;
+        }
+        // Moves come in runs, as a drag makes them; the three gallery and print toolbar
+        // buttons are left out (their screens are not these).
+        if (x > 640 && y < 260) continue;
+        const int what = pick(10);
+        Guarded([&] {
+            if (what < 5) {
+                for (int k = 0; k < 4; ++k)
+                    Move(x + k * 3, y + k * 2);
+            } else if (what < 7) {
+                Press(x, y);
+            } else if (what < 9) {
+                Release(x, y);
+            } else if (pick(4) == 0) {
+                Form->FormKeyUp(VK_F1);
+            }
+        });
+        ExpectSameFrame("event " + std::to_string(i));
+        if (HasFailure()) break;
+    }
+    EXPECT_GT(Compared, 1000);
+}
