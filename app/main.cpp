@@ -1,7 +1,7 @@
 // Mazurelle: a colouring and picture-composition program for young children.
 #include "platform/Application.h"
 #include "platform/Error.h"
-#include "platform/Paths.h"
+#include "platform/ProgramTree.h"
 #include "ui/Scenes.h"
 
 #include <cstdio>
@@ -21,7 +21,9 @@ int main(int argc, char** argv) {
         return 1;
     }
 
-    TfrmScenes frmScenes(ExecutableDir(), std::vector<std::string>(argv + 1, argv + argc));
+    const TProgramTree tree = FindProgramTree();
+    TfrmScenes frmScenes(tree.Folder, std::vector<std::string>(argv + 1, argv + argc),
+                         tree.Installed);
     UseRealErrorBox(frmScenes.MainDraw);
     try {
         frmScenes.FormCreate();
