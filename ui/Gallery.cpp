@@ -9,6 +9,7 @@
 #include "document/DrawingFile.h"
 #include "platform/Error.h"
 #include "platform/Paths.h"
+#include "ui/DrawingPicture.h"
 
 #include <fcntl.h>
 #include <unistd.h>
@@ -306,6 +307,7 @@ void TfrmScenes::GalleryMouseUp(int x, int y) {
             GalleryReady = false;
             RedrawScreen(true);
         }
+        if (FMode != smSave) LeaveDrawingPicture(*this, slot); // left only once the slot is saved
         return;
     }
 
