@@ -277,8 +277,9 @@ stop_cupsd() {
 
 # ---- an installed program and a new user -----------------------------------------------------
 # new_user_saves BINDIR [NAME]: a brand-new ordinary user (nobody, with a home of its own,
-# $WORK/home-NAME, nothing set up) starts BINDIR/mazurelle on a machine whose system-wide settings ($WORK/xdg, as a school
-# writes them by hand) answer the display questions: the main window comes with no question;
+# $WORK/home-NAME, nothing set up) starts BINDIR/mazurelle on a machine whose system-wide
+# settings ($WORK/xdg, as a school writes them by hand) answer the display questions: the main
+# window comes with no question;
 # a scene set and saved into slot 1 lands in the user's folders, and its picture in the user's
 # Pictures folder. Sets USER_HOME; needs start_x.
 new_user_saves() {
