@@ -5,6 +5,7 @@
 #include <fstream>
 #include <iterator>
 #include <stdexcept>
+#include <unistd.h>
 
 namespace mz::test {
 
@@ -12,9 +13,16 @@ namespace {
 // A home of the test run's own: nothing a test saves (settings, drawings, the pictures left for
 // the parents) may land in the real user's folders, and no system-wide settings of this machine
 // may change what a test sees.
+// A child forked by a death test that ends with exit() must not take it away from its parent.
 const TTempDir& TestHome() {
-    static const TTempDir home;
-    return home;
+    static const pid_t owner = getpid();
+    static TTempDir* home = new TTempDir;
+    static const struct TRemover {
+        ~TRemover() {
+            if (getpid() == owner) delete home;
+        }
+    } remover{};
+    return *home;
 }
 
 // Headless by default: the off-screen video driver, and the folders of this build.
