@@ -4,6 +4,7 @@
 #include "platform/InstanceLock.h"
 #include "platform/Paths.h"
 #include "platform/QuitRequest.h"
+#include "platform/ProgramTree.h"
 #include "ui/Scenes.h"
 
 #include <csignal>
@@ -41,7 +42,9 @@ int main(int argc, char** argv) {
         return 1;
     }
 
-    TfrmScenes frmScenes(ExecutableDir(), std::vector<std::string>(argv + 1, argv + argc));
+    const TProgramTree tree = FindProgramTree();
+    TfrmScenes frmScenes(tree.Folder, std::vector<std::string>(argv + 1, argv + argc),
+                         tree.Installed);
     UseRealErrorBox(frmScenes.MainDraw);
     TInstanceLock lock;
     if (!lock.Acquire(frmScenes.DataDir())) return LeaveToTheRunningCopy(lock);

@@ -64,6 +64,22 @@ std::string UserDataFolder(const std::string& application) {
     return XdgFolder("XDG_DATA_HOME", ".local/share", application);
 }
 
+std::vector<std::string> SystemConfigFolders(const std::string& application) {
+    const char* value = std::getenv("XDG_CONFIG_DIRS");
+    const std::string list = value && *value ? value : "/etc/xdg";
+    std::vector<std::string> folders;
+    size_t start = 0;
+    while (start <= list.size()) {
+        size_t end = list.find(':', start);
+        if (end == std::string::npos) end = list.size();
+        const std::string entry = list.substr(start, end - start);
+        // Relative entries are to be ignored, as for the user's own folders.
+        if (!entry.empty() && entry[0] == '/') folders.push_back(entry + "/" + application);
+        start = end + 1;
+    }
+    return folders;
+}
+
 namespace {
 // The entry of `dir` whose name equals `name` without regard to case; `name` itself when the
 // exact spelling exists or nothing matches.

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 namespace mz {
 
@@ -27,6 +28,9 @@ bool FolderWritable(const std::string& path);
 // usual defaults under $HOME), followed by "/<application>".
 std::string UserConfigFolder(const std::string& application);
 std::string UserDataFolder(const std::string& application);
+// The system-wide folders for settings, most important first: each absolute entry of
+// $XDG_CONFIG_DIRS (by default /etc/xdg), followed by "/<application>".
+std::vector<std::string> SystemConfigFolders(const std::string& application);
 
 // ASCII-only case folding, enough for the program's file and picture names.
 std::string LowerAscii(std::string s);

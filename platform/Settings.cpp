@@ -94,6 +94,10 @@ bool SectionName(const std::string& line, std::string& name) {
     name = Trim(t.substr(1, close - 1));
     return true;
 }
+constexpr char ByteOrderMark[] = "\xEF\xBB\xBF";
+bool StartsWithByteOrderMark(const std::string& bytes) {
+    return bytes.compare(0, 3, ByteOrderMark) == 0;
+}
 std::vector<std::string> SplitLines(const std::string& bytes) {
     std::vector<std::string> lines;
     std::string cur;
@@ -111,16 +115,24 @@ std::vector<std::string> SplitLines(const std::string& bytes) {
 }
 } // namespace
 
-TSettingsFile::TSettingsFile(std::string path) : FPath(std::move(path)) {
-    std::ifstream in(FPath, std::ios::binary);
+std::string SettingsFileIn(const std::string& folder) {
+    return ResolvePath(folder, SettingsFileName);
+}
+
+TSettingsFile::TSettingsFile(std::string path) {
+    std::ifstream in(path, std::ios::binary);
     if (in)
-        FLines = SplitLines(
+        *this = FromText(
             std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>()));
+    FPath = std::move(path);
 }
 
 TSettingsFile TSettingsFile::FromText(const std::string& bytes) {
     TSettingsFile f;
-    f.FLines = SplitLines(bytes);
+    // Editors on other systems put a byte-order mark before UTF-8 text; left in place, it would
+    // hide the first section line.
+    f.FByteOrderMark = StartsWithByteOrderMark(bytes);
+    f.FLines = SplitLines(f.FByteOrderMark ? bytes.substr(3) : bytes);
     return f;
 }
 
@@ -153,8 +165,12 @@ bool TSettingsFile::ReadBool(const std::string& section, const std::string& key,
     return ReadInteger(section, key, defaultValue ? 1 : 0) != 0;
 }
 
+bool TSettingsFile::Holds(const std::string& section, const std::string& key) const {
+    return RawValue(section, key).has_value();
+}
+
 std::string TSettingsFile::Text() const {
-    std::string out;
+    std::string out = FByteOrderMark ? ByteOrderMark : "";
     for (const std::string& line : FLines)
         out += line + "\r\n";
     return out;
@@ -190,7 +206,7 @@ void TSettingsFile::WriteInteger(const std::string& section, const std::string& 
             lines.insert(lines.begin() + static_cast<std::ptrdiff_t>(sectionEnd), newLine);
         }
     }
-    std::string text;
+    std::string text = FByteOrderMark ? ByteOrderMark : "";
     for (const std::string& line : lines)
         text += line + "\r\n";
     std::ofstream out(FPath, std::ios::binary | std::ios::trunc);
@@ -198,6 +214,34 @@ void TSettingsFile::WriteInteger(const std::string& section, const std::string& 
     if (out) out.flush();
     if (!out) Fail(MsgCannotWrite(FPath));
     FLines = std::move(lines);
+}
+
+TSettings TSettings::FromFolders(const std::vector<std::string>& folders) {
+    std::vector<TSettingsFile> files;
+    for (const std::string& folder : folders)
+        files.emplace_back(SettingsFileIn(folder));
+    return TSettings(std::move(files));
+}
+
+const TSettingsFile* TSettings::Holder(const std::string& section, const std::string& key) const {
+    for (const TSettingsFile& file : FFiles)
+        if (file.Holds(section, key)) return &file;
+    return nullptr;
+}
+
+std::int32_t TSettings::ReadInteger(const std::string& section, const std::string& key,
+                                    std::int32_t defaultValue) const {
+    const TSettingsFile* file = Holder(section, key);
+    return file ? file->ReadInteger(section, key, defaultValue) : defaultValue;
+}
+
+bool TSettings::ReadBool(const std::string& section, const std::string& key,
+                         bool defaultValue) const {
+    return ReadInteger(section, key, defaultValue ? 1 : 0) != 0;
+}
+
+bool TSettings::Holds(const std::string& section, const std::string& key) const {
+    return Holder(section, key) != nullptr;
 }
 
 } // namespace mz

@@ -1,6 +1,10 @@
 // The settings file: a Windows-style profile file ("[Section]" lines and "Key=Value" lines),
 // whose section and key names are stored as Windows-1252 bytes. Names in the program are
-// UTF-8; a file edited by hand on Linux (names in UTF-8) is read as well.
+// UTF-8; a file edited by hand on Linux (names in UTF-8, maybe behind a byte-order mark) is read
+// as well.
+//
+// The program may see several such files (TSettings): its own, which the configuration dialog
+// writes, and the system-wide ones a school writes once for every account.
 #pragma once
 
 #include <cstdint>
@@ -9,6 +13,23 @@
 #include <vector>
 
 namespace mz {
+
+// The file's name in each folder where settings are looked for. A file spelled otherwise
+// (MAZURELLE.INI, copied from another system) is found too: see SettingsFileIn.
+inline constexpr const char* SettingsFileName = "mazurelle.ini";
+
+// The section and keys the program knows; the values are read with TSettings.
+inline constexpr const char* SettingsSection = "Général";
+inline constexpr const char* KeyDebug = "DEBUG";
+inline constexpr const char* KeyWindowed = "Fenêtre";
+inline constexpr const char* KeyDepth = "Couleur";
+inline constexpr const char* KeyDrawingPictures = "Images"; // 0: no PNG beside each save
+inline constexpr const char* KeySound = "Son";  // 0: no sound effects
+inline constexpr const char* KeyVoice = "Voix"; // 0: no spoken names
+
+// The settings file of `folder`: the entry whose name is SettingsFileName without regard to
+// letter case when there is one, else SettingsFileName itself (where a new file goes).
+std::string SettingsFileIn(const std::string& folder);
 
 // The reading rule for a value: leading blanks skipped; decimal, optionally signed; hexadecimal
 // after "$", "x", "X", or after "0x"/"0X" when longer than two characters. Anything else is no
@@ -26,6 +47,8 @@ class TSettingsFile {
     std::int32_t ReadInteger(const std::string& section, const std::string& key,
                              std::int32_t defaultValue) const;
     bool ReadBool(const std::string& section, const std::string& key, bool defaultValue) const;
+    // Whether the file has a line for the key in the section, whatever its value.
+    bool Holds(const std::string& section, const std::string& key) const;
 
     // Sets the key and writes the whole file at once; every other line stays as it was.
     // Fails with "Impossible d'écrire dans <path>" when the file cannot be written.
@@ -39,6 +62,27 @@ class TSettingsFile {
     std::optional<std::string> RawValue(const std::string& section, const std::string& key) const;
     std::string FPath;
     std::vector<std::string> FLines; // without their line ends
+    bool FByteOrderMark = false;     // the file began with one: it is written back with it
+};
+
+// The settings as the program sees them: several files in order of precedence, each key read
+// from the first file that holds it, under that file's reading rules (a value it cannot read
+// gives the default; it does not fall through to the next file).
+class TSettings {
+  public:
+    TSettings() = default;
+    explicit TSettings(std::vector<TSettingsFile> files) : FFiles(std::move(files)) {}
+    // The settings file of each folder (SettingsFileIn), in the order given.
+    static TSettings FromFolders(const std::vector<std::string>& folders);
+
+    std::int32_t ReadInteger(const std::string& section, const std::string& key,
+                             std::int32_t defaultValue) const;
+    bool ReadBool(const std::string& section, const std::string& key, bool defaultValue) const;
+    bool Holds(const std::string& section, const std::string& key) const;
+
+  private:
+    const TSettingsFile* Holder(const std::string& section, const std::string& key) const;
+    std::vector<TSettingsFile> FFiles;
 };
 
 } // namespace mz

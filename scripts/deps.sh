@@ -10,6 +10,7 @@ packages=(
   libgtest-dev libbenchmark-dev libopencv-imgproc-dev clang clang-format libclang-rt-14-dev
   xvfb openbox xdotool imagemagick x11-utils
   cups cups-client cups-filters poppler-utils desktop-file-utils appstream groff-base
+  dpkg-dev lintian file
 )
 
 missing=()

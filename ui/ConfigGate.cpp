@@ -1,9 +1,12 @@
 // The configuration gate at the start of the program: "CONFIG" as first argument asks for the
-// display settings and ends the run; without a settings file, nothing starts until there is one.
+// display settings and ends the run; until the settings say how to show the program, nothing
+// starts. They say it when the user has a settings file of their own, or when the system-wide
+// files (a school's, for every account) answer both questions.
 #include "ui/Scenes.h"
 
 #include "platform/ConfigDialog.h"
 #include "platform/Paths.h"
+#include "platform/Settings.h"
 
 namespace mz {
 
@@ -20,6 +23,25 @@ void RunConfigDialog(const std::string& settingsPath, const std::string& bannerP
 }
 } // namespace
 
+std::string TfrmScenes::SettingsPath() const {
+    return SettingsFileIn(FSettingsDir);
+}
+
+TSettings TfrmScenes::ReadSettings() const {
+    std::vector<std::string> folders{FSettingsDir};
+    folders.insert(folders.end(), FSharedSettingsDirs.begin(), FSharedSettingsDirs.end());
+    return TSettings::FromFolders(folders);
+}
+
+namespace {
+bool DisplayQuestionsAnswered(const TfrmScenes& form) {
+    if (FileExists(form.SettingsPath())) return true;
+    const TSettings settings = form.ReadSettings();
+    return settings.Holds(SettingsSection, KeyWindowed) &&
+           settings.Holds(SettingsSection, KeyDepth);
+}
+} // namespace
+
 void TfrmScenes::ConfigurationGate() {
     // Only the first argument counts; the others are left alone.
     if (!FArgs.empty() && UpperAscii(FArgs[0]) == "CONFIG") {
@@ -28,7 +50,7 @@ void TfrmScenes::ConfigurationGate() {
     }
     // The first-run loop. A run that first came for "CONFIG" but had to pass through here
     // goes on as a normal start, with what was just chosen.
-    while (!FileExists(SettingsPath())) {
+    while (!DisplayQuestionsAnswered(*this)) {
         // Headless with no stand-in for the user, nobody could ever answer: start with the
         // defaults rather than wait forever.
         if (!ConfigPromptsAvailable()) break;

@@ -12,6 +12,7 @@
 #include "platform/Error.h"
 #include "platform/FileTransaction.h"
 #include "platform/Paths.h"
+#include "ui/DrawingPicture.h"
 
 #include <exception>
 #include <filesystem>
@@ -247,6 +248,7 @@ void TfrmScenes::GalleryMouseUp(int x, int y) {
             GalleryReady = false;
             RedrawScreen(true);
         }
+        if (FMode != smSave) LeaveDrawingPicture(*this, slot); // left only once the slot is saved
         return;
     }
 

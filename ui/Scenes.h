@@ -5,6 +5,7 @@
 #include "document/Drawing.h"
 #include "platform/Application.h"
 #include "platform/PictureLibrary.h"
+#include "platform/Settings.h"
 #include "platform/Splash.h"
 #include "platform/Surface.h"
 #include "ui/ScreenLayers.h"
@@ -63,8 +64,9 @@ extern const std::array<TSwatch, 16> PaletteSwatches;
 class TfrmScenes : public IFormEvents {
   public:
     // appDir: the program's folder (the resource tree is appDir/res); args: the command line
-    // after the program's name.
-    TfrmScenes(std::string appDir, std::vector<std::string> args);
+    // after the program's name; installed: appDir is an installation's shared data folder,
+    // which is never written, however writable it may be (to root).
+    TfrmScenes(std::string appDir, std::vector<std::string> args, bool installed = false);
     ~TfrmScenes() override;
 
     // ---- fields, in the order and with the meaning of the main form ---------------------
@@ -88,10 +90,13 @@ class TfrmScenes : public IFormEvents {
     // Where the settings, the work folder and the save slots live: beside the program when
     // its folder can be written (a portable copy, the build folder), else in the user's own
     // folders (an installation for the whole system). The pictures are always read from
-    // FAppDir.
+    // FAppDir. An installation also reads the system-wide settings (FSharedSettingsDirs) for
+    // what the user's own file does not say.
     bool FPortable = true;
     std::string FSettingsDir;
+    std::vector<std::string> FSharedSettingsDirs;
     std::string FDataDir;
+    TSettings FSettings; // as read at start-up
 
     // ---- start-up and shutdown ------------------------------------------------------
     void FormCreate();
@@ -155,7 +160,10 @@ class TfrmScenes : public IFormEvents {
     // The gate at the very start of the creation: "CONFIG" as first argument, and the
     // first-run loop while there is no settings file.
     void ConfigurationGate();
-    std::string SettingsPath() const { return FSettingsDir + "/mazurelle.ini"; }
+    // The user's own settings file: the one the configuration dialog writes.
+    std::string SettingsPath() const;
+    // The own file, then the system-wide ones.
+    TSettings ReadSettings() const;
     // The folder of the drawings and scratch files: one running copy at a time uses it.
     const std::string& DataDir() const { return FDataDir; }
 

@@ -12,10 +12,12 @@
 
 namespace mz {
 
-TfrmScenes::TfrmScenes(std::string appDir, std::vector<std::string> args)
+TfrmScenes::TfrmScenes(std::string appDir, std::vector<std::string> args, bool installed)
     : FAppDir(std::move(appDir)), FArgs(std::move(args)) {
-    FPortable = FolderWritable(FAppDir);
+    FPortable = !installed && FolderWritable(FAppDir);
     FSettingsDir = FPortable ? FAppDir : UserConfigFolder("mazurelle");
+    // A portable copy carries everything it needs and takes nothing from the machine.
+    if (!FPortable) FSharedSettingsDirs = SystemConfigFolders("mazurelle");
     FDataDir = FPortable ? FAppDir : UserDataFolder("mazurelle");
     if (!FPortable) {
         // The user's folders are made on first use, the five save slots with them.
@@ -50,13 +52,13 @@ void TfrmScenes::FormCreate() {
     frmSplash->Show();
     SetScreenCursor(TCursor::crHourGlass);
     SplashStep("Lecture de la configuration");
-    const TSettingsFile settings(SettingsPath());
+    FSettings = ReadSettings();
     FWorkDir = FDataDir + "/WorkDir";
     ForceDirectories(FWorkDir); // a folder that cannot be made shows up at its first write
-    FDebug = settings.ReadBool("Général", "DEBUG", false);
-    FWindowed = settings.ReadBool("Général", "Fenêtre", false);
-    StartSound(FAppDir, settings.ReadBool("Général", "Son", true),
-               settings.ReadBool("Général", "Voix", true));
+    FDebug = FSettings.ReadBool(SettingsSection, KeyDebug, false);
+    FWindowed = FSettings.ReadBool(SettingsSection, KeyWindowed, false);
+    StartSound(FAppDir, FSettings.ReadBool(SettingsSection, KeySound, true),
+               FSettings.ReadBool(SettingsSection, KeyVoice, true));
 
     SplashStep("Initialisation des listes d'images");
     ToolImages = {};
@@ -95,7 +97,7 @@ void TfrmScenes::FormCreate() {
     FCurrentColour = -1;
 
     SplashStep("Initialisation des objets");
-    int depth = settings.ReadInteger("Général", "Couleur", 32);
+    int depth = FSettings.ReadInteger(SettingsSection, KeyDepth, 32);
     if (depth != 8 && depth != 16 && depth != 32) depth = 8;
     MainDraw.Depth = depth;
     MainDraw.FullScreenOption = false; // the first initialisation is always windowed

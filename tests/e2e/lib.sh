@@ -6,6 +6,9 @@ BUILD=${1:?build folder}
 BUILD=$(cd "$BUILD" && pwd)
 WORK=$(mktemp -d /tmp/mz-e2e-XXXXXX)
 PIDS=()
+# Each save also leaves a picture in the user's Pictures folder: the test's own, never the
+# real user's.
+export XDG_CONFIG_HOME=$WORK/config XDG_PICTURES_DIR=$WORK/pictures
 
 cleanup() {
   for pid in "${PIDS[@]:-}"; do [ -n "$pid" ] && kill -9 "$pid" 2>/dev/null || true; done
@@ -317,4 +320,49 @@ sshows_not() {
   local _
   for _ in $(seq 100); do shot screen; [ "$(sat "$1" "$2")" != "$3" ] && return 0; sleep 0.1; done
   return 1
+}
+
+# ---- an installed program and a new user -----------------------------------------------------
+# new_user_saves BINDIR [NAME]: a brand-new ordinary user (nobody, with a home of its own,
+# $WORK/home-NAME, nothing set up) starts BINDIR/mazurelle on a machine whose system-wide
+# settings ($WORK/xdg, as a school writes them by hand) answer the display questions: the main
+# window comes with no question;
+# a scene set and saved into slot 1 lands in the user's folders, and its picture in the user's
+# Pictures folder. Sets USER_HOME; needs start_x.
+new_user_saves() {
+  chmod 755 "$WORK" # the ordinary user reaches what is under it
+  mkdir -p "$WORK/xdg/mazurelle"
+  printf '[Général]\nFenêtre=1\nCouleur=32\n' >"$WORK/xdg/mazurelle/mazurelle.ini"
+  USER_HOME=$WORK/home-${2:-user}
+  mkdir -p "$USER_HOME"
+  chown -R nobody:nogroup "$USER_HOME"
+  touch "$WORK/before-start"
+  (cd "$USER_HOME" && exec setpriv --reuid=nobody --regid=nogroup --clear-groups \
+    env -i HOME="$USER_HOME" DISPLAY="$DISPLAY" PATH="$1:/usr/bin:/bin" \
+    XDG_CONFIG_DIRS="$WORK/xdg" mazurelle >"$WORK/out.log" 2>&1) &
+  PROGRAM=$!
+  PIDS+=($PROGRAM)
+  main_window
+  check "no first-run question" bash -c "! xwininfo -root -tree | grep -q -e '\"Avertissement\"' -e 'Configuration\"'"
+  shows 300 200 '#FFFFFF' || fail "the installed program did not show its screen"
+
+  click 100 537 # a scene
+  click 300 300
+  click 700 90 # save, into slot 1
+  move 100 270
+  click 100 270
+  local slot=$USER_HOME/.local/share/mazurelle/dessins/drw1/drw.drw
+  local picture=$USER_HOME/Pictures/Mazurelle/dessin-1.png _
+  for _ in $(seq 300); do [ -s "$slot" ] && [ -s "$picture" ] && break; sleep 0.1; done
+  check "drawing saved in the user's data folder" test -s "$slot"
+  check "its canvas beside it" test -s "${slot%.drw}.bmp"
+  check "slot folders made on first use" test -d "$USER_HOME/.local/share/mazurelle/dessins/drw5"
+  check "work folder in the user's data folder" test -d "$USER_HOME/.local/share/mazurelle/WorkDir"
+  check "no settings file of the user's own" test ! -e "$USER_HOME/.config/mazurelle/mazurelle.ini"
+  check "picture of the drawing in the Pictures folder" \
+    test "$(identify -format '%m %wx%h' "$picture" 2>/dev/null)" = "PNG 640x480"
+  check "the picture shows the scene" test "$(convert "$picture" -format '%k' info:)" -gt 16
+  click 700 30 # quit
+  for _ in $(seq 100); do kill -0 "$PROGRAM" 2>/dev/null || break; sleep 0.1; done
+  check "the program ended" bash -c "! kill -0 $PROGRAM 2>/dev/null"
 }

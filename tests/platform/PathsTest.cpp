@@ -35,3 +35,21 @@ TEST(Paths, ForceDirectoriesCreatesMissingParentsAndAcceptsExistingFolders) {
     test::WriteFileBytes(dir / "file", "x");
     EXPECT_FALSE(ForceDirectories(dir / "file/sub")); // reported by the answer, never thrown
 }
+
+TEST(Paths, SystemConfigFoldersFollowXdgConfigDirs) {
+    struct Case {
+        const char* value; // nullptr: not set
+        std::vector<std::string> expected;
+    } cases[] = {
+        {nullptr, {"/etc/xdg/app"}},
+        {"", {"/etc/xdg/app"}},
+        {"/school:/etc/xdg", {"/school/app", "/etc/xdg/app"}},
+        // Relative and empty entries are ignored.
+        {"relative:/a::/b", {"/a/app", "/b/app"}},
+        {"relative", {}},
+    };
+    for (const Case& c : cases) {
+        test::TScopedEnv env("XDG_CONFIG_DIRS", c.value);
+        EXPECT_EQ(SystemConfigFolders("app"), c.expected) << (c.value ? c.value : "(unset)");
+    }
+}

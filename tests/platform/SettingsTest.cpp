@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 using namespace mz;
 
 namespace {
@@ -99,4 +101,76 @@ TEST(Settings, AWrittenValueIsTheOneReadBackAndNoOtherLineIsLost) {
         EXPECT_TRUE(back.ReadBool("Général", "Fenêtre", false)) << c.original;
         EXPECT_EQ(back.ReadInteger("Général", "Couleur", 32), 16) << c.original;
     }
+}
+
+TEST(Settings, AByteOrderMarkHidesNothingAndIsKeptWhenTheFileIsUpdated) {
+    test::TTempDir dir;
+    const std::string path = dir / "mazurelle.ini";
+    test::WriteFileBytes(path, "\xEF\xBB\xBF[Général]\nFenêtre=1\nCouleur=16\n");
+    TSettingsFile f(path);
+    EXPECT_TRUE(f.ReadBool("Général", "Fenêtre", false));
+    EXPECT_EQ(f.ReadInteger("Général", "Couleur", 32), 16);
+    f.WriteInteger("Général", "Couleur", 8);
+    // The same section updated in place: no second one appended after it.
+    EXPECT_EQ(test::ReadFileBytes(path), "\xEF\xBB\xBF[Général]\r\nFenêtre=1\r\nCouleur=8\r\n");
+}
+
+TEST(Settings, TheFileIsFoundWhateverTheCaseOfItsName) {
+    test::TTempDir dir;
+    EXPECT_EQ(SettingsFileIn(dir.Path()), dir / "mazurelle.ini"); // where a new one goes
+    test::WriteFileBytes(dir / "MAZURELLE.INI", File("1", "16"));
+    const std::string path = SettingsFileIn(dir.Path());
+    EXPECT_EQ(path, dir / "MAZURELLE.INI");
+    TSettingsFile f(path);
+    EXPECT_EQ(f.ReadInteger("Général", "Couleur", 32), 16);
+    f.WriteInteger("Général", "Couleur", 8);
+    EXPECT_EQ(test::ReadFileBytes(dir / "MAZURELLE.INI"), File("1", "8"));
+    EXPECT_FALSE(std::filesystem::exists(dir / "mazurelle.ini"));
+}
+
+TEST(Settings, EachKeyComesFromTheFirstFileThatHoldsIt) {
+    // The user's own file, then the system-wide ones in order; "-" for a missing key.
+    struct Case {
+        const char* own;
+        const char* shared;
+        const char* later;
+        int windowed, depth, pictures;
+        bool bothAnswered;
+    } cases[] = {
+        {"", "", "", 0, 32, 1, false},
+        {"", "Fenêtre=1\nCouleur=16\n", "", 1, 16, 1, true},
+        {"Fenêtre=0\n", "Fenêtre=1\nCouleur=16\n", "", 0, 16, 1, true},
+        {"Couleur=8\n", "Fenêtre=1\n", "Couleur=16\nImages=0\n", 1, 8, 0, true},
+        {"", "Fenêtre=1\n", "", 1, 32, 1, false},
+        // A value the own file cannot read gives the default; it does not pass to the next file.
+        {"Couleur=abc\n", "Couleur=16\nFenêtre=1\n", "", 1, 32, 1, true},
+        {"Images=1\n", "Images=0\n", "", 0, 32, 1, false},
+    };
+    for (const Case& c : cases) {
+        std::vector<TSettingsFile> files;
+        for (const char* body : {c.own, c.shared, c.later})
+            files.push_back(TSettingsFile::FromText(std::string("[Général]\n") + body));
+        const TSettings s(std::move(files));
+        const std::string what = std::string(c.own) + "|" + c.shared + "|" + c.later;
+        EXPECT_EQ(s.ReadBool(SettingsSection, KeyWindowed, false), c.windowed != 0) << what;
+        EXPECT_EQ(s.ReadInteger(SettingsSection, KeyDepth, 32), c.depth) << what;
+        EXPECT_EQ(s.ReadBool(SettingsSection, KeyDrawingPictures, true), c.pictures != 0) << what;
+        EXPECT_EQ(s.Holds(SettingsSection, KeyWindowed) && s.Holds(SettingsSection, KeyDepth),
+                  c.bothAnswered)
+            << what;
+    }
+}
+
+TEST(Settings, FoldersAreReadInOrderAndMissingFilesCountAsEmpty) {
+    test::TTempDir dir;
+    std::filesystem::create_directories(dir / "own");
+    std::filesystem::create_directories(dir / "school");
+    test::WriteFileBytes(dir / "school/Mazurelle.ini", File("1", "16"));
+    const TSettings s = TSettings::FromFolders({dir / "own", dir / "nowhere", dir / "school"});
+    EXPECT_TRUE(s.ReadBool(SettingsSection, KeyWindowed, false));
+    EXPECT_EQ(s.ReadInteger(SettingsSection, KeyDepth, 32), 16);
+    test::WriteFileBytes(dir / "own/mazurelle.ini", File("0", "8"));
+    const TSettings again = TSettings::FromFolders({dir / "own", dir / "school"});
+    EXPECT_FALSE(again.ReadBool(SettingsSection, KeyWindowed, true));
+    EXPECT_EQ(again.ReadInteger(SettingsSection, KeyDepth, 32), 8);
 }

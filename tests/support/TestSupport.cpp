@@ -5,12 +5,32 @@
 #include <fstream>
 #include <iterator>
 #include <stdexcept>
+#include <unistd.h>
 
 namespace mz::test {
 
 namespace {
+// A home of the test run's own: nothing a test saves (settings, drawings, the pictures left for
+// the parents) may land in the real user's folders, and no system-wide settings of this machine
+// may change what a test sees.
+// A child forked by a death test that ends with exit() must not take it away from its parent.
+const TTempDir& TestHome() {
+    static const pid_t owner = getpid();
+    static TTempDir* home = new TTempDir;
+    static const struct TRemover {
+        ~TRemover() {
+            if (getpid() == owner) delete home;
+        }
+    } remover{};
+    return *home;
+}
+
 // Headless by default: the off-screen video driver, and the folders of this build.
 const bool EnvironmentReady = [] {
+    setenv("HOME", TestHome().Path().c_str(), 1);
+    setenv("XDG_CONFIG_DIRS", (TestHome() / "xdg").c_str(), 1);
+    for (const char* name : {"XDG_CONFIG_HOME", "XDG_DATA_HOME", "XDG_PICTURES_DIR"})
+        unsetenv(name);
     setenv("SDL_VIDEODRIVER", "dummy", 0);
     setenv("SDL_AUDIODRIVER", "dummy", 0);
     setenv("MZ_SOURCE_DIR", MZ_TEST_SOURCE_DIR, 0);
@@ -50,6 +70,21 @@ Bitmap BitmapFromRows(const std::vector<std::string>& rows,
             if (!found) throw std::runtime_error(std::string("no colour for '") + c + "'");
         }
     return b;
+}
+
+TScopedEnv::TScopedEnv(const char* name, const char* value) : FName(name) {
+    if (const char* old = std::getenv(name)) FOld = old;
+    if (value)
+        setenv(name, value, 1);
+    else
+        unsetenv(name);
+}
+
+TScopedEnv::~TScopedEnv() {
+    if (FOld)
+        setenv(FName.c_str(), FOld->c_str(), 1);
+    else
+        unsetenv(FName.c_str());
 }
 
 std::string ReadFileBytes(const std::string& path) {

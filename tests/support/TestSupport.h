@@ -3,6 +3,7 @@
 
 #include "platform/Bitmap.h"
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -26,6 +27,20 @@ class TTempDir {
 // (e.g. {'.', 0xFFFFFF}, {'#', 0}). Makes small fixtures readable in the test itself.
 Bitmap BitmapFromRows(const std::vector<std::string>& rows,
                       const std::vector<std::pair<char, TColor>>& legend);
+
+// Sets an environment variable (or unsets it, for nullptr) for the life of the object, then
+// puts back what was there.
+class TScopedEnv {
+  public:
+    TScopedEnv(const char* name, const char* value);
+    ~TScopedEnv();
+    TScopedEnv(const TScopedEnv&) = delete;
+    TScopedEnv& operator=(const TScopedEnv&) = delete;
+
+  private:
+    std::string FName;
+    std::optional<std::string> FOld;
+};
 
 std::string ReadFileBytes(const std::string& path);
 void WriteFileBytes(const std::string& path, const std::string& bytes);

@@ -42,7 +42,7 @@ class ConfigGateTest : public UiTest {
                                  },
                                  [this](TfrmConfig& d) {
                                      Seen.push_back("dialog");
-                                     EXPECT_EQ(d.SettingsPath(), Folder / "mazurelle.ini");
+                                     EXPECT_EQ(d.SettingsPath(), ExpectedSettingsPath);
                                      EXPECT_TRUE(FileExists(d.BannerPath()));
                                      // Nothing of the program is built while it asks.
                                      EXPECT_EQ(Form->SplashProgress(), 0);
@@ -57,9 +57,9 @@ class ConfigGateTest : public UiTest {
         SetConfigPrompts(std::move(FOld));
         UiTest::TearDown();
     }
-    void Run(std::vector<std::string> args, std::vector<TAnswer> answers) {
+    void Run(std::vector<std::string> args, std::vector<TAnswer> answers, bool installed = false) {
         Form->FormDestroy();
-        Form = std::make_unique<TfrmScenes>(Folder.Path(), std::move(args));
+        Form = std::make_unique<TfrmScenes>(Folder.Path(), std::move(args), installed);
         Answers = std::move(answers);
         FAnswered = 0;
         Seen.clear();
@@ -71,6 +71,7 @@ class ConfigGateTest : public UiTest {
 
     std::vector<TAnswer> Answers;
     std::vector<std::string> Seen;
+    std::string ExpectedSettingsPath = Folder / "mazurelle.ini";
 
   private:
     size_t FAnswered = 0;
@@ -163,6 +164,123 @@ TEST_F(ConfigGateTest, WithNobodyToAnswerAHeadlessStartDoesNotWait) {
     EXPECT_EQ(Form->FMode, smCompose);
     EXPECT_FALSE(Form->FWindowed); // the defaults: full screen at 32 bits
     EXPECT_EQ(Form->MainDraw.Depth, 32);
+    EXPECT_FALSE(FileExists(Folder / "mazurelle.ini"));
+}
+
+// An installed program: the user's own settings, then the system-wide files a school wrote once
+// for every account.
+TEST_F(ConfigGateTest, SystemWideSettingsThatAnswerBothQuestionsStartANewUserStraightAway) {
+    struct Case {
+        const char* school; // settings lines of the first system-wide folder, "" for no file
+        const char* vendor; // of the second
+        const char* own;    // the user's own file, "" for none
+        Strings args;
+        std::vector<TAnswer> answers;
+        Strings seen;
+        bool windowed;
+        int depth;
+        const char* ownAfter; // the user's file afterwards, "" for none
+    } cases[] = {
+        {"Fenêtre=1\nCouleur=32\n", "", "", {}, {}, {}, true, 32, ""},
+        {"Fenêtre=0\nCouleur=16\n", "", "", {}, {}, {}, false, 16, ""},
+        // Both answers, spread over two files.
+        {"Fenêtre=1\n", "Couleur=16\n", "", {}, {}, {}, true, 16, ""},
+        // Half an answer: the user is asked, and their own file is written.
+        {"Fenêtre=0\n", "", "", {}, {Ok}, {"warning", "dialog"}, true, 32, "1|32"},
+        {"", "", "", {}, {Ok}, {"warning", "dialog"}, true, 32, "1|32"},
+        // The user's own file comes first, key by key.
+        {"Fenêtre=1\nCouleur=16\n", "", "0|8", {}, {}, {}, false, 8, "0|8"},
+        {"Fenêtre=1\nCouleur=16\n",
+         "",
+         "[G\xe9n\xe9ral]\r\nFen\xeatre=0\r\n",
+         {},
+         {},
+         {},
+         false,
+         16,
+         "[G\xe9n\xe9ral]\r\nFen\xeatre=0\r\n"},
+    };
+    auto ownBytes = [](const std::string& spec) {
+        const size_t bar = spec.find('|');
+        return bar == std::string::npos ? spec : File(spec.substr(0, bar), spec.substr(bar + 1));
+    };
+    for (const Case& c : cases) {
+        TTempDir home;
+        TScopedEnv config("XDG_CONFIG_HOME", (home / "config").c_str());
+        TScopedEnv data("XDG_DATA_HOME", (home / "data").c_str());
+        TScopedEnv dirs("XDG_CONFIG_DIRS", (home / "school:" + home / "vendor").c_str());
+        for (auto [folder, body] : {std::pair{"school", c.school}, std::pair{"vendor", c.vendor}})
+            if (*body) {
+                std::filesystem::create_directories(home / (folder + std::string("/mazurelle")));
+                WriteFileBytes(home / (folder + std::string("/mazurelle/mazurelle.ini")),
+                               std::string("[Général]\n") + body);
+            }
+        const std::string own = home / "config/mazurelle/mazurelle.ini";
+        if (*c.own) {
+            std::filesystem::create_directories(home / "config/mazurelle");
+            WriteFileBytes(own, ownBytes(c.own));
+        }
+        ExpectedSettingsPath = own;
+        const std::string trace = std::string(c.school) + "|" + c.vendor + "|" + c.own;
+        Run(c.args, c.answers, true);
+        EXPECT_EQ(Seen, c.seen) << trace;
+        EXPECT_EQ(Form->FMode, smCompose) << trace;
+        EXPECT_EQ(Form->FWindowed, c.windowed) << trace;
+        EXPECT_EQ(Form->MainDraw.Depth, c.depth) << trace;
+        EXPECT_EQ(ReadFileBytes(own), ownBytes(c.ownAfter)) << trace;
+        if (*c.school) { // the school's file is only ever read
+            EXPECT_EQ(ReadFileBytes(home / "school/mazurelle/mazurelle.ini"),
+                      std::string("[Général]\n") + c.school)
+                << trace;
+        }
+    }
+}
+
+TEST_F(ConfigGateTest, ConfigStillWritesTheUsersOwnFileOverTheSystemWideOne) {
+    TTempDir home;
+    TScopedEnv config("XDG_CONFIG_HOME", (home / "config").c_str());
+    TScopedEnv data("XDG_DATA_HOME", (home / "data").c_str());
+    TScopedEnv dirs("XDG_CONFIG_DIRS", (home / "school").c_str());
+    std::filesystem::create_directories(home / "school/mazurelle");
+    const std::string school = File("1", "32");
+    WriteFileBytes(home / "school/mazurelle/mazurelle.ini", school);
+    ExpectedSettingsPath = home / "config/mazurelle/mazurelle.ini";
+    Run({"CONFIG"}, {FullScreen16}, true);
+    EXPECT_EQ(Seen, Strings{"dialog"});
+    EXPECT_EQ(Form->FMode, smQuit);
+    EXPECT_EQ(ReadFileBytes(home / "config/mazurelle/mazurelle.ini"), File("0", "16"));
+    EXPECT_EQ(ReadFileBytes(home / "school/mazurelle/mazurelle.ini"), school);
+    // The next start takes the user's choice.
+    Run({}, {}, true);
+    EXPECT_TRUE(Seen.empty());
+    EXPECT_FALSE(Form->FWindowed);
+    EXPECT_EQ(Form->MainDraw.Depth, 16);
+}
+
+TEST_F(ConfigGateTest, APortableCopyTakesNothingFromTheSystemWideSettings) {
+    TTempDir home;
+    TScopedEnv dirs("XDG_CONFIG_DIRS", (home / "school").c_str());
+    std::filesystem::create_directories(home / "school/mazurelle");
+    WriteFileBytes(home / "school/mazurelle/mazurelle.ini", File("0", "16"));
+    RemoveSettings();
+    Run({}, {Ok});
+    EXPECT_EQ(Seen, (Strings{"warning", "dialog"}));
+    EXPECT_TRUE(Form->FWindowed);
+    EXPECT_EQ(Settings(), File("1", "32"));
+}
+
+TEST_F(ConfigGateTest, AFileNamedInCapitalsIsTheSettingsFile) {
+    RemoveSettings();
+    WriteFileBytes(Folder / "MAZURELLE.INI", "\xEF\xBB\xBF[Général]\nFenêtre=0\nCouleur=16\n");
+    ExpectedSettingsPath = Folder / "MAZURELLE.INI";
+    Run({}, {});
+    EXPECT_TRUE(Seen.empty());
+    EXPECT_FALSE(Form->FWindowed);
+    EXPECT_EQ(Form->MainDraw.Depth, 16);
+    std::filesystem::remove_all(Folder / "WorkDir"); // the dialog comes before anything is built
+    Run({"CONFIG"}, {Ok});
+    EXPECT_EQ(ReadFileBytes(Folder / "MAZURELLE.INI"),
+              "\xEF\xBB\xBF[Général]\r\nFen\xeatre=1\r\nCouleur=32\r\n");
     EXPECT_FALSE(FileExists(Folder / "mazurelle.ini"));
 }
 

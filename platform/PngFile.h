@@ -1,0 +1,20 @@
+// Pictures written as PNG files, for other programs to show (the drawings left in the user's
+// Pictures folder).
+#pragma once
+
+#include "platform/Bitmap.h"
+
+#include <string>
+
+namespace mz {
+
+// Writes the bitmap as an 8-bit RGB PNG at `path`, whole or not at all: the data goes to a new
+// file beside it (created fresh, never through an existing name or link), reaches the disk,
+// and only then takes the name, replacing what was there. Fails with "Impossible d'écrire dans
+// <path>" and the reason; the old file, if any, is then left as it was.
+void SavePngFile(const Bitmap& picture, const std::string& path);
+
+// The picture of a PNG file, or an empty bitmap when it cannot be read as one.
+Bitmap LoadPngFile(const std::string& path);
+
+} // namespace mz

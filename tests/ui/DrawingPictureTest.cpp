@@ -1,0 +1,171 @@
+// The picture of each saved drawing left in the user's Pictures folder for the parents.
+#include "ui/UiFixture.h"
+
+#include "document/Undo.h"
+#include "platform/Paths.h"
+#include "platform/PngFile.h"
+#include "ui/DrawingPicture.h"
+
+#include <algorithm>
+#include <filesystem>
+#include <functional>
+#include <set>
+
+using namespace mz;
+using namespace mz::test;
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr TColor Red = 0x0000FF, Green = 0x00FF00;
+
+struct TPoint {
+    int x, y;
+};
+
+// A point of the picture that is neither its background (pixel (0, 0)) nor an outline.
+TPoint OpaquePoint(const Bitmap& p) {
+    for (int y = p.Height() / 2; y < p.Height(); ++y)
+        for (int x = p.Width() / 4; x < p.Width(); ++x)
+            if (p.Pixel(x, y) != p.Pixel(0, 0) && p.Pixel(x, y) != clBlack) return {x, y};
+    ADD_FAILURE() << "no opaque point";
+    return {0, 0};
+}
+
+class DrawingPictureTest : public UiTest {
+  protected:
+    void TearDown() override {
+        UndoAvailable = false;
+        UiTest::TearDown();
+    }
+    void StartWith(const std::string& extraSettings) {
+        Folder.Settings("[G\xe9n\xe9ral]\r\nFen\xeatre=1\r\nCouleur=32\r\n" + extraSettings);
+        GalleryThumbs = {};
+        GalleryBigThumbs = {};
+        SaveArmedSlot = NoSlot;
+        Start();
+    }
+    // An object of the current scene dropped with its centre at (x, y).
+    TPlacedObject& PlaceAt(int x, int y) {
+        Click(270, 540);
+        Move(x, y);
+        Click(x, y);
+        return Drawing.Objects->back();
+    }
+    void SaveInto(int slot, const std::vector<std::pair<int, int>>& slotPoints) {
+        Click(700, 100); // the save button
+        ASSERT_EQ(Form->FMode, smSave);
+        for (auto [x, y] : slotPoints) {
+            Move(x, y);
+            Guarded([&] { Form->MainDrawMouseUp(TMouseButton::mbLeft, x, y); });
+        }
+    }
+    std::set<std::string> PictureFolderEntries() const {
+        std::set<std::string> names;
+        std::error_code ec;
+        for (fs::directory_iterator it(Pictures / "Mazurelle", ec), end; !ec && it != end;
+             it.increment(ec))
+            names.insert(it->path().filename().string());
+        return names;
+    }
+
+    TTempDir Pictures;
+    TScopedEnv PicturesDir{"XDG_PICTURES_DIR", Pictures.Path().c_str()};
+};
+
+const std::pair<int, int> Slot2{215, 80};
+
+} // namespace
+
+TEST_F(DrawingPictureTest, ASaveIntoSlotTwoLeavesItsPictureAsTheCompositionScreenShowsIt) {
+    StartWith("");
+    Click(100, 540); // the scene
+    const TPlacedObject coloured = PlaceAt(200, 200);
+    Form->FPictureStyle = 2; // the next one in line art
+    const TPlacedObject outlined = PlaceAt(450, 300);
+    SaveInto(2, {Slot2});
+    ASSERT_EQ(Form->FMode, smCompose);
+    EXPECT_TRUE(Boxes.Messages.empty());
+    EXPECT_TRUE(FileExists(Form->SlotPath(2)));
+
+    const std::string path = Pictures / "Mazurelle/dessin-2.png";
+    EXPECT_EQ(DrawingPicturePath(2), path);
+    const Bitmap picture = LoadPngFile(path);
+    ASSERT_EQ(picture.Width(), 640);
+    ASSERT_EQ(picture.Height(), 480);
+    EXPECT_EQ(PictureFolderEntries(), std::set<std::string>{"dessin-2.png"}); // nothing left over
+
+    // The back buffer was given back as the screen drew it: the same as a fresh redraw.
+    const Bitmap shown = Form->MainDraw.Surface();
+    Form->RedrawScreen(false);
+    EXPECT_TRUE(shown.SamePixels(Form->MainDraw.Surface()));
+    // Each object in its own look where it was placed, and the scene around them.
+    for (const TPlacedObject* o : {&coloured, &outlined}) {
+        const TPoint p = OpaquePoint(o->Picture);
+        EXPECT_EQ(picture.Pixel(o->Left + p.x, o->Top + p.y), o->Picture.Pixel(p.x, p.y));
+        for (int y = o->Top; y < o->Top + o->Height; ++y)
+            for (int x = o->Left; x < o->Left + o->Width; ++x)
+                if (picture.InBounds(x, y) && picture.Pixel(x, y) != shown.Pixel(x, y)) {
+                    ADD_FAILURE() << "differs from the screen at " << x << "," << y;
+                    return;
+                }
+    }
+    EXPECT_FALSE(outlined.Picture.SamePixels(coloured.Picture));
+    EXPECT_EQ(picture.Pixel(5, 470), Drawing.Canvas->Pixel(5, 470));
+}
+
+TEST_F(DrawingPictureTest, SavingTheSlotAgainReplacesItsPicture) {
+    StartWith("");
+    Drawing.Canvas->Fill(Red);
+    SaveInto(2, {Slot2});
+    EXPECT_EQ(LoadPngFile(Pictures / "Mazurelle/dessin-2.png").Pixel(320, 240), Red);
+    Drawing.Canvas->Fill(Green);
+    SaveInto(2, {Slot2, Slot2}); // an occupied slot: the second click overwrites
+    ASSERT_EQ(Form->FMode, smCompose);
+    EXPECT_EQ(LoadPngFile(Pictures / "Mazurelle/dessin-2.png").Pixel(320, 240), Green);
+    EXPECT_EQ(PictureFolderEntries(), std::set<std::string>{"dessin-2.png"});
+}
+
+TEST_F(DrawingPictureTest, ImagesZeroInTheSettingsLeavesNoPicture) {
+    StartWith("Images=0\r\n");
+    SaveInto(2, {Slot2});
+    ASSERT_EQ(Form->FMode, smCompose);
+    EXPECT_TRUE(FileExists(Form->SlotPath(2)));
+    EXPECT_FALSE(fs::exists(Pictures / "Mazurelle"));
+}
+
+TEST_F(DrawingPictureTest, APictureThatCannotBeWrittenIsLoggedAndTheSaveStands) {
+    struct Case {
+        const char* what;
+        std::function<void()> spoil;
+        std::set<std::string> left; // in the Mazurelle folder afterwards
+    } cases[] = {
+        {"the Pictures folder is a file",
+         [this] {
+             fs::remove_all(Pictures.Path());
+             WriteFileBytes(Pictures.Path(), "not a folder");
+         },
+         {}},
+        {"the picture's name is taken by a folder",
+         [this] { fs::create_directories(Pictures / "Mazurelle/dessin-2.png/inside"); },
+         {"dessin-2.png"}},
+    };
+    StartWith("");
+    for (const Case& c : cases) {
+        fs::remove_all(Pictures.Path());
+        fs::create_directories(Pictures.Path());
+        fs::remove(Form->SlotPath(2));
+        c.spoil();
+        ::testing::internal::CaptureStderr();
+        SaveInto(2, {Slot2});
+        const std::string log = ::testing::internal::GetCapturedStderr();
+        EXPECT_TRUE(Boxes.Messages.empty()) << c.what;
+        EXPECT_EQ(Form->FMode, smCompose) << c.what;
+        EXPECT_TRUE(FileExists(Form->SlotPath(2))) << c.what;
+        EXPECT_NE(log.find("dessin 2"), std::string::npos) << c.what << ": " << log;
+        EXPECT_EQ(std::count(log.begin(), log.end(), '\n'), 1) << c.what << ": " << log;
+        EXPECT_EQ(PictureFolderEntries(), c.left) << c.what; // no temporary file left behind
+    }
+    fs::remove_all(Pictures.Path());
+    fs::create_directories(Pictures.Path()); // as the fixture made it
+}
