@@ -21,27 +21,42 @@ fail() { echo "FAIL: $*" >&2; exit 1; }
 # start_x WIDTH HEIGHT: a fresh X server with openbox, on a display number the server picks
 # itself (lock files left by killed servers would mislead a search by lock file).
 start_x() {
+  local attempt
+  for attempt in 1 2 3; do
+    try_start_x "$@" && return 0
+    # A server or window manager that did not come up is left and another one started: on a
+    # loaded machine openbox now and then cannot open a display that has just answered.
+    echo "start_x: attempt $attempt: $X_FAILURE" >&2
+    kill -9 "${X_PIDS[@]}" 2>/dev/null || true
+  done
+  fail "no X server with a window manager: $X_FAILURE"
+}
+try_start_x() {
   rm -f "$WORK/display"
-  Xvfb -displayfd 3 -screen 0 "${1}x${2}x24" -nolisten tcp 3>"$WORK/display" >/dev/null 2>&1 &
+  X_PIDS=()
+  Xvfb -displayfd 3 -screen 0 "${1}x${2}x24" -nolisten tcp 3>"$WORK/display" >"$WORK/xvfb.log" 2>&1 &
+  X_PIDS+=($!)
   PIDS+=($!)
   for _ in $(seq 300); do [ -s "$WORK/display" ] && break; sleep 0.1; done
-  [ -s "$WORK/display" ] || fail "Xvfb did not start"
+  [ -s "$WORK/display" ] || { X_FAILURE="Xvfb did not start: $(cat "$WORK/xvfb.log")"; return 1; }
   export DISPLAY=:$(head -n1 "$WORK/display")
   for _ in $(seq 200); do xdpyinfo >/dev/null 2>&1 && break; sleep 0.1; done
-  xdpyinfo >/dev/null 2>&1 || fail "Xvfb did not answer"
+  xdpyinfo >/dev/null 2>&1 || { X_FAILURE="Xvfb did not answer on $DISPLAY"; return 1; }
   [ "${NO_WM:-}" = 1 ] && return 0
   openbox >"$WORK/openbox.log" 2>&1 &
   local wm=$!
+  X_PIDS+=($wm)
   PIDS+=($wm)
   # The window manager is ready once it has announced itself on the root window; before that
   # a window it should manage (a box to focus, a full-screen window) would be mishandled. A
   # loaded machine may take many seconds to get there.
   for _ in $(seq 600); do
     xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' && return 0
-    kill -0 "$wm" 2>/dev/null || fail "openbox ended: $(cat "$WORK/openbox.log")"
+    kill -0 "$wm" 2>/dev/null || { X_FAILURE="openbox on $DISPLAY ended: $(cat "$WORK/openbox.log")"; return 1; }
     sleep 0.1
   done
-  fail "openbox did not start: $(cat "$WORK/openbox.log")"
+  X_FAILURE="openbox on $DISPLAY did not start: $(cat "$WORK/openbox.log")"
+  return 1
 }
 
 # program_folder: a portable copy of the program (executable + link to its resources).
@@ -222,15 +237,21 @@ summary() {
   [ "$FAILED" -eq 0 ]
 }
 # close_box TITLE [SHOT]: a message box with that title comes (kept as SHOT.png when asked)
-# and goes with Return, pressed once the box has the focus. Pressed only once: a second Return
-# sent while a slow box is closing would reach whatever window comes next.
+# and goes with Return, pressed once the box has the focus. Pressed again only while the box
+# still has the focus: a second Return sent while a slow box is closing would otherwise reach
+# whatever window comes next.
 close_box() {
-  local box
-  box=$(wait_window "$1") || return 1
+  local box _
+  box=$(wait_window "$1") || { echo "close_box: no window '$1'" >&2; return 1; }
   [ -z "${2:-}" ] || shot "$2"
-  focus "$box" || return 1
+  focus "$box" || { echo "close_box: '$1' never took the focus" >&2; return 1; }
   xdotool key Return
-  wait_gone "$box"
+  for _ in 1 2 3; do
+    wait_gone "$box" && return 0
+    has_focus "$box" && xdotool key Return
+  done
+  echo "close_box: '$1' stayed on screen" >&2
+  return 1
 }
 # error_box WHAT: the program's error box (captioned with its title) comes and goes.
 error_box() { close_box "Mazurelle v1.0" "box-$1"; }

@@ -166,8 +166,7 @@ ends_on_quit || fail "did not end cleanly once writable"
 pass
 
 # ---- a first start on an 800x600 display, "Non": the whole screen is taken ----------------
-kill -9 "${PIDS[@]:0:2}" 2>/dev/null || true
-PIDS=()
+stop_all
 start_x 800 600
 rm -f "$INI"
 start_program
