@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds Mazurelle and runs every test: the unit and screen tests,
-# the end-to-end tests of the real program under Xvfb, then the unit and screen tests again
-# under AddressSanitizer and UndefinedBehaviorSanitizer.
+# the end-to-end tests of the real program under Xvfb, the test programs shuffled in one
+# process, a build of the fuzz targets, then the unit and screen tests again under
+# AddressSanitizer and UndefinedBehaviorSanitizer.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/deps.sh
@@ -14,6 +15,21 @@ find app bench document fuzz platform tests tools ui -name '*.cpp' -o -name '*.h
 cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
 cmake --build build -j "$jobs"
 (cd build && ctest --output-on-failure -j "$jobs" --timeout 900)
+
+# ctest gives every test a process of its own; each test program must also pass with all its
+# tests shuffled in one process, so that no test leans on another's leftovers (the long random
+# session already ran above).
+for program in mz_platform_tests mz_document_tests mz_ui_tests; do
+  echo "$program, shuffled in one process:"
+  "build/tests/$program" --gtest_shuffle --gtest_random_seed=2 --gtest_filter='-*ALongRandom*' \
+    --gtest_brief=1
+done
+
+# The fuzz targets are built, not run, so that they cannot rot: clang, in a folder of their own.
+CC=clang CXX=clang++ cmake -S . -B build-fuzz -G Ninja -DMZ_FUZZ=ON -DMZ_ART=OFF -DMZ_TESTS=OFF \
+  -DMZ_BENCH=OFF >/dev/null
+cmake --build build-fuzz -j "$jobs" --target mz_fuzz_read_drawing mz_fuzz_settings \
+  mz_fuzz_picture_library
 
 # The sanitizer build reuses the resource tree built above.
 cmake -S . -B build-asan -G Ninja -DCMAKE_BUILD_TYPE=Debug -DMZ_SANITIZE=ON -DMZ_ART=OFF \
