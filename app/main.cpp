@@ -3,8 +3,8 @@
 #include "platform/Error.h"
 #include "platform/InstanceLock.h"
 #include "platform/Paths.h"
-#include "platform/QuitRequest.h"
 #include "platform/ProgramTree.h"
+#include "platform/QuitRequest.h"
 #include "ui/Scenes.h"
 
 #include <csignal>
