@@ -200,9 +200,9 @@ TEST_F(ConfigGateTest, SystemWideSettingsThatAnswerBothQuestionsStartANewUserStr
          16,
          "[G\xe9n\xe9ral]\r\nFen\xeatre=0\r\n"},
     };
-    auto ownBytes = [](const std::string& spec) {
-        const size_t bar = spec.find('|');
-        return bar == std::string::npos ? spec : File(spec.substr(0, bar), spec.substr(bar + 1));
+    auto ownBytes = [](const std::string& desc) {
+        const size_t bar = desc.find('|');
+        return bar == std::string::npos ? desc : File(desc.substr(0, bar), desc.substr(bar + 1));
     };
     for (const Case& c : cases) {
         TTempDir home;
