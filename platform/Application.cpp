@@ -139,32 +139,6 @@ void TApplication::ProcessMessages() {
         Dispatch(&e);
 }
 
-bool HasRealDisplay() {
-    const char* driver = SDL_GetCurrentVideoDriver();
-    if (driver) return std::strcmp(driver, "dummy") != 0 && std::strcmp(driver, "offscreen") != 0;
-    const char* env = std::getenv("SDL_VIDEODRIVER");
-    return !(env && (std::strcmp(env, "dummy") == 0 || std::strcmp(env, "offscreen") == 0));
-}
-
-bool OpenDisplay(std::string& why) {
-    if (SDL_WasInit(SDL_INIT_VIDEO)) return true;
-    if (!StartVideo(why)) return false;
-    // Without a desktop SDL may settle for a driver that shows nothing (a console or an
-    // off-screen one): the program would then run with no window at all. Only the tests ask
-    // for the off-screen driver, by name.
-    const char* driver = SDL_GetCurrentVideoDriver();
-    const char* asked = std::getenv("SDL_VIDEODRIVER");
-    const bool desktop =
-        driver && (std::strcmp(driver, "x11") == 0 || std::strcmp(driver, "wayland") == 0);
-    const bool requested = driver && asked && *asked && std::strstr(asked, driver) != nullptr;
-    if (!desktop && !requested) {
-        why = std::string("aucun bureau graphique (pilote ") + (driver ? driver : "aucun") + ")";
-        SDL_QuitSubSystem(SDL_INIT_VIDEO);
-        return false;
-    }
-    return true;
-}
-
 void UseRealErrorBox(TSurfaceControl& surface) {
     TApplication::Instance().SetSurface(&surface);
     SetErrorBoxHandler([](const std::string& message) {

@@ -2,6 +2,7 @@
 // a platform failure into the error box, and the processing of pending events.
 #pragma once
 
+#include "platform/Display.h"
 #include "platform/Surface.h"
 
 #include <functional>
@@ -63,10 +64,6 @@ class TApplication {
     std::string FLastRedrawFailure; // reported already; forgotten at the next action
 };
 
-// Whether a real display is there (not the off-screen driver of the tests).
-bool HasRealDisplay();
-// Opens the display; false (with the reason in `why`) when no display can be opened.
-bool OpenDisplay(std::string& why);
 // Installs the real error box (error icon, the application title as caption, one OK button)
 // and makes the surface the one the main loop serves.
 void UseRealErrorBox(TSurfaceControl& surface);

@@ -2,6 +2,7 @@
 
 #include "platform/Error.h"
 #include "platform/FileTransaction.h"
+#include "platform/Handles.h"
 #include "platform/SpanFill.h"
 
 #include <SDL.h>
@@ -179,11 +180,6 @@ void Bitmap::MirrorHorizontally() {
 // ---- BMP files -------------------------------------------------------------------------
 
 namespace {
-struct TSurfaceDeleter {
-    void operator()(SDL_Surface* s) const { SDL_FreeSurface(s); }
-};
-using TSurfacePtr = std::unique_ptr<SDL_Surface, TSurfaceDeleter>;
-
 void Put16(std::vector<std::uint8_t>& v, unsigned x) {
     v.push_back(x & 0xFF);
     v.push_back((x >> 8) & 0xFF);
@@ -247,9 +243,9 @@ bool PlausibleBmpHeader(const std::vector<std::uint8_t>& bytes) {
 void Bitmap::LoadFromBmpBytes(const std::vector<std::uint8_t>& bytes, const std::string& what) {
     if (!PlausibleBmpHeader(bytes)) Fail(MsgDamagedFile(what, "image BMP illisible"));
     SDL_RWops* rw = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
-    TSurfacePtr loaded(rw ? SDL_LoadBMP_RW(rw, 1) : nullptr);
+    TSdlSurface loaded(rw ? SDL_LoadBMP_RW(rw, 1) : nullptr);
     if (!loaded) Fail(MsgDamagedFile(what, "image BMP illisible"));
-    TSurfacePtr conv(SDL_ConvertSurfaceFormat(loaded.get(), SDL_PIXELFORMAT_XBGR8888, 0));
+    TSdlSurface conv(SDL_ConvertSurfaceFormat(loaded.get(), SDL_PIXELFORMAT_XBGR8888, 0));
     if (!conv) Fail(MsgDamagedFile(what, "image BMP illisible"));
     const int w = conv->w, h = conv->h;
     std::vector<TColor> pixels(static_cast<size_t>(w) * h);

@@ -2,16 +2,13 @@
 // fills and hit tests compare colours directly with no conversion.
 #pragma once
 
+#include "platform/Color.h"
+
 #include <cstdint>
 #include <string>
 #include <vector>
 
 namespace mz {
-
-using TColor = std::uint32_t; // 0x00BBGGRR; the top byte is always 0
-
-constexpr TColor clBlack = 0x000000;
-constexpr TColor clWhite = 0xFFFFFF;
 
 struct TRect {
     int Left = 0, Top = 0, Right = 0, Bottom = 0; // right and bottom exclusive

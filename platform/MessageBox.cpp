@@ -1,6 +1,7 @@
 #include "platform/MessageBox.h"
 
-#include "platform/Application.h"
+#include "platform/DesktopIdentity.h"
+#include "platform/Display.h"
 #include "platform/Paths.h"
 #include "platform/QuitRequest.h"
 
@@ -14,12 +15,6 @@
 #include <memory>
 
 namespace mz {
-
-const char* const WindowClass = "org.mazurelle.Mazurelle";
-
-std::string IconPath() {
-    return ResolvePath(ExecutableDir(), "\\res\\ui\\icon-64.png");
-}
 
 namespace {
 // FLTK waits in loops of its own while a dialog or a box is open, where the main loop never

@@ -17,10 +17,4 @@ bool ShowMessageBox(TBoxIcon icon, const std::string& caption, const std::string
 // before the first FLTK window is shown.
 void PrepareDesktopWindows();
 
-// The window class the desktop entry names (StartupWMClass), so docks group the program's
-// windows under its icon; also its application id.
-extern const char* const WindowClass;
-// The program's icon, 64x64, in its resource tree.
-std::string IconPath();
-
 } // namespace mz

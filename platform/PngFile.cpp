@@ -1,5 +1,6 @@
 #include "platform/PngFile.h"
 
+#include "platform/CairoImage.h"
 #include "platform/Error.h"
 
 #include <cairo.h>
@@ -15,11 +16,6 @@
 namespace mz {
 
 namespace {
-
-struct TSurfaceFree {
-    void operator()(cairo_surface_t* s) const { cairo_surface_destroy(s); }
-};
-using TCairoSurface = std::unique_ptr<cairo_surface_t, TSurfaceFree>;
 
 class TFileDescriptor {
   public:
@@ -50,26 +46,6 @@ cairo_status_t WriteAll(void* closure, const unsigned char* data, unsigned int l
     return CAIRO_STATUS_SUCCESS;
 }
 
-// Our pixels are 0x00BBGGRR; cairo's RGB24 wants 0x00RRGGBB.
-TCairoSurface ToCairo(const Bitmap& picture) {
-    TCairoSurface surface(
-        cairo_image_surface_create(CAIRO_FORMAT_RGB24, picture.Width(), picture.Height()));
-    if (cairo_surface_status(surface.get()) != CAIRO_STATUS_SUCCESS) return nullptr;
-    cairo_surface_flush(surface.get());
-    unsigned char* data = cairo_image_surface_get_data(surface.get());
-    const int stride = cairo_image_surface_get_stride(surface.get());
-    for (int y = 0; y < picture.Height(); ++y) {
-        auto* row = reinterpret_cast<std::uint32_t*>(data + static_cast<size_t>(y) * stride);
-        const TColor* source = picture.Row(y);
-        for (int x = 0; x < picture.Width(); ++x) {
-            const TColor c = source[x];
-            row[x] = ((c & 0xFFu) << 16) | (c & 0xFF00u) | ((c >> 16) & 0xFFu);
-        }
-    }
-    cairo_surface_mark_dirty(surface.get());
-    return surface;
-}
-
 [[noreturn]] void FailWriting(const std::string& path, int error) {
     Fail(MsgCannotWrite(path) + " (" + std::strerror(error) + ")");
 }
@@ -98,7 +74,7 @@ void SavePngFile(const Bitmap& picture, const std::string& path) {
         FailWriting(path, error);
     };
 
-    const TCairoSurface surface = ToCairo(picture);
+    const TCairoSurface surface = CairoImageOf(picture, TKeyedPixels::Opaque);
     if (!surface) discard(ENOMEM);
     int descriptor = file.Get();
     errno = 0;

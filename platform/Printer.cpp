@@ -3,6 +3,7 @@
 // user's client.conf, or the local scheduler).
 #include "platform/Printer.h"
 
+#include "platform/CairoImage.h"
 #include "platform/Error.h"
 
 #include <cairo-pdf.h>
@@ -67,17 +68,9 @@ struct TDestFreer {
 struct TInfoFreer {
     void operator()(cups_dinfo_t* i) const { cupsFreeDestInfo(i); }
 };
-struct TSurfaceFreer {
-    void operator()(cairo_surface_t* s) const { cairo_surface_destroy(s); }
-};
-struct TCairoFreer {
-    void operator()(cairo_t* c) const { cairo_destroy(c); }
-};
 using THttp = std::unique_ptr<http_t, THttpCloser>;
 using TDest = std::unique_ptr<cups_dest_t, TDestFreer>;
 using TInfo = std::unique_ptr<cups_dinfo_t, TInfoFreer>;
-using TCairoSurface = std::unique_ptr<cairo_surface_t, TSurfaceFreer>;
-using TCairo = std::unique_ptr<cairo_t, TCairoFreer>;
 
 std::string LastCupsError() {
     const char* text = cupsLastErrorString();
@@ -100,28 +93,8 @@ cairo_status_t AppendToString(void* closure, const unsigned char* data, unsigned
 
 // The bitmap as a cairo picture. Its transparent colour, when on, becomes see-through.
 TCairoSurface ToCairo(const Bitmap& bmp) {
-    const bool keyed = bmp.Transparent;
-    const TColor key = keyed ? bmp.TransparentColor() : 0;
-    TCairoSurface image(cairo_image_surface_create(keyed ? CAIRO_FORMAT_ARGB32 : CAIRO_FORMAT_RGB24,
-                                                   bmp.Width(), bmp.Height()));
-    if (cairo_surface_status(image.get()) != CAIRO_STATUS_SUCCESS)
-        Fail(MsgPrintFailed(cairo_status_to_string(cairo_surface_status(image.get()))));
-    cairo_surface_flush(image.get());
-    unsigned char* data = cairo_image_surface_get_data(image.get());
-    const int stride = cairo_image_surface_get_stride(image.get());
-    for (int y = 0; y < bmp.Height(); ++y) {
-        auto* out = reinterpret_cast<std::uint32_t*>(data + static_cast<size_t>(y) * stride);
-        const TColor* in = bmp.Row(y);
-        for (int x = 0; x < bmp.Width(); ++x) {
-            const TColor c = in[x];
-            // 0x00BBGGRR to cairo's native 0xAARRGGBB; a see-through pixel is all zero
-            // (premultiplied).
-            out[x] = keyed && c == key
-                         ? 0u
-                         : 0xFF000000u | (c & 0xFF) << 16 | (c & 0xFF00) | (c >> 16 & 0xFF);
-        }
-    }
-    cairo_surface_mark_dirty(image.get());
+    TCairoSurface image = CairoImageOf(bmp, TKeyedPixels::SeeThrough);
+    if (!image) Fail(MsgPrintFailed(cairo_status_to_string(CAIRO_STATUS_NO_MEMORY)));
     return image;
 }
 

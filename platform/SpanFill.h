@@ -5,7 +5,7 @@
 // taken twice and the work stack never exceeds the area.
 #pragma once
 
-#include "platform/Bitmap.h"
+#include "platform/Color.h"
 
 #include <cstdint>
 #include <vector>

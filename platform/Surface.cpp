@@ -1,7 +1,9 @@
 #include "platform/Surface.h"
 
+#include "platform/DesktopIdentity.h"
+#include "platform/Display.h"
 #include "platform/Error.h"
-#include "platform/MessageBox.h"
+#include "platform/Handles.h"
 #include "platform/Text.h"
 
 #include <FL/Fl_PNG_Image.H>
@@ -22,34 +24,13 @@ namespace mz {
 // ---- display --------------------------------------------------------------------------
 
 struct TSurfaceControl::TDisplay {
-    SDL_Window* Window = nullptr;
+    TSdlWindow Window;
     bool FullScreen = false;
     bool FullScreenRefused = false; // said once; the program then stays in its window
     bool CoveredByHand = false;     // full screen made by sizing the window (no manager)
     int WindowedWidth = SurfaceWidth, WindowedHeight = SurfaceHeight;
-    SDL_Surface* Frame = nullptr; // the surface in the screen's format, before scaling
-    ~TDisplay() {
-        if (Frame) SDL_FreeSurface(Frame);
-        if (Window) SDL_DestroyWindow(Window);
-    }
+    TSdlSurface Frame; // the surface in the screen's format, before scaling; freed first
 };
-
-bool StartVideo(std::string& why) {
-    if (SDL_WasInit(SDL_INIT_VIDEO)) return true;
-    SDL_SetHint(SDL_HINT_VIDEO_MINIMIZE_ON_FOCUS_LOSS, "0");
-    // Every frame is drawn in memory: the window's own shared-memory image is the fastest way
-    // to show it. Left to itself SDL would show it through OpenGL, which means destroying the
-    // window at the first flip to make it again with a GL visual (a visible flicker, and a
-    // window id that changes under the desktop's feet) and loading a GL driver for nothing.
-    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
-    // The desktop entry's class and id, unless the user set others: docks then group the
-    // window under the program's icon.
-    setenv("SDL_VIDEO_X11_WMCLASS", WindowClass, 0);
-    setenv("SDL_VIDEO_WAYLAND_WMCLASS", WindowClass, 0);
-    if (SDL_InitSubSystem(SDL_INIT_VIDEO) == 0) return true;
-    why = SDL_GetError();
-    return false;
-}
 
 namespace {
 void EnsureVideo() {
@@ -75,8 +56,9 @@ void SetWindowIcon(SDL_Window* window) {
     if (png.w() <= 0 || png.d() < 3 || png.count() < 1) return;
     const int w = png.w(), h = png.h(), d = png.d();
     const int pitch = png.ld() ? png.ld() : w * d;
-    SDL_Surface* icon = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_RGBA32);
-    if (!icon) return;
+    const TSdlSurface owned(SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_RGBA32));
+    if (!owned) return;
+    SDL_Surface* icon = owned.get();
     const auto* src = reinterpret_cast<const unsigned char*>(png.data()[0]);
     for (int y = 0; y < h; ++y) {
         auto* dst =
@@ -88,7 +70,6 @@ void SetWindowIcon(SDL_Window* window) {
         }
     }
     SDL_SetWindowIcon(window, icon);
-    SDL_FreeSurface(icon);
 }
 
 // The window's first size: the surface's own, unless the display is smaller.
@@ -179,7 +160,7 @@ TSurfaceControl::TSurfaceControl() : FDisplay(std::make_unique<TDisplay>()) {}
 TSurfaceControl::~TSurfaceControl() = default;
 
 void* TSurfaceControl::WindowHandle() const {
-    return FDisplay->Window;
+    return FDisplay->Window.get();
 }
 
 void TSurfaceControl::Initialize() {
@@ -189,45 +170,46 @@ void TSurfaceControl::Initialize() {
     if (!d.Window) {
         int w = SurfaceWidth, h = SurfaceHeight;
         FirstSize(w, h);
-        d.Window =
+        d.Window.reset(
             SDL_CreateWindow(Caption.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, w, h,
-                             SDL_WINDOW_BORDERLESS | SDL_WINDOW_HIDDEN | SDL_WINDOW_RESIZABLE);
+                             SDL_WINDOW_BORDERLESS | SDL_WINDOW_HIDDEN | SDL_WINDOW_RESIZABLE));
         if (!d.Window) Fail(std::string("Impossible de créer la fenêtre : ") + SDL_GetError());
-        SetWindowIcon(d.Window);
+        SetWindowIcon(d.Window.get());
     }
     // The window keeps its state between a finalisation and the next initialisation: only a
     // change of mode touches it, so an activation after a box does not make the screen blink.
     const bool full = FullScreenOption && !d.FullScreenRefused;
     if (full && !d.FullScreen) {
         // The display keeps its own resolution: the surface is scaled onto it.
-        SDL_ShowWindow(d.Window);
-        SDL_GetWindowSize(d.Window, &d.WindowedWidth, &d.WindowedHeight);
-        const bool set = HasWindowManager(d.Window) &&
-                         SDL_SetWindowFullscreen(d.Window, SDL_WINDOW_FULLSCREEN_DESKTOP) == 0;
-        if (set && CoversDisplay(d.Window)) {
+        SDL_ShowWindow(d.Window.get());
+        SDL_GetWindowSize(d.Window.get(), &d.WindowedWidth, &d.WindowedHeight);
+        const bool set =
+            HasWindowManager(d.Window.get()) &&
+            SDL_SetWindowFullscreen(d.Window.get(), SDL_WINDOW_FULLSCREEN_DESKTOP) == 0;
+        if (set && CoversDisplay(d.Window.get())) {
             d.FullScreen = true;
-        } else if (CoverDisplayByHand(d.Window)) {
+        } else if (CoverDisplayByHand(d.Window.get())) {
             d.FullScreen = d.CoveredByHand = true;
         } else {
             // Full screen cannot be had at all: the program goes on in its window and says so,
             // once; it never tries again in this run.
-            SDL_SetWindowFullscreen(d.Window, 0);
-            SDL_ShowWindow(d.Window);
+            SDL_SetWindowFullscreen(d.Window.get(), 0);
+            SDL_ShowWindow(d.Window.get());
             d.FullScreenRefused = true;
             FInitialized = true;
             ShowErrorBox(MsgDisplayMode(800, 600, Depth));
             return;
         }
     } else if (!full && d.FullScreen) {
-        SDL_SetWindowFullscreen(d.Window, 0);
+        SDL_SetWindowFullscreen(d.Window.get(), 0);
         if (d.CoveredByHand) {
-            SDL_SetWindowSize(d.Window, d.WindowedWidth, d.WindowedHeight);
-            SDL_SetWindowPosition(d.Window, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED);
+            SDL_SetWindowSize(d.Window.get(), d.WindowedWidth, d.WindowedHeight);
+            SDL_SetWindowPosition(d.Window.get(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED);
         }
         d.FullScreen = d.CoveredByHand = false;
     }
-    if (!(SDL_GetWindowFlags(d.Window) & SDL_WINDOW_SHOWN)) SDL_ShowWindow(d.Window);
-    SDL_RaiseWindow(d.Window);
+    if (!(SDL_GetWindowFlags(d.Window.get()) & SDL_WINDOW_SHOWN)) SDL_ShowWindow(d.Window.get());
+    SDL_RaiseWindow(d.Window.get());
     FInitialized = true;
 }
 
@@ -241,15 +223,15 @@ bool TSurfaceControl::FullScreen() const {
 
 void TSurfaceControl::BringToFront() {
     if (!FDisplay->Window) return;
-    if (SDL_GetWindowFlags(FDisplay->Window) & SDL_WINDOW_MINIMIZED)
-        SDL_RestoreWindow(FDisplay->Window);
-    SDL_RaiseWindow(FDisplay->Window);
+    if (SDL_GetWindowFlags(FDisplay->Window.get()) & SDL_WINDOW_MINIMIZED)
+        SDL_RestoreWindow(FDisplay->Window.get());
+    SDL_RaiseWindow(FDisplay->Window.get());
 }
 
 TViewport TSurfaceControl::Viewport() const {
     if (!FDisplay->Window) return FitSurface(SurfaceWidth, SurfaceHeight);
     int w = 0, h = 0;
-    SDL_GetWindowSize(FDisplay->Window, &w, &h);
+    SDL_GetWindowSize(FDisplay->Window.get(), &w, &h);
     return FitSurface(w, h);
 }
 
@@ -301,7 +283,7 @@ void FillBorder(SDL_Surface* screen, const TViewport& v) {
 void TSurfaceControl::Flip() {
     if (!FInitialized || !FDisplay->Window) return;
     TDisplay& d = *FDisplay;
-    SDL_Surface* screen = SDL_GetWindowSurface(d.Window);
+    SDL_Surface* screen = SDL_GetWindowSurface(d.Window.get());
     if (!screen || screen->format->BytesPerPixel != 4) return;
     const int reduceTo = d.FullScreen && (Depth == 8 || Depth == 16) ? Depth : 0;
     const TViewport v = FitSurface(screen->w, screen->h);
@@ -311,22 +293,21 @@ void TSurfaceControl::Flip() {
         ConvertInto(FSurface, screen, v.SourceWidth, v.SourceHeight, reduceTo);
     } else {
         if (!d.Frame || d.Frame->format->format != screen->format->format) {
-            if (d.Frame) SDL_FreeSurface(d.Frame);
-            d.Frame = SDL_CreateRGBSurfaceWithFormat(0, SurfaceWidth, SurfaceHeight, 32,
-                                                     screen->format->format);
+            d.Frame.reset(SDL_CreateRGBSurfaceWithFormat(0, SurfaceWidth, SurfaceHeight, 32,
+                                                         screen->format->format));
             if (!d.Frame) return;
         }
-        ConvertInto(FSurface, d.Frame, SurfaceWidth, SurfaceHeight, reduceTo);
+        ConvertInto(FSurface, d.Frame.get(), SurfaceWidth, SurfaceHeight, reduceTo);
         FillBorder(screen, v);
         SDL_Rect from{0, 0, v.SourceWidth, v.SourceHeight};
         SDL_Rect to{v.Left, v.Top, v.Width, v.Height};
         // A whole factor keeps every pixel crisp; any other is interpolated, so a one-pixel
         // line never comes out one pixel here and two there.
         if (v.Scaling == TScaling::ssNearest ||
-            SDL_SoftStretchLinear(d.Frame, &from, screen, &to) != 0)
-            SDL_SoftStretch(d.Frame, &from, screen, &to);
+            SDL_SoftStretchLinear(d.Frame.get(), &from, screen, &to) != 0)
+            SDL_SoftStretch(d.Frame.get(), &from, screen, &to);
     }
-    SDL_UpdateWindowSurface(d.Window);
+    SDL_UpdateWindowSurface(d.Window.get());
 }
 
 namespace {
@@ -355,7 +336,7 @@ void ToDesktopPixels(std::uint32_t* dst, const TColor* src, int n) {
 
 void TSurfaceControl::FlipRects(const std::vector<TRect>& rects) {
     if (!FInitialized || !FDisplay->Window) return;
-    SDL_Surface* screen = SDL_GetWindowSurface(FDisplay->Window);
+    SDL_Surface* screen = SDL_GetWindowSurface(FDisplay->Window.get());
     if (!screen) return;
     const bool oneToOne = !FDisplay->FullScreen && screen->w == SurfaceWidth &&
                           screen->h == SurfaceHeight &&
@@ -381,7 +362,7 @@ void TSurfaceControl::FlipRects(const std::vector<TRect>& rects) {
     }
     SDL_UnlockSurface(screen);
     if (!shown.empty())
-        SDL_UpdateWindowSurfaceRects(FDisplay->Window, shown.data(),
+        SDL_UpdateWindowSurfaceRects(FDisplay->Window.get(), shown.data(),
                                      static_cast<int>(shown.size()));
 }
 

@@ -4,7 +4,9 @@
 #pragma once
 
 #include "platform/Bitmap.h"
+#include "platform/Font.h"
 #include "platform/PictureLibrary.h"
+#include "platform/SurfaceSize.h"
 #include "platform/Viewport.h"
 
 #include <cstdint>
@@ -14,26 +16,11 @@
 
 namespace mz {
 
-constexpr int SurfaceWidth = 801;
-constexpr int SurfaceHeight = 600;
-
-enum TFontStyle : unsigned { fsNone = 0, fsBold = 1, fsItalic = 2 };
-
-struct TFont {
-    std::string Name = "MS Sans Serif";
-    int Size = 8; // points, at 96 dpi
-    unsigned Style = fsNone;
-    TColor Color = clBlack;
-};
-
 enum class TBrushStyle { Solid, Clear };
 
 struct TSize {
     int cx = 0, cy = 0;
 };
-
-// Starts SDL's video with the program's settings; false with SDL's reason when it cannot.
-bool StartVideo(std::string& why);
 
 class TSurfaceControl {
   public:

@@ -1,7 +1,7 @@
 #include "platform/Text.h"
 
 #include "platform/Error.h"
-#include "platform/Surface.h"
+#include "platform/Handles.h"
 
 #include <SDL.h>
 #include <SDL_ttf.h>
@@ -35,13 +35,9 @@ std::string FontFileFor(const std::string& family, bool bold, bool italic) {
 }
 
 namespace {
-struct TFontDeleter {
-    void operator()(TTF_Font* f) const { TTF_CloseFont(f); }
-};
 
 TTF_Font* OpenFont(const TFont& font) {
-    static std::map<std::tuple<std::string, int, unsigned>, std::unique_ptr<TTF_Font, TFontDeleter>>
-        cache;
+    static std::map<std::tuple<std::string, int, unsigned>, TTtfFont> cache;
     auto key = std::make_tuple(font.Name, font.Size, font.Style);
     auto it = cache.find(key);
     if (it != cache.end()) return it->second.get();
@@ -59,7 +55,7 @@ TTF_Font* OpenFont(const TFont& font) {
         faceStyle.find("Oblique") == std::string::npos)
         style |= TTF_STYLE_ITALIC;
     TTF_SetFontStyle(f, style);
-    cache.emplace(key, std::unique_ptr<TTF_Font, TFontDeleter>(f));
+    cache.emplace(key, TTtfFont(f));
     return f;
 }
 } // namespace
@@ -75,11 +71,13 @@ void DrawText(Bitmap& target, int x, int y, const std::string& utf8, const TFont
               int background) {
     if (utf8.empty()) return;
     TTF_Font* f = OpenFont(font);
-    SDL_Surface* glyphs = TTF_RenderUTF8_Blended(f, utf8.c_str(), SDL_Color{255, 255, 255, 255});
+    const TSdlSurface glyphs(
+        TTF_RenderUTF8_Blended(f, utf8.c_str(), SDL_Color{255, 255, 255, 255}));
     if (!glyphs) return;
-    SDL_Surface* argb = SDL_ConvertSurfaceFormat(glyphs, SDL_PIXELFORMAT_ARGB8888, 0);
-    SDL_FreeSurface(glyphs);
-    if (!argb) return;
+    const TSdlSurface converted(
+        SDL_ConvertSurfaceFormat(glyphs.get(), SDL_PIXELFORMAT_ARGB8888, 0));
+    if (!converted) return;
+    SDL_Surface* argb = converted.get();
     if (background >= 0)
         target.FillRect({x, y, x + argb->w, y + argb->h}, static_cast<TColor>(background));
     const TColor fg = font.Color;
@@ -100,7 +98,6 @@ void DrawText(Bitmap& target, int x, int y, const std::string& utf8, const TFont
         }
     }
     SDL_UnlockSurface(argb);
-    SDL_FreeSurface(argb);
 }
 
 } // namespace mz

@@ -3,13 +3,12 @@
 #pragma once
 
 #include "platform/Bitmap.h"
+#include "platform/Font.h"
 
 #include <string>
 #include <utility>
 
 namespace mz {
-
-struct TFont;
 
 // Writes text with its cell's top-left corner at (x, y). background < 0: clear brush (only the
 // glyphs are drawn); otherwise the text's cell is filled with that colour first.

@@ -1,6 +1,6 @@
 #include "platform/Viewport.h"
 
-#include "platform/Surface.h"
+#include "platform/SurfaceSize.h"
 
 #include <algorithm>
 

@@ -1,5 +1,8 @@
 #include "tools/art/Render.h"
 
+#include "platform/Handles.h"
+#include "platform/PngFile.h"
+
 #include <cairo.h>
 #include <librsvg/rsvg.h>
 
@@ -32,17 +35,16 @@ TRgba RenderSvg(const std::string& path, bool crisp, int width, int height) {
     }
     const int outW = width > 0 ? width : static_cast<int>(std::lround(w));
     const int outH = height > 0 ? height : static_cast<int>(std::lround(h));
-    cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, outW, outH);
-    cairo_t* cr = cairo_create(surface);
-    if (crisp) cairo_set_antialias(cr, CAIRO_ANTIALIAS_NONE);
+    const TCairoSurface owned(cairo_image_surface_create(CAIRO_FORMAT_ARGB32, outW, outH));
+    cairo_surface_t* surface = owned.get();
+    const TCairo cr(cairo_create(surface));
+    if (crisp) cairo_set_antialias(cr.get(), CAIRO_ANTIALIAS_NONE);
     RsvgRectangle viewport{0, 0, static_cast<double>(outW), static_cast<double>(outH)};
-    const bool ok = rsvg_handle_render_document(handle, cr, &viewport, &error);
-    cairo_destroy(cr);
+    const bool ok = rsvg_handle_render_document(handle, cr.get(), &viewport, &error);
     g_object_unref(handle);
     if (!ok) {
         std::string why = error ? error->message : "unknown error";
         if (error) g_error_free(error);
-        cairo_surface_destroy(surface);
         throw std::runtime_error(path + ": " + why);
     }
     cairo_surface_flush(surface);
@@ -67,7 +69,6 @@ TRgba RenderSvg(const std::string& path, bool crisp, int width, int height) {
             out.Pixels[out.Index(x, y)] = a << 24 | b << 16 | g << 8 | r;
         }
     }
-    cairo_surface_destroy(surface);
     return out;
 }
 
@@ -145,21 +146,12 @@ Bitmap Thumbnail(const Bitmap& source, int maxW, int maxH, bool keyed, TColor ke
 }
 
 bool WritePng(const Bitmap& bitmap, const std::string& path) {
-    cairo_surface_t* s =
-        cairo_image_surface_create(CAIRO_FORMAT_RGB24, bitmap.Width(), bitmap.Height());
-    unsigned char* data = cairo_image_surface_get_data(s);
-    const int stride = cairo_image_surface_get_stride(s);
-    for (int y = 0; y < bitmap.Height(); ++y) {
-        auto* row = reinterpret_cast<std::uint32_t*>(data + static_cast<size_t>(y) * stride);
-        for (int x = 0; x < bitmap.Width(); ++x) {
-            const TColor c = bitmap.Pixel(x, y);
-            row[x] = 0xFF000000u | (c & 0xFF) << 16 | (c & 0xFF00) | (c >> 16 & 0xFF);
-        }
+    try {
+        SavePngFile(bitmap, path);
+        return true;
+    } catch (const std::exception&) {
+        return false;
     }
-    cairo_surface_mark_dirty(s);
-    const bool ok = cairo_surface_write_to_png(s, path.c_str()) == CAIRO_STATUS_SUCCESS;
-    cairo_surface_destroy(s);
-    return ok;
 }
 
 } // namespace mz::art
