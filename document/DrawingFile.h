@@ -32,6 +32,10 @@ std::string CompanionBitmapPath(const std::string& drawingPath);
 constexpr int MaxObjectsPerDrawing = 500;
 constexpr int MaxFillMarksPerObject = 1000;
 constexpr int MaxFillMarksPerDrawing = 10000;
+// What the screens may still add so that the drawing stays one the reader accepts: another
+// object, another fill mark on the object at `objectIndex`.
+bool HasRoomForObject(const TDrawing& drawing);
+bool HasRoomForFillMark(const TDrawing& drawing, size_t objectIndex);
 
 // The text part of a drawing file, as WriteDrawing writes it.
 std::vector<std::uint8_t> DrawingFileBytes(const TDrawing& drawing);

@@ -25,6 +25,15 @@ std::string MsgDisplayMode(int width, int height, int depth) {
 std::string MsgDamagedFile(const std::string& path, const std::string& why) {
     return "Le fichier " + path + " est endommagé (" + why + ")";
 }
+std::string MsgDrawingFull(int maxObjects) {
+    return "Le dessin est plein : il a déjà " + std::to_string(maxObjects) +
+           " objets. Jette un objet à la poubelle pour en poser un autre.";
+}
+std::string MsgNoMoreFills(int maxPerObject, int maxPerDrawing) {
+    return "Cet objet ne peut plus recevoir de nouvelle couleur : un objet garde au plus " +
+           std::to_string(maxPerObject) + " coloriages, et un dessin " +
+           std::to_string(maxPerDrawing) + ". Les zones déjà coloriées peuvent changer de couleur.";
+}
 
 std::string DescribeFailure(const std::exception& e) {
     if (dynamic_cast<const EPlatformError*>(&e)) return e.what();

@@ -19,6 +19,9 @@ std::string MsgCannotWrite(const std::string& path); // "Impossible d'écrire da
 std::string MsgImageNotFound(const std::string& name);
 std::string MsgDisplayMode(int width, int height, int depth);
 std::string MsgDamagedFile(const std::string& path, const std::string& why);
+// A drawing at the most objects, or fills, a drawing file may hold.
+std::string MsgDrawingFull(int maxObjects);
+std::string MsgNoMoreFills(int maxPerObject, int maxPerDrawing);
 
 [[noreturn]] void Fail(const std::string& message);
 

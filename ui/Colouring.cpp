@@ -2,8 +2,10 @@
 // the release, whichever button it is.
 #include "ui/Scenes.h"
 
+#include "document/DrawingFile.h"
 #include "document/Regions.h"
 #include "document/Undo.h"
+#include "platform/Error.h"
 #include "ui/SoundCues.h"
 
 namespace mz {
@@ -73,6 +75,12 @@ void Fill(TfrmScenes& f, int x, int y) {
     mark.Colour = f.FCurrentColour;
     mark.TargetColour = static_cast<std::int32_t>(shown);
 
+    // A fill that needs a new mark where the drawing has no room left for one is refused
+    // before anything changes, so the drawing always stays one the program can read back.
+    const int j = mark.ObjectIndex == -1 ? -1 : FindFillMark(Drawing, x, y);
+    if (mark.ObjectIndex != -1 && j == -1 &&
+        !HasRoomForFillMark(Drawing, static_cast<size_t>(mark.ObjectIndex)))
+        Fail(MsgNoMoreFills(MaxFillMarksPerObject, MaxFillMarksPerDrawing));
     SaveUndo(f.FAppDir, f.UndoPath());
     if (mark.ObjectIndex == -1) {
         // The canvas keeps no record of its fills: they live in its pixels.
@@ -82,7 +90,6 @@ void Fill(TfrmScenes& f, int x, int y) {
         TPlacedObject& object = (*Drawing.Objects)[static_cast<size_t>(mark.ObjectIndex)];
         // The region of the first mark is recoloured in place, so clicking one region again
         // and again leaves one mark; any other region gets a mark of its own.
-        const int j = FindFillMark(Drawing, x, y);
         if (j == -1)
             object.Fills.push_back(mark);
         else

@@ -5,6 +5,7 @@
 // areas are drawn, so a point on the edge of a picture belongs to nothing.
 #include "ui/Scenes.h"
 
+#include "document/DrawingFile.h"
 #include "document/Regions.h"
 #include "document/Undo.h"
 #include "platform/Error.h"
@@ -114,6 +115,8 @@ void SetScene(TfrmScenes& f) {
 }
 
 void PlaceObject(TfrmScenes& f, int x, int y) {
+    // A drawing the program could not read back is never made: the object stays in hand.
+    if (!HasRoomForObject(Drawing)) Fail(MsgDrawingFull(MaxObjectsPerDrawing));
     SaveUndo(f.FAppDir, f.UndoPath());
     TPlacedObject object;
     // What the selectors show at the release.

@@ -413,6 +413,42 @@ TEST(DrawingFile, DrawingsBeyondTheLimitsAreRefusedNamingTheFile) {
     }
 }
 
+// The screens ask for room before they add an object or a mark: a drawing the reader accepts
+// has room exactly while one more would still be accepted.
+TEST(DrawingFile, RoomForMoreEndsWhereTheReaderWouldRefuse) {
+    auto read = [](int n, int marksEach) {
+        std::string text = "0\r\n1\r\n";
+        for (int i = 0; i < n; ++i) {
+            text += "0 0 1 10 20 0\r\n" + std::to_string(marksEach) + "\r\n";
+            for (int k = 0; k < marksEach; ++k)
+                text += "255 16777215 0 1 1 11 21\r\n";
+        }
+        TTempDir dir;
+        WriteFileBytes(dir / "drw.drw", text);
+        TDrawing d = NewBlankDrawing();
+        ReadDrawing(FixtureAppDir(), d, dir / "drw.drw", 0);
+        return d;
+    };
+    struct TCase {
+        const char* Name;
+        int Objects, MarksEach;
+        bool RoomForObject, RoomForMark;
+    } const cases[] = {
+        {"one object short of the most", MaxObjectsPerDrawing - 1, 0, true, true},
+        {"the most objects", MaxObjectsPerDrawing, 0, false, true},
+        {"one mark short on an object", 1, MaxFillMarksPerObject - 1, true, true},
+        {"the most marks on an object", 1, MaxFillMarksPerObject, true, false},
+        {"the most marks in all", 20, MaxFillMarksPerDrawing / 20, true, false},
+        {"four marks short in all", 21, 476, true, true},
+    };
+    for (const TCase& c : cases) {
+        const TDrawing d = read(c.Objects, c.MarksEach);
+        ASSERT_EQ(d.Objects->size(), static_cast<size_t>(c.Objects)) << c.Name;
+        EXPECT_EQ(HasRoomForObject(d), c.RoomForObject) << c.Name;
+        EXPECT_EQ(HasRoomForFillMark(d, 0), c.RoomForMark) << c.Name;
+    }
+}
+
 TEST(DrawingFile, APictureFileReplacedOnDiskIsReadAgain) {
     // Pictures are decoded once for all the objects made from them, but never kept stale.
     TTempDir app;

@@ -2,6 +2,7 @@
 // and of objects, the trash and the way back.
 #include "ui/UiFixture.h"
 
+#include "document/DrawingFile.h"
 #include "document/Regions.h"
 #include "document/Undo.h"
 
@@ -331,4 +332,29 @@ TEST_F(ColouringTest, AMissingObjectPictureAtARepaintKeepsTheMarkAndTheSnapshot)
     Guarded([&] { Release(sky.x, sky.y); });
     EXPECT_EQ(Boxes.Messages.size(), 1u);
     EXPECT_EQ(Drawing.Canvas->Pixel(sky.x, sky.y), Green);
+}
+
+// An object at the most marks a drawing file may hold takes no new one, so the drawing always
+// reads back; the regions it already marked still change colour.
+TEST_F(ColouringTest, AnObjectWithNoRoomForAnotherMarkRefusesANewRegionOnly) {
+    TPlacedObject* o = &ComposeSceneWithObject(300, 220);
+    const TPoint body = LocalPointOf(o->Picture, clWhite);
+    const TPoint nose = LocalPointOf(o->Picture, 0xC8B6FF);
+    Choose(Green);
+    Release(o->Left + body.x, o->Top + body.y);
+    ASSERT_EQ(o->Fills.size(), 1u);
+    o->Fills.resize(MaxFillMarksPerObject, o->Fills[0]); // every mark on the body
+    const Bitmap before = o->Picture;
+
+    Choose(Red);
+    Guarded([&] { Release(o->Left + nose.x, o->Top + nose.y); });
+    ASSERT_EQ(Boxes.Messages.size(), 1u);
+    EXPECT_NE(Boxes.Messages[0].find(std::to_string(MaxFillMarksPerObject)), std::string::npos);
+    EXPECT_EQ(o->Fills.size(), static_cast<size_t>(MaxFillMarksPerObject));
+    EXPECT_TRUE(o->Picture.SamePixels(before));
+    EXPECT_EQ(At(o->Left + nose.x, o->Top + nose.y), 0xC8B6FFu);
+
+    Guarded([&] { Release(o->Left + body.x, o->Top + body.y); }); // a marked region: recoloured
+    EXPECT_EQ(Boxes.Messages.size(), 1u);
+    EXPECT_EQ(o->Picture.Pixel(body.x, body.y), Red);
 }

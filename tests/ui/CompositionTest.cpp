@@ -1,6 +1,7 @@
 // The composition screen driven through the mouse handlers, as the events arrive.
 #include "ui/UiFixture.h"
 
+#include "document/DrawingFile.h"
 #include "document/Regions.h"
 #include "document/Undo.h"
 
@@ -606,4 +607,29 @@ TEST_F(CompositionTest, AMissingObjectLibraryStopsTheSceneArrowWithTheHandEmpty)
     EXPECT_EQ(Boxes.Messages.size(), 1u);
     EXPECT_EQ(Form->FSceneIndex, 2);
     EXPECT_EQ(Form->FObjectIndex, 0);
+}
+
+// A drawing with as many objects as a drawing file may hold takes no other: the object stays
+// in hand, with a box, until one is thrown away.
+TEST_F(CompositionTest, AFullDrawingKeepsTheObjectInHandUntilOneIsThrownAway) {
+    TPlacedObject& first = PlaceAt(280, 220);
+    TPlacedObject tiny = first;
+    tiny.Picture = Bitmap(1, 1);
+    tiny.Outline = Bitmap(1, 1);
+    tiny.Width = tiny.Height = 1;
+    tiny.Left = tiny.Top = 0;
+    Drawing.Objects->resize(MaxObjectsPerDrawing, tiny);
+    TakeObject();
+    Move(300, 200);
+    Guarded([&] { Release(300, 200); });
+    ASSERT_EQ(Boxes.Messages.size(), 1u);
+    EXPECT_NE(Boxes.Messages[0].find(std::to_string(MaxObjectsPerDrawing)), std::string::npos);
+    EXPECT_EQ(Drawing.Objects->size(), static_cast<size_t>(MaxObjectsPerDrawing));
+    EXPECT_TRUE(Form->FCarrying);
+
+    Drawing.Objects->pop_back();
+    Guarded([&] { Release(300, 200); });
+    EXPECT_EQ(Boxes.Messages.size(), 1u);
+    EXPECT_EQ(Drawing.Objects->size(), static_cast<size_t>(MaxObjectsPerDrawing));
+    EXPECT_FALSE(Form->FCarrying);
 }
