@@ -7,16 +7,11 @@
 namespace mz {
 
 void TfrmScenes::MainDrawMouseDown(TMouseButton button, int x, int y) {
-    switch (FMode) {
-    case smCompose:
+    // Only two screens answer a press; the others wait for the release.
+    if (FMode == smCompose)
         ComposeMouseDown(button, x, y);
-        break;
-    case smPrint:
+    else if (FMode == smPrint)
         PrintMouseDown(x, y);
-        break;
-    default:
-        break;
-    }
     ToolbarPressStep(x, y);
 }
 
