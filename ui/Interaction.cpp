@@ -17,20 +17,12 @@ void TfrmScenes::MainDrawMouseDown(TMouseButton button, int x, int y) {
 
 void TfrmScenes::MainDrawMouseMove(int x, int y) {
     CursorStep();
-    switch (FMode) {
-    case smPrint:
+    if (FMode == smPrint)
         PrintMouseMove(x, y);
-        break;
-    case smSave:
-    case smLoad:
+    else if (FMode == smSave || FMode == smLoad)
         GalleryMouseMove(x, y);
-        break;
-    case smCompose:
+    else if (FMode == smCompose)
         ComposeMouseMove(x, y);
-        break;
-    default:
-        break;
-    }
     TooltipStep(x, y);
 }
 
