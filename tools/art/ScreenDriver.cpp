@@ -42,6 +42,24 @@ struct TScreenDriver::TFolder {
         std::string pattern = (fs::temp_directory_path() / "mazurelle-art-XXXXXX").string();
         if (!mkdtemp(pattern.data())) Fail("Impossible de créer un dossier temporaire");
         Path = pattern;
+        try {
+            Fill(res);
+        } catch (...) {
+            std::error_code ignored;
+            fs::remove_all(Path, ignored);
+            throw;
+        }
+        // A box the program would show is a failure of the run.
+        FormerBoxes = SetErrorBoxHandler([](const std::string& message) { Fail(message); });
+    }
+    ~TFolder() {
+        SetErrorBoxHandler(FormerBoxes);
+        std::error_code ignored;
+        fs::remove_all(Path, ignored);
+    }
+
+    // res/ showing every entry of `res` but the save slots, and the settings.
+    void Fill(const std::string& res) const {
         const fs::path ownRes = fs::path(Path) / "res";
         fs::create_directories(ownRes / "dessins");
         for (const auto& entry : fs::directory_iterator(res)) {
@@ -56,13 +74,6 @@ struct TScreenDriver::TFolder {
         settings.WriteInteger(SettingsSection, KeySound, 0);
         settings.WriteInteger(SettingsSection, KeyVoice, 0);
         settings.WriteInteger(SettingsSection, KeyDrawingPictures, 0);
-        // A box the program would show is a failure of the run.
-        FormerBoxes = SetErrorBoxHandler([](const std::string& message) { Fail(message); });
-    }
-    ~TFolder() {
-        SetErrorBoxHandler(FormerBoxes);
-        std::error_code ignored;
-        fs::remove_all(Path, ignored);
     }
 };
 
