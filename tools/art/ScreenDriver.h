@@ -42,9 +42,7 @@ class TScreenDriver {
     // slots, which are its own and empty; the form started there as the program starts it,
     // windowed, silent, leaving no pictures for the parents. Throws on failure.
     explicit TScreenDriver(const std::string& res);
-    ~TScreenDriver();
-    TScreenDriver(const TScreenDriver&) = delete;
-    TScreenDriver& operator=(const TScreenDriver&) = delete;
+    ~TScreenDriver(); // and neither copied nor moved: the form reports to this driver
 
     // From the composition screen: to `screen` (the print screen over the composition screen),
     // shown afresh, and back. `beforeShot` runs on `screen` just before the shot is taken, as
