@@ -10,42 +10,15 @@
 
 namespace mz {
 
-const std::array<TSwatch, 16> PaletteSwatches = {{
-    {34, 73, 1, 0x00FF00},
-    {89, 117, 1, 0xFFFF00},
-    {125, 160, 1, 0xFF00FF},
-    {169, 206, 1, 0xCCCCCC},
-    {212, 249, 1, 0x00FFFF},
-    {256, 293, 1, 0x0000FF},
-    {301, 337, 1, 0xFF0000},
-    {344, 382, 1, 0xFFFFFF},
-    {34, 73, 2, 0x006600},
-    {89, 117, 2, 0x660000},
-    {125, 160, 2, 0x660066},
-    {169, 206, 2, 0x666666},
-    {212, 249, 2, 0x006666},
-    {256, 293, 2, 0x000066},
-    {301, 337, 2, 0x666600},
-    {344, 382, 2, 0x99CCFF},
-}};
-
 namespace {
-
-constexpr int PaletteLeft = 30, PaletteTop = 496;
-
-bool In(int x, int y, int left, int right, int top, int bottom) {
-    return left < x && x < right && top < y && y < bottom;
-}
 
 // The swatch colours are this screen's constants, not read from the picture; the picture only
 // tells the borders and gaps (black) from the swatches.
 void ChooseColour(TfrmScenes& f, const TPictureItem& palette, int x, int y) {
-    const int row = 500 < y && y < 537 ? 1 : 543 < y && y < 580 ? 2 : 0;
-    if (row == 0) return;
     for (const TSwatch& swatch : PaletteSwatches) {
-        if (swatch.Row != row || !(swatch.Left < x && x < swatch.Right)) continue;
+        if (!swatch.Area.Contains(x, y)) continue;
         // A point outside the picture counts as black: it shows no swatch.
-        if (palette.Picture.PixelOr(x - PaletteLeft, y - PaletteTop, clBlack) != clBlack)
+        if (palette.Picture.PixelOr(x - PalettePicture.X, y - PalettePicture.Y, clBlack) != clBlack)
             f.FCurrentColour = static_cast<int>(swatch.Colour);
         return;
     }
@@ -105,16 +78,16 @@ void Fill(TfrmScenes& f, int x, int y) {
 } // namespace
 
 void TfrmScenes::ColourMouseUp(TMouseButton /*button: all act alike*/, int x, int y) {
-    const TPictureItem& palette = ToolImages.Find("palette_coloriage");
+    const TPictureItem& palette = ToolImages.Find(PalettePicture.Name);
     // The palette region comes first: whatever its width, a point in it is never taken for
     // the trash or the "Scene" button.
-    if (y > PaletteTop && x < palette.Width() + PaletteLeft) {
+    if (PaletteRegion(palette.Width()).Contains(x, y)) {
         ChooseColour(*this, palette, x, y); // nothing is redrawn: the choice shows nowhere
-    } else if (x < DrawingWidth && y < DrawingHeight) {
+    } else if (DrawingHitArea.Contains(x, y)) {
         Fill(*this, x, y);
-    } else if (In(x, y, 566, 613, 501, 580)) {
+    } else if (TrashArea.Contains(x, y)) {
         TrashClick();
-    } else if (In(x, y, 650, 755, 260, 310)) { // "Scene"
+    } else if (SceneButtonArea.Contains(x, y)) {
         FMode = smCompose;
         RedrawScreen(true);
     }

@@ -1,8 +1,7 @@
 // The composition screen: taking scenes and objects from the selectors, placing, moving and
 // throwing objects away, and clearing the drawing with two presses on the trash.
 //
-// Every control is a fixed rectangle tested by hand; the comparisons are strict, exactly as the
-// areas are drawn, so a point on the edge of a picture belongs to nothing.
+// Every control is a fixed rectangle of the screens' geometry (ui/ScreenGeometry.h).
 #include "ui/Scenes.h"
 
 #include "document/DrawingFile.h"
@@ -18,18 +17,14 @@ namespace mz {
 
 namespace {
 
-bool In(int x, int y, int left, int right, int top, int bottom) {
-    return left < x && x < right && top < y && y < bottom;
-}
-
 bool InDrawingArea(int x, int y) {
-    return x < DrawingWidth && y < DrawingHeight;
+    return DrawingHitArea.Contains(x, y);
 }
 bool OnTrash(int x, int y) {
-    return In(x, y, 566, 613, 501, 580);
+    return TrashArea.Contains(x, y);
 }
 bool OnColouringButton(int x, int y) {
-    return In(x, y, 650, 800, 260, 317);
+    return ColouringArea.Contains(x, y);
 }
 
 TPlacedObject& Selected() {
@@ -169,22 +164,25 @@ void TfrmScenes::TrashClick() {
 // across a change of scene would be placed under the new scene's number with the former
 // scene's picture. The hand is emptied before the new scene's libraries are read, so a failed
 // read cannot leave in hand an object of no scene shown.
+namespace {
+void ShowNewScene(TfrmScenes& f) {
+    f.FCarrying = false;
+    f.LoadSceneObjects(f.FSceneIndex + 1);
+    f.FObjectIndex = 0;
+    f.RedrawScreen(true);
+}
+} // namespace
+
 void TfrmScenes::ScnUpClick() {
     FSceneIndex = FSceneIndex + 1;
     if (FSceneIndex > ScnColImages.Count() - 1) FSceneIndex = 0;
-    FCarrying = false;
-    LoadSceneObjects(FSceneIndex + 1);
-    FObjectIndex = 0;
-    RedrawScreen(true);
+    ShowNewScene(*this);
 }
 
 void TfrmScenes::ScnDownClick() {
     FSceneIndex = FSceneIndex - 1;
     if (FSceneIndex < 0) FSceneIndex = ScnColImages.Count() - 1;
-    FCarrying = false;
-    LoadSceneObjects(FSceneIndex + 1);
-    FObjectIndex = 0;
-    RedrawScreen(true);
+    ShowNewScene(*this);
 }
 
 void TfrmScenes::ObjUpClick() {
@@ -221,37 +219,37 @@ void TfrmScenes::LoadHandPictures() {
 void TfrmScenes::ComposeMouseDown(TMouseButton button, int x, int y) {
     // The first area holding the point is the only one considered, even when its further
     // condition then stops the press.
-    if (In(x, y, 50, 150, 500, 575)) { // scene selector cell
+    if (SceneCellArea.Contains(x, y)) {
         if (SelectedObject != -1) return;
         TrashClicks = 0;
         FCarrying = true;
         FCarryKind = 1;
         PlayEffect(TSoundEffect::sePickUp);
-    } else if (In(x, y, 22, 46, 523, 555)) { // previous scene
+    } else if (PreviousSceneArea.Contains(x, y)) {
         if (SelectedObject != -1) return;
         TrashClicks = 0;
         ScnDownClick();
-    } else if (In(x, y, 153, 177, 523, 555)) { // next scene
+    } else if (NextSceneArea.Contains(x, y)) {
         if (SelectedObject != -1) return;
         TrashClicks = 0;
         ScnUpClick();
-    } else if (In(x, y, 220, 320, 500, 575)) { // object selector cell
+    } else if (ObjectCellArea.Contains(x, y)) {
         SelectedObject = -1;
         TrashClicks = 0;
         FCarrying = true;
         FCarryKind = 2;
         LoadHandPictures();
         PlayEffect(TSoundEffect::sePickUp);
-    } else if (In(x, y, 192, 215, 523, 555)) { // previous object
+    } else if (PreviousObjectArea.Contains(x, y)) {
         TrashClicks = 0;
         ObjUpClick();
-    } else if (In(x, y, 324, 348, 523, 555)) { // next object
+    } else if (NextObjectArea.Contains(x, y)) {
         TrashClicks = 0;
         ObjDownClick();
     } else if (InDrawingArea(x, y)) {
         TrashClicks = 0;
         PickUp(*this, button, x, y);
-    } else if (In(x, y, 400, 441, 501, 580)) { // style button
+    } else if (StyleArea.Contains(x, y)) {
         SwitchStyle(*this, x, y);
     } else if (OnTrash(x, y)) {
         if (SelectedObject != -1) return;

@@ -40,46 +40,21 @@ namespace {
 
 namespace fs = std::filesystem;
 
-constexpr int ThumbWidth = 145, ThumbHeight = 95;
-constexpr int BigThumbWidth = 290, BigThumbHeight = 190;
-
-// Where each slot sits: the top-left corner of both its thumbnails, and the area (bounds
-// inclusive) in which the pointer chooses it. The areas are those of the small thumbnails, never
-// of the enlarged one, except that slot 5's is a little narrower and starts lower.
-struct TSlotPlace {
-    int Left, Top;
-    int HoverLeft, HoverRight, HoverTop, HoverBottom;
-};
-constexpr std::array<TSlotPlace, 5> SlotPlaces{{
-    {30, 225, 31, 174, 226, 319},
-    {145, 30, 146, 289, 31, 124},
-    {350, 30, 351, 494, 31, 124},
-    {465, 225, 466, 609, 226, 319},
-    {248, 355, 249, 389, 361, 449},
-}};
-
-const TSlotPlace& PlaceOf(int slot) {
-    return SlotPlaces[slot - 1];
+const TGallerySlot& PlaceOf(int slot) {
+    return GallerySlots[slot - 1];
 }
 
 // The one-pixel outline just around the place of a slot's small thumbnail.
 TRect EmptyFrame(int slot) {
-    const TSlotPlace& p = PlaceOf(slot);
+    const TGallerySlot& p = PlaceOf(slot);
     return {p.Left - 1, p.Top - 1, p.Left + ThumbWidth + 1, p.Top + ThumbHeight + 1};
 }
 
 // The first slot, in the order 1 to 5, whose area holds the point; -1 when none does.
 int SlotAt(int x, int y) {
-    for (int n = 1; n <= 5; ++n) {
-        const TSlotPlace& p = PlaceOf(n);
-        if (p.HoverLeft <= x && x <= p.HoverRight && p.HoverTop <= y && y <= p.HoverBottom)
-            return n;
-    }
+    for (int n = 1; n <= 5; ++n)
+        if (PlaceOf(n).Area.Contains(x, y)) return n;
     return -1;
-}
-
-bool InCancel(int x, int y) {
-    return 501 <= x && x <= 600 && 401 <= y && y <= 440;
 }
 
 // The drawing area of the surface shrunk into a new w x h bitmap, framed with that bitmap's
@@ -158,20 +133,13 @@ void SaveSlot(const TDrawing& drawing, const std::string& slotPath, int slot) {
 } // namespace
 
 void TfrmScenes::DrawGalleryScreen() {
-    DrawTool("interf", 0, 0);
-    DrawTool("logo-kt", 651, 340);
-    DrawColumnButtons();
-    DrawTool("coloriage", 651, 260);
-    DrawSelectors();
-    DrawTool("couleur_nb", 400, 501);
-    DrawTool("annule", 490, 501); // no undo from here, whatever is available
-    DrawTrash();
+    DrawComposeInterface(false); // no undo from here, whatever is available
 
     std::string failure;
     if (!GalleryReady) failure = BuildThumbnails(*this);
 
-    MainDraw.StretchDrawItem(ToolImages.Find("loadsave"), {0, 0, DrawingWidth, DrawingHeight});
-    DrawTool("bouton_annule", 500, 400);
+    StretchToolItem(ToolImages.Find(GalleryPictureName), DrawingArea);
+    DrawTool(GalleryCancelPicture);
 
     const std::string title = FMode == smSave ? "Sélectionne un dessin pour enregistrer"
                                               : "Sélectionne un dessin à charger";
@@ -180,9 +148,9 @@ void TfrmScenes::DrawGalleryScreen() {
     MainDraw.Font.Size = 20;
     MainDraw.SetBrushStyle(TBrushStyle::Clear); // the gallery picture shows around the letters
     const TSize extent = MainDraw.TextExtent(title);
-    MainDraw.TextOut(320 - extent.cx / 2, 200 - extent.cy / 2, title);
+    MainDraw.TextOut(GalleryTitleX - extent.cx / 2, GalleryTitleY - extent.cy / 2, title);
     MainDraw.Font.Size = 9;
-    MainDraw.TextOut(440, 380, "Clique sur la croix pour annuler");
+    MainDraw.TextOut(GalleryHintX, GalleryHintY, "Clique sur la croix pour annuler");
     // Solid black for the empty places; it stays so after the gallery, and the selector frames
     // of the next redraw are drawn with it.
     MainDraw.SetBrushColor(clBlack);
@@ -217,7 +185,7 @@ void TfrmScenes::GalleryMouseMove(int x, int y) {
 }
 
 void TfrmScenes::GalleryMouseUp(int x, int y) {
-    if (InCancel(x, y)) {
+    if (GalleryCancelArea.Contains(x, y)) {
         FMode = FReturnMode;
         SetScreenCursor(TCursor::crHandPoint);
         RedrawScreen(true);

@@ -7,35 +7,22 @@
 namespace mz {
 
 void TfrmScenes::MainDrawMouseDown(TMouseButton button, int x, int y) {
-    switch (FMode) {
-    case smCompose:
+    // Only two screens answer a press; the others wait for the release.
+    if (FMode == smCompose)
         ComposeMouseDown(button, x, y);
-        break;
-    case smPrint:
+    else if (FMode == smPrint)
         PrintMouseDown(x, y);
-        break;
-    default:
-        break;
-    }
     ToolbarPressStep(x, y);
 }
 
 void TfrmScenes::MainDrawMouseMove(int x, int y) {
     CursorStep();
-    switch (FMode) {
-    case smPrint:
+    if (FMode == smPrint)
         PrintMouseMove(x, y);
-        break;
-    case smSave:
-    case smLoad:
+    else if (FMode == smSave || FMode == smLoad)
         GalleryMouseMove(x, y);
-        break;
-    case smCompose:
+    else if (FMode == smCompose)
         ComposeMouseMove(x, y);
-        break;
-    default:
-        break;
-    }
     TooltipStep(x, y);
 }
 

@@ -15,53 +15,24 @@ std::optional<Bitmap> PrintColourShot, PrintColourThumb, PrintLineShot, PrintLin
 
 namespace {
 
-// The three options, relative to the box's corner. The hit areas of options 2 and 3 lie
-// higher (and option 3's further left) than their previews: that is where the child clicks.
-struct TPrintOption {
-    int HitLeft, HitRight, HitTop, HitBottom; // compared strictly
-    TRect Highlight;
-    TRect Place;
-    bool Framed;
-};
-constexpr TPrintOption PrintOptions[3] = {
-    {30, 175, 30, 125, {29, 29, 176, 126}, {30, 30, 175, 125}, false},
-    {30, 175, 130, 225, {29, 159, 176, 256}, {30, 160, 175, 255}, true},
-    {200, 350, 30, 225, {219, 44, 371, 241}, {220, 45, 370, 240}, true},
-};
-
 constexpr TColor PrintHighlightColour = 0x00FFFF; // yellow
-
-TRect Shifted(const TRect& r, int dx, int dy) {
-    return {r.Left + dx, r.Top + dy, r.Right + dx, r.Bottom + dy};
-}
 
 // The box is centred on the drawing area.
 void BoxOrigin(int& x0, int& y0) {
-    const TPictureItem& box = ToolImages.Find("printbox");
-    x0 = (DrawingWidth - box.Width()) / 2;
-    y0 = (DrawingHeight - box.Height()) / 2;
+    const TPictureItem& box = ToolImages.Find(PrintBoxPictureName);
+    const TPlacedPicture placed = PrintBoxPicture(box.Width(), box.Height());
+    x0 = placed.X;
+    y0 = placed.Y;
 }
 
 // The first option whose hit area holds the point, or 0.
 int OptionAt(int x, int y) {
     int x0, y0;
     BoxOrigin(x0, y0);
-    for (int k = 0; k < 3; ++k) {
-        const TPrintOption& o = PrintOptions[k];
-        if (x0 + o.HitLeft < x && x < x0 + o.HitRight && y0 + o.HitTop < y && y < y0 + o.HitBottom)
-            return k + 1;
-    }
+    for (int k = 0; k < 3; ++k)
+        if (Offset(PrintOptions[k].Hit, x0, y0).Contains(x, y)) return k + 1;
     return 0;
 }
-
-bool OnPrintButton(int x, int y) {
-    return 150 <= x && x <= 246 && 366 <= y && y <= 403;
-}
-bool OnCancelButton(int x, int y) {
-    return 383 <= x && x <= 482 && 366 <= y && y <= 403;
-}
-
-const TRect DrawingArea{0, 0, DrawingWidth, DrawingHeight};
 
 // The drawing area of the surface, where the compositor has just drawn, into a new bitmap.
 Bitmap ShotOfDrawingArea(TSurfaceControl& surface) {
@@ -72,8 +43,8 @@ Bitmap ShotOfDrawingArea(TSurfaceControl& surface) {
 }
 
 Bitmap Thumb(const Bitmap& shot) {
-    Bitmap thumb(145, 95);
-    thumb.StretchDraw({0, 0, 145, 95}, shot);
+    Bitmap thumb(PreviewWidth, PreviewHeight);
+    thumb.StretchDraw({0, 0, PreviewWidth, PreviewHeight}, shot);
     return thumb;
 }
 
@@ -101,9 +72,9 @@ void TfrmScenes::DrawPrintScreen() {
         RenderDrawing(Drawing, false, rsLineArt);
         PrintLineShot = ShotOfDrawingArea(MainDraw);
         PrintLineThumb = Thumb(*PrintLineShot);
-        PrintBothThumb.emplace(145, 190);
+        PrintBothThumb.emplace(PreviewWidth, 2 * PreviewHeight);
         PrintBothThumb->Draw(0, 0, *PrintColourThumb);
-        PrintBothThumb->Draw(0, 95, *PrintLineThumb);
+        PrintBothThumb->Draw(0, PreviewHeight, *PrintLineThumb);
         PrintPreviewReady = true;
     }
 
@@ -112,27 +83,27 @@ void TfrmScenes::DrawPrintScreen() {
     RenderDrawing(Drawing, false, rsColoured);
     int x0, y0;
     BoxOrigin(x0, y0);
-    MainDraw.DrawItem(ToolImages.Find("printbox"), x0, y0);
+    DrawToolItem(ToolImages.Find(PrintBoxPictureName), x0, y0);
     for (int k = 1; k <= 3; ++k) {
         const TPrintOption& o = PrintOptions[k - 1];
         // The outline follows the pointer until a choice is made, then stays on the choice.
         if ((PrintHover == k && PrintChoice == -1) || PrintChoice == k) {
             MainDraw.PenColor = PrintHighlightColour;
             MainDraw.PenWidth = 3;
-            MainDraw.Rectangle(Shifted(o.Highlight, x0, y0));
+            MainDraw.Rectangle(Offset(o.Highlight, x0, y0));
             MainDraw.PenColor = clBlack;
             MainDraw.PenWidth = 1;
             MainDraw.ReleaseCanvas();
         }
         const Bitmap& preview = PreviewOf(k);
-        MainDraw.CopyRect(Shifted(o.Place, x0, y0), preview,
+        MainDraw.CopyRect(Offset(o.Place, x0, y0), preview,
                           {0, 0, preview.Width(), preview.Height()});
         MainDraw.ReleaseCanvas();
         if (o.Framed) {
             // The frame is in the brush colour, left white by the screen entered from.
             MainDraw.PenColor = clBlack;
             MainDraw.PenWidth = 1;
-            MainDraw.FrameRect(Shifted(o.Highlight, x0, y0));
+            MainDraw.FrameRect(Offset(o.Highlight, x0, y0));
             MainDraw.ReleaseCanvas();
         }
     }
@@ -152,7 +123,7 @@ void TfrmScenes::PrintDrawing() {
         page.CopyRect(DrawingArea, surface, DrawingArea);
         MainDraw.ReleaseCanvas();
         RenderDrawing(Drawing, false, rsLineArt);
-        page.CopyRect(Shifted(DrawingArea, 0, DrawingHeight), surface, DrawingArea);
+        page.CopyRect(Offset(DrawingArea, 0, DrawingHeight), surface, DrawingArea);
         MainDraw.ReleaseCanvas();
     } else {
         RenderDrawing(Drawing, false, PrintChoice == 2 ? rsLineArt : rsColoured);
@@ -199,9 +170,9 @@ void TfrmScenes::PrintMouseDown(int x, int y) {
 }
 
 void TfrmScenes::PrintMouseUp(int x, int y) {
-    if (OnPrintButton(x, y)) {
+    if (PrintButtonArea.Contains(x, y)) {
         PrintDrawing();
-    } else if (OnCancelButton(x, y)) {
+    } else if (PrintCancelArea.Contains(x, y)) {
         FMode = FReturnMode;
         SetScreenCursor(TCursor::crHandPoint);
         ReleasePrintPreviews();

@@ -13,7 +13,17 @@ namespace mz {
 
 void TfrmScenes::DrawTool(const std::string& name, int x, int y) {
     // Read-only: looking a picture up must not count as a change of the library.
-    MainDraw.DrawItem(std::as_const(ToolImages).Find(name), x, y);
+    DrawToolItem(std::as_const(ToolImages).Find(name), x, y);
+}
+
+void TfrmScenes::DrawToolItem(const TPictureItem& picture, int x, int y) {
+    MainDraw.DrawItem(picture, x, y);
+    if (FOnToolDrawn) FOnToolDrawn(picture, {x, y, x + picture.Width(), y + picture.Height()});
+}
+
+void TfrmScenes::StretchToolItem(const TPictureItem& picture, const TRect& where) {
+    MainDraw.StretchDrawItem(picture, where);
+    if (FOnToolDrawn) FOnToolDrawn(picture, where);
 }
 
 void TfrmScenes::WhiteStart() {
@@ -23,68 +33,76 @@ void TfrmScenes::WhiteStart() {
 }
 
 void TfrmScenes::DrawUndoButton() {
-    DrawTool(UndoAvailable ? "annule_a" : "annule", 490, 501);
+    DrawTool(UndoAvailable ? UndoLitPicture : UndoPicture);
 }
 
 void TfrmScenes::DrawTrash() {
-    DrawTool(TrashClicks % 2 != 0 ? "poubelle_verte_a" : "poubelle_verte", 560, 501);
+    DrawTool(TrashClicks % 2 != 0 ? TrashArmedPicture : TrashPicture);
 }
 
 void TfrmScenes::DrawColumnButtons() {
-    DrawTool("Quitter", 651, 0);
-    DrawTool("sauve", 651, 60);
-    DrawTool("charge", 651, 120);
-    DrawTool("imprime", 651, 200);
+    DrawTool(QuitPicture);
+    DrawTool(SavePicture);
+    DrawTool(LoadPicture);
+    DrawTool(PrintPicture);
 }
 
 void TfrmScenes::DrawSelectorCell(int index, const TPictureLibrary& library,
                                   TSurfaceControl& control, int left, int top) {
     const TPictureItem& item = library.Item(index);
     // Centred with division toward zero: a picture wider than the cell starts left of it.
-    control.DrawItem(item, left + (101 - item.Width()) / 2, top + (76 - item.Height()) / 2);
-    control.FrameRect({left - 1, top - 1, left + 101, top + 76});
+    control.DrawItem(item, left + (SelectorCellWidth - item.Width()) / 2,
+                     top + (SelectorCellHeight - item.Height()) / 2);
+    control.FrameRect(CellFrame({left, top}));
     control.ReleaseCanvas();
 }
 
 void TfrmScenes::DrawSelectors() {
     const bool colour = FPictureStyle == 1;
-    DrawSelectorCell(FSceneIndex, colour ? ScnColImages : ScnBinImages, MainDraw, 50, 500);
-    DrawSelectorCell(FObjectIndex, colour ? ObjColImages : ObjBinImages, MainDraw, 220, 500);
-    DrawTool("fleche_gauche", 20, 520);
-    DrawTool("fleche_droite", 150, 520);
-    DrawTool("fleche_gauche", 190, 520);
-    DrawTool("fleche_droite", 320, 520);
+    DrawSelectorCell(FSceneIndex, colour ? ScnColImages : ScnBinImages, MainDraw, SceneCell.Left,
+                     SceneCell.Top);
+    DrawSelectorCell(FObjectIndex, colour ? ObjColImages : ObjBinImages, MainDraw, ObjectCell.Left,
+                     ObjectCell.Top);
+    DrawTool(PreviousScenePicture);
+    DrawTool(NextScenePicture);
+    DrawTool(PreviousObjectPicture);
+    DrawTool(NextObjectPicture);
 }
 
 void TfrmScenes::DrawPalette() {
-    DrawTool("palette_coloriage", 30, 496);
+    DrawTool(PalettePicture);
 }
 
-// The frame, selectors and buttons of the composition screen, which the about screen shows too.
-void TfrmScenes::DrawComposeInterface() {
-    DrawTool("interf", 0, 0);
-    DrawTool("logo-kt", 651, 340);
+// The frame, selectors and buttons of the composition screen, which the about and gallery
+// screens show too. The gallery offers no undo, whatever is available.
+void TfrmScenes::DrawComposeInterface(bool undoOffered) {
+    DrawTool(FramePicture);
+    DrawTool(LogoPicture);
     DrawSelectors();
-    DrawTool("couleur_nb", 400, 501);
-    DrawUndoButton();
+    DrawTool(StylePicture);
+    if (undoOffered)
+        DrawUndoButton();
+    else
+        DrawTool(UndoPicture);
     DrawTrash();
     DrawColumnButtons();
-    DrawTool("coloriage", 651, 260);
+    DrawTool(ColouringPicture);
 }
 
 void TfrmScenes::DrawColourInterface() {
-    DrawTool("interf", 0, 0);
-    DrawTool("logo-kt", 651, 340);
+    DrawTool(FramePicture);
+    DrawTool(LogoPicture);
     DrawPalette();
     DrawUndoButton();
     DrawTrash();
     DrawColumnButtons();
-    DrawTool("Scene", 651, 260);
+    DrawTool(ScenePicture);
 }
 
 void TfrmScenes::DrawAboutPicture() {
-    const TPictureItem& about = std::as_const(ToolImages).Find("about");
-    MainDraw.DrawItem(about, 320 - about.Width() / 2, 240 - about.Height() / 2);
+    const TPictureItem& about = std::as_const(ToolImages).Find(AboutPictureName);
+    const TPlacedPicture placed = AboutPicture(about.Width(), about.Height());
+    DrawToolItem(about, placed.X, placed.Y);
 }
 
 void TfrmScenes::DrawInterfaceOf(int mode) {

@@ -8,9 +8,11 @@
 #include "platform/Settings.h"
 #include "platform/Splash.h"
 #include "platform/Surface.h"
+#include "ui/ScreenGeometry.h"
 #include "ui/ScreenLayers.h"
 
 #include <array>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -53,14 +55,6 @@ extern int PrintChoice; // chosen option, 1 to 3, or -1
 extern std::optional<Bitmap> PrintColourShot, PrintColourThumb, PrintLineShot, PrintLineThumb,
     PrintBothThumb;
 
-// The sixteen palette colours and where they are chosen.
-struct TSwatch {
-    int Left, Right; // X bounds, compared strictly
-    int Row;         // 1 or 2
-    TColor Colour;
-};
-extern const std::array<TSwatch, 16> PaletteSwatches;
-
 class TfrmScenes : public IFormEvents {
   public:
     // appDir: the program's folder (the resource tree is appDir/res); args: the command line
@@ -86,6 +80,10 @@ class TfrmScenes : public IFormEvents {
     TSurfaceControl MainDraw;
     // What the redraw keeps from one frame to the next.
     TRedrawCache FRedraw;
+    // Told of every picture of the interface library a screen draws and of the rectangle it
+    // covers (larger than the picture where it is stretched). The artwork tool listens, to
+    // check the pictures against the hit areas; nothing listens in the program.
+    std::function<void(const TPictureItem& picture, const TRect& where)> FOnToolDrawn;
 
     // Where the settings, the work folder and the save slots live: beside the program when
     // its folder can be written (a portable copy, the build folder), else in the user's own
@@ -183,13 +181,16 @@ class TfrmScenes : public IFormEvents {
 
   private:
     void DrawTool(const std::string& name, int x, int y);
+    void DrawTool(const TPlacedPicture& placed) { DrawTool(placed.Name, placed.X, placed.Y); }
+    void DrawToolItem(const TPictureItem& picture, int x, int y);
+    void StretchToolItem(const TPictureItem& picture, const TRect& where);
     void WhiteStart();
     void DrawUndoButton();
     void DrawTrash();
     void DrawColumnButtons();
     void DrawAboutScreen();
     void DrawAboutPicture();
-    void DrawComposeInterface();
+    void DrawComposeInterface(bool undoOffered = true);
     void DrawColourInterface();
     void DrawInterfaceOf(int mode);
     TLayerKey CurrentLayerKey() const;

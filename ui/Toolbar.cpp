@@ -8,49 +8,47 @@
 namespace mz {
 
 namespace {
-bool In(int x, int y, int left, int right, int top, int bottom) {
-    return left < x && x < right && top < y && y < bottom; // strict, as the areas are given
-}
 bool OnToolbarScreen(int mode) {
     return mode == smCompose || mode == smColour;
+}
+
+// The save or load screen, from the screen to come back to.
+void OpenGallery(TfrmScenes& f, int mode) {
+    f.FReturnMode = f.FMode;
+    f.FMode = mode;
+    SetScreenCursor(TCursor::crHourGlass);
+    GalleryHover = -1;
+    f.FormPaint();
 }
 } // namespace
 
 void TfrmScenes::ToolbarPressStep(int x, int y) {
     if (!OnToolbarScreen(FMode) || SelectedObject != -1) return;
-    if (In(x, y, 650, 755, 200, 259)) {
+    if (PrintArea.Contains(x, y)) {
         FReturnMode = FMode;
         FMode = smPrint;
         SetScreenCursor(TCursor::crHourGlass);
         PrintChoice = -1;
         FormPaint();
-    } else if (In(x, y, 650, 771, 61, 117)) {
-        FReturnMode = FMode;
-        FMode = smSave;
-        SetScreenCursor(TCursor::crHourGlass);
-        GalleryHover = -1;
-        FormPaint();
+    } else if (SaveArea.Contains(x, y)) {
+        OpenGallery(*this, smSave);
         // Events that waited while the gallery was built are handled now, on the save screen.
         TApplication::Instance().ProcessMessages();
-    } else if (In(x, y, 650, 771, 122, 176)) {
-        FReturnMode = FMode;
-        FMode = smLoad;
-        SetScreenCursor(TCursor::crHourGlass);
-        GalleryHover = -1;
-        FormPaint();
+    } else if (LoadArea.Contains(x, y)) {
+        OpenGallery(*this, smLoad);
     }
 }
 
 void TfrmScenes::ToolbarReleaseStep(int x, int y) {
     if (!OnToolbarScreen(FMode)) return;
-    if (In(x, y, 492, 544, 501, 580)) {
+    if (UndoArea.Contains(x, y)) {
         const bool undoing = UndoAvailable;
         RestoreUndo(FAppDir, UndoPath());
         RedrawScreen(true);
         PlayEffect(undoing ? TSoundEffect::seUndo : TSoundEffect::seNothing);
-    } else if (In(x, y, 647, 792, 7, 54)) {
+    } else if (QuitArea.Contains(x, y)) {
         TApplication::Instance().Close();
-    } else if (In(x, y, 651, 800, 340, 600)) {
+    } else if (AboutArea.Contains(x, y)) {
         FReturnMode = FMode;
         FMode = smAbout;
         RedrawScreen(true);
@@ -59,33 +57,33 @@ void TfrmScenes::ToolbarReleaseStep(int x, int y) {
 
 void TfrmScenes::ShowTooltip(const std::string& name, int x, int y) {
     RedrawScreen(false);
-    DrawTool(name, x + 10, y);
+    DrawTool(name, x + TooltipOffsetX, y);
     MainDraw.Flip();
 }
 
 void TfrmScenes::TooltipStep(int x, int y) {
     if (!TooltipsOn || !OnToolbarScreen(FMode)) return;
-    if (In(x, y, 647, 792, 7, 54)) {
+    if (QuitArea.Contains(x, y)) {
         ShowTooltip("T_Quitter", x, y);
-    } else if (In(x, y, 566, 613, 501, 580)) {
+    } else if (TrashArea.Contains(x, y)) {
         ShowTooltip("T_Effacer", x, y);
-    } else if (In(x, y, 650, 800, 260, 317)) {
+    } else if (ColouringArea.Contains(x, y)) {
         ShowTooltip(FMode == smColour ? "T_Scene" : "T_Coloriage", x, y);
-    } else if (In(x, y, 492, 544, 501, 580)) {
+    } else if (UndoArea.Contains(x, y)) {
         ShowTooltip("T_Annuler", x, y);
-    } else if (In(x, y, 650, 755, 200, 259)) {
+    } else if (PrintArea.Contains(x, y)) {
         ShowTooltip("T_Imprimer", x, y);
-    } else if (In(x, y, 400, 441, 501, 580)) {
+    } else if (StyleArea.Contains(x, y)) {
         ShowTooltip(FPictureStyle == 1 ? "T_noir" : "T_couleur", x, y);
-    } else if (In(x, y, 650, 771, 61, 117)) {
+    } else if (SaveArea.Contains(x, y)) {
         ShowTooltip("T_sauver", x, y);
-    } else if (In(x, y, 650, 771, 122, 176)) {
+    } else if (LoadArea.Contains(x, y)) {
         ShowTooltip("T_charger", x, y);
     } else if (FCarrying && FCarryKind == 2) {
         RedrawScreen(false);
         MainDraw.Draw(x, y, HandPicture);
         MainDraw.Flip();
-    } else if (In(x, y, 651, 800, 340, 600)) {
+    } else if (AboutArea.Contains(x, y)) {
         ShowTooltip("T_APropos", x, y);
     } else if (!FCarrying) {
         RedrawScreen(true);

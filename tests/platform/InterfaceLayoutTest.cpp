@@ -1,6 +1,8 @@
 // The interface pictures of the built resource tree against the places where the program
 // tests the pointer: `mazurelle-art check-layout` must accept the real pictures, and must name
-// the fault when a picture drifts off its button or a palette colour goes wrong.
+// the fault when a picture drifts off its button or a palette colour goes wrong. The tool runs
+// the program's own screens over the tree, so a changed interface library is put in a tree
+// that is otherwise the built one.
 #include "platform/PictureLibrary.h"
 #include "support/TestSupport.h"
 
@@ -37,6 +39,16 @@ TRun CheckLayout(const std::string& res) {
 
 std::string BuiltTools() {
     return std::string(std::getenv("MZ_RES_DIR")) + "/tools.dxg";
+}
+
+// A resource tree in `dir` that links to every entry of the built one but the interface
+// library, which is `tools`.
+void TreeWith(const TPictureLibrary& tools, const test::TTempDir& dir) {
+    namespace fs = std::filesystem;
+    for (const auto& entry : fs::directory_iterator(std::getenv("MZ_RES_DIR")))
+        if (entry.path().filename() != "tools.dxg")
+            fs::create_symlink(entry.path(), fs::path(dir.Path()) / entry.path().filename());
+    tools.SaveToFile(dir / "tools.dxg");
 }
 
 // Moves a picture's content by (dx, dy) inside its own frame; what is uncovered takes the
@@ -133,7 +145,7 @@ TEST(InterfaceLayout, APictureOffItsButtonOrAWrongPaletteColourIsNamed) {
         test::TTempDir res;
         TPictureLibrary changed = built;
         c.Apply(changed);
-        changed.SaveToFile(res / "tools.dxg");
+        TreeWith(changed, res);
         const TRun run = CheckLayout(res.Path());
         EXPECT_EQ(run.Status, 1) << run.Output;
         EXPECT_NE(run.Output.find(c.Named), std::string::npos) << run.Output;

@@ -27,7 +27,7 @@ struct TPoint {
 
 // Where to release to choose a palette colour: the middle of its swatch.
 TPoint SwatchPoint(const TSwatch& s) {
-    return {(s.Left + s.Right) / 2, s.Row == 1 ? 518 : 561};
+    return {(s.Area.Left + s.Area.Right) / 2, (s.Area.Top + s.Area.Bottom) / 2};
 }
 TPoint SwatchOf(TColor colour) {
     for (const TSwatch& s : PaletteSwatches)

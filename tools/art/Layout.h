@@ -1,10 +1,7 @@
-// The interface as the program puts it together: every picture of "tools.dxg" at the place
-// where a screen draws it, with the transparency the program gives it at start-up, and the
-// rectangles where the program tests the pointer. Used to check that no button drifts off its
-// hit area, and to draw layout sheets of the six screens before the screens themselves exist.
+// The interface as the program puts it together, checked against the rectangles where the
+// program tests the pointer: no button may drift off its hit area. Also layout sheets of the
+// six screens, to look at.
 #pragma once
-
-#include "platform/PictureLibrary.h"
 
 #include <string>
 #include <vector>
@@ -14,13 +11,10 @@ namespace mz::art {
 // The 31 names the program looks up in "tools.dxg".
 extern const std::vector<std::string> InterfaceNames;
 
-// The transparency the program gives the interface library at start-up: every item but the
-// last and those whose name holds "T_" becomes see-through in the colour of its pixel (0, 0).
-void PrepareLikeTheProgram(TPictureLibrary& tools);
-
-// Everything wrong with the interface library `tools` (as stored, not yet prepared), as
-// readable sentences; empty when every hit area lies on its button.
-std::vector<std::string> CheckLayout(const TPictureLibrary& tools);
+// Everything wrong with the interface library of the resource tree `res`, as readable
+// sentences; empty when every hit area lies on its button. The screens are those the program
+// shows over that tree. Throws when the program cannot start there.
+std::vector<std::string> CheckLayout(const std::string& res);
 
 // The layout sheets of the six screens from the resource tree `res`: "<screen>.png" as the
 // child sees it, with a sample drawing, and "<screen>-areas.png" with every hit area outlined
