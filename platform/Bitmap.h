@@ -99,6 +99,7 @@ class Bitmap {
 
   private:
     size_t Index(int x, int y) const;
+    static bool ShrinkInside(Bitmap& dest, const TRect& d, const Bitmap& src, const TRect& s);
     int FWidth = 0, FHeight = 0;
     std::vector<TColor> FPixels;
 };
