@@ -101,6 +101,15 @@ TSpan SourceSpan(int d, int destLen, int srcStart, int srcLen) {
 // sum of 257 pixels, far more than a thumbnail pixel covers.
 constexpr long long MaxLanePixels = 0xFFFF / 255;
 
+// Adds a row of n pixels into the column sums, red and blue apart from green.
+__attribute__((optimize("tree-vectorize"))) void
+AddRow(const TColor* in, int n, std::uint32_t* redBlue, std::uint32_t* green) {
+    for (int i = 0; i < n; ++i) {
+        redBlue[i] += in[i] & 0xFF00FF;
+        green[i] += in[i] & 0xFF00;
+    }
+}
+
 // The average of n pixels from their two lane sums, each channel rounded to nearest.
 inline TColor LaneAverage(std::uint32_t redBlue, std::uint32_t green, std::uint32_t n) {
     const std::uint32_t r = ((redBlue & 0xFFFF) + n / 2) / n, b = ((redBlue >> 16) + n / 2) / n;
@@ -124,29 +133,26 @@ bool Bitmap::ShrinkInside(Bitmap& dest, const TRect& d, const Bitmap& src, const
     std::vector<TSpan> columns(dw);
     for (int x = 0; x < dw; ++x)
         columns[x] = SourceSpan(x, dw, 0, sw);
-    std::vector<std::uint32_t> redBlue(dw), green(dw);
+    // First the rows under one destination row summed column by column (a plain loop over
+    // contiguous pixels, which the compiler vectorises), then each column span summed.
+    std::vector<std::uint32_t> redBlue(sw), green(sw);
     for (int y = 0; y < dh; ++y) {
         const TSpan rows = SourceSpan(y, dh, s.Top, sh);
         std::fill(redBlue.begin(), redBlue.end(), 0);
         std::fill(green.begin(), green.end(), 0);
-        for (int sy = rows.From; sy < rows.To; ++sy) {
-            const TColor* in = src.Row(sy) + s.Left;
-            for (int x = 0; x < dw; ++x) {
-                std::uint32_t rb = 0, g = 0;
-                for (int sx = columns[x].From; sx < columns[x].To; ++sx) {
-                    rb += in[sx] & 0xFF00FF;
-                    g += in[sx] & 0xFF00;
-                }
-                redBlue[x] += rb;
-                green[x] += g;
-            }
-        }
+        for (int sy = rows.From; sy < rows.To; ++sy)
+            AddRow(src.Row(sy) + s.Left, sw, redBlue.data(), green.data());
         const auto height = static_cast<std::uint32_t>(rows.To - rows.From);
         TColor* out = dest.Row(d.Top + y) + d.Left;
-        for (int x = 0; x < dw; ++x)
-            out[x] =
-                LaneAverage(redBlue[x], green[x],
-                            static_cast<std::uint32_t>(columns[x].To - columns[x].From) * height);
+        for (int x = 0; x < dw; ++x) {
+            std::uint32_t rb = 0, g = 0;
+            for (int sx = columns[x].From; sx < columns[x].To; ++sx) {
+                rb += redBlue[sx];
+                g += green[sx];
+            }
+            out[x] = LaneAverage(
+                rb, g, static_cast<std::uint32_t>(columns[x].To - columns[x].From) * height);
+        }
     }
     return true;
 }
