@@ -123,19 +123,26 @@ inline TColor LaneAverage(std::uint32_t redBlue, std::uint32_t green, std::uint3
 // thumbnails): row by row, every source pixel added once to the destination pixel it falls
 // under, channels side by side, which gives the very sums, and so the very pixels, of the
 // general path. Returns false, having done nothing, for any other case.
-bool Bitmap::ShrinkInside(Bitmap& dest, const TRect& d, const Bitmap& src, const TRect& s) {
+bool Bitmap::ShrinkInside(Bitmap& dest, const TRect& d, const Bitmap& src, const TRect& s,
+                          Bitmap* half) {
     const int dw = d.Width(), dh = d.Height(), sw = s.Width(), sh = s.Height();
     if (dw > sw || dh > sh || (dw == sw && dh == sh)) return false;
     if (d.Left < 0 || d.Top < 0 || d.Right > dest.FWidth || d.Bottom > dest.FHeight) return false;
     if (s.Left < 0 || s.Top < 0 || s.Right > src.FWidth || s.Bottom > src.FHeight) return false;
     const long long spanW = (sw + dw - 1) / dw + 1, spanH = (sh + dh - 1) / dh + 1;
-    if (spanW * spanH > MaxLanePixels) return false;
+    // The half-size picture's pixels each sum four of these.
+    if (spanW * spanH * (half ? 4 : 1) > MaxLanePixels) return false;
+    if (half && (dw % 2 || dh % 2)) return false;
     std::vector<TSpan> columns(dw);
     for (int x = 0; x < dw; ++x)
         columns[x] = SourceSpan(x, dw, 0, sw);
     // First the rows under one destination row summed column by column (a plain loop over
     // contiguous pixels, which the compiler vectorises), then each column span summed.
     std::vector<std::uint32_t> redBlue(sw), green(sw);
+    // Each destination pixel's sums, this row's and the row's above, for the half-size
+    // picture, whose pixels cover two of them by two.
+    std::vector<std::uint32_t> rowRedBlue(dw), rowGreen(dw), aboveRedBlue(dw), aboveGreen(dw);
+    std::uint32_t aboveHeight = 0;
     for (int y = 0; y < dh; ++y) {
         const TSpan rows = SourceSpan(y, dh, s.Top, sh);
         std::fill(redBlue.begin(), redBlue.end(), 0);
@@ -152,6 +159,24 @@ bool Bitmap::ShrinkInside(Bitmap& dest, const TRect& d, const Bitmap& src, const
             }
             out[x] = LaneAverage(
                 rb, g, static_cast<std::uint32_t>(columns[x].To - columns[x].From) * height);
+            rowRedBlue[x] = rb;
+            rowGreen[x] = g;
+        }
+        if (!half) continue;
+        if (y % 2 == 0) {
+            rowRedBlue.swap(aboveRedBlue);
+            rowGreen.swap(aboveGreen);
+            aboveHeight = height;
+            continue;
+        }
+        TColor* halfOut = half->Row(y / 2);
+        for (int x = 0; x + 1 < dw; x += 2) {
+            const std::uint32_t rb =
+                aboveRedBlue[x] + aboveRedBlue[x + 1] + rowRedBlue[x] + rowRedBlue[x + 1];
+            const std::uint32_t g =
+                aboveGreen[x] + aboveGreen[x + 1] + rowGreen[x] + rowGreen[x + 1];
+            const auto width = static_cast<std::uint32_t>(columns[x + 1].To - columns[x].From);
+            halfOut[x / 2] = LaneAverage(rb, g, width * (aboveHeight + height));
         }
     }
     return true;
@@ -172,7 +197,7 @@ void Bitmap::CopyRect(const TRect& dest, const Bitmap& src, const TRect& source)
         }
         return;
     }
-    if (ShrinkInside(*this, dest, src, source)) return;
+    if (ShrinkInside(*this, dest, src, source, nullptr)) return;
     std::vector<TSpan> xs(dw);
     for (int x = 0; x < dw; ++x)
         xs[x] = SourceSpan(x, dw, source.Left, sw);
@@ -197,6 +222,15 @@ void Bitmap::CopyRect(const TRect& dest, const Bitmap& src, const TRect& source)
                                               ((r + n / 2) / n));
         }
     }
+}
+
+void ShrinkTwoSizes(const Bitmap& src, const TRect& source, Bitmap& full, Bitmap& half) {
+    const TRect whole{0, 0, full.Width(), full.Height()};
+    if (half.Width() * 2 == full.Width() && half.Height() * 2 == full.Height() &&
+        Bitmap::ShrinkInside(full, whole, src, source, &half))
+        return;
+    full.CopyRect(whole, src, source);
+    half.CopyRect({0, 0, half.Width(), half.Height()}, src, source);
 }
 
 void Bitmap::StretchDraw(const TRect& dest, const Bitmap& src) {

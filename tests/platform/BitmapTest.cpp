@@ -129,6 +129,15 @@ TEST(Bitmap, ShrinkingGivesExactlyThePlainAverage) {
         EXPECT_TRUE(same) << c.Dest.Width() << "x" << c.Dest.Height();
         EXPECT_EQ(quick.Pixel(c.Dest.Right, c.Dest.Bottom), clWhite); // nothing beyond
     }
+    // Both thumbnail sizes at once, the half-size one from the other's sums; and sizes that
+    // are not halves, made apart.
+    for (const auto& [w, h, hw, hh] :
+         {std::tuple{290, 190, 145, 95}, std::tuple{291, 190, 145, 95}}) {
+        Bitmap full(w, h), half(hw, hh);
+        ShrinkTwoSizes(src, {17, 9, 800, 600}, full, half);
+        EXPECT_TRUE(full.SamePixels(mz::test::ShrinkByHand(src, {17, 9, 800, 600}, w, h))) << w;
+        EXPECT_TRUE(half.SamePixels(mz::test::ShrinkByHand(src, {17, 9, 800, 600}, hw, hh))) << w;
+    }
 }
 
 TEST(Bitmap, ScaledCopiesAverageWhenShrinkingAndRepeatWhenEnlarging) {
