@@ -4,6 +4,7 @@
 // time over that reference's.
 #include "document/DrawingFile.h"
 #include "document/Regions.h"
+#include "platform/PictureCache.h"
 #include "ui/Scenes.h"
 
 #include "BenchSupport.h"
@@ -48,6 +49,21 @@ static void BM_GalleryBuildFiveSlots(benchmark::State& state) {
         if (!GalleryThumbs[n] || !GalleryBigThumbs[n]) state.SkipWithError("a slot was not built");
 }
 BENCHMARK(BM_GalleryBuildFiveSlots)->UseManualTime()->Unit(benchmark::kMillisecond);
+
+// The same with no picture decoded yet, as at the first opening of a run: the slots' canvases
+// and the object pictures are read from their files.
+static void BM_GalleryBuildFiveSlotsCold(benchmark::State& state) {
+    TGalleryProgram& p = Program();
+    TDrawing reference = bench::SceneOneDrawing(p.AppDir, 20, 1);
+    bench::TimeAgainst(
+        state, [&] { p.Form->DrawGalleryScreen(); },
+        [&] { p.Form->RenderDrawing(reference, false, rsColoured); },
+        [] {
+            GalleryReady = false;
+            ClearPictureCache();
+        });
+}
+BENCHMARK(BM_GalleryBuildFiveSlotsCold)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 // A pointer move over the built gallery, slot 4 enlarged: nothing is composed again.
 // Reference: one RenderDrawing of a 20-object drawing.

@@ -75,6 +75,12 @@ void PrintTable(const TRatioReporter& r) {
         r.Median("BM_ComposeRedrawDragging/20"), "<= 3x");
     Row("the five gallery thumbnails, vs one composition", r.Median("BM_GalleryBuildFiveSlots"),
         "<= 10x");
+    Row("the same at the first opening (no picture decoded yet), vs one composition",
+        r.Median("BM_GalleryBuildFiveSlotsCold"), "-");
+    // Not a ratio, and a matter of the whole process: measured from outside.
+    std::printf(
+        "| launch to the main window's first painted frame | bash bench/startup_external.sh "
+        "build | <= 250 ms |\n");
 }
 
 } // namespace

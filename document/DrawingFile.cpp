@@ -225,13 +225,15 @@ TPlacedObject ReadObject(const std::string& appDir, TDrawingText& in, std::int64
     }
 
     const int look = o.PictureStyle == psColour ? psColour : psLineArt;
-    // Decoded once for every object made from the same file.
-    LoadPictureCached(o.Picture, ObjectPicturePath(appDir, o.SceneIndex, o.ObjectIndex, look));
+    // Decoded once for every object made from the same file. The size is read from the
+    // decoded picture itself: RepaintObject below makes the object's own copy.
+    const Bitmap& sized =
+        CachedPicture(ObjectPicturePath(appDir, o.SceneIndex, o.ObjectIndex, look));
+    o.Width = sized.Width();
+    o.Height = sized.Height();
     LoadPictureCached(o.Outline, ObjectPicturePath(appDir, o.SceneIndex, o.ObjectIndex, psLineArt));
     o.Outline.Transparent = true;
     o.Outline.TransparentMode = TTransparentMode::Auto;
-    o.Width = o.Picture.Width();
-    o.Height = o.Picture.Height();
     BringIntoView(o);
     RepaintObject(appDir, o, o.PictureStyle);
     return o;

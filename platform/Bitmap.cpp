@@ -4,13 +4,12 @@
 #include "platform/FileTransaction.h"
 #include "platform/Handles.h"
 #include "platform/SpanFill.h"
+#include "platform/WholeFile.h"
 
 #include <SDL.h>
 
 #include <algorithm>
 #include <cstring>
-#include <fstream>
-#include <iterator>
 #include <memory>
 
 namespace mz {
@@ -97,7 +96,91 @@ TSpan SourceSpan(int d, int destLen, int srcStart, int srcLen) {
     if (srcLen <= destLen || b <= a) b = a + 1;
     return {srcStart + static_cast<int>(a), srcStart + static_cast<int>(b)};
 }
+
+// Red and blue summed in one 32-bit word (16-bit lanes), green in another: each lane holds the
+// sum of 257 pixels, far more than a thumbnail pixel covers.
+constexpr long long MaxLanePixels = 0xFFFF / 255;
+
+// Adds a row of n pixels into the column sums, red and blue apart from green.
+__attribute__((optimize("tree-vectorize"))) void
+AddRow(const TColor* in, int n, std::uint32_t* redBlue, std::uint32_t* green) {
+    for (int i = 0; i < n; ++i) {
+        redBlue[i] += in[i] & 0xFF00FF;
+        green[i] += in[i] & 0xFF00;
+    }
+}
+
+// The average of n pixels from their two lane sums, each channel rounded to nearest.
+inline TColor LaneAverage(std::uint32_t redBlue, std::uint32_t green, std::uint32_t n) {
+    const std::uint32_t r = ((redBlue & 0xFFFF) + n / 2) / n, b = ((redBlue >> 16) + n / 2) / n;
+    const std::uint32_t g = ((green >> 8) + n / 2) / n;
+    return b << 16 | g << 8 | r;
+}
 } // namespace
+
+// The shrinking of a source rectangle lying wholly inside src onto a destination rectangle
+// lying wholly inside dest, each destination pixel covering at most 257 source pixels (the
+// thumbnails): row by row, every source pixel added once to the destination pixel it falls
+// under, channels side by side, which gives the very sums, and so the very pixels, of the
+// general path. Returns false, having done nothing, for any other case.
+bool Bitmap::ShrinkInside(Bitmap& dest, const TRect& d, const Bitmap& src, const TRect& s,
+                          Bitmap* half) {
+    const int dw = d.Width(), dh = d.Height(), sw = s.Width(), sh = s.Height();
+    if (dw > sw || dh > sh || (dw == sw && dh == sh)) return false;
+    if (d.Left < 0 || d.Top < 0 || d.Right > dest.FWidth || d.Bottom > dest.FHeight) return false;
+    if (s.Left < 0 || s.Top < 0 || s.Right > src.FWidth || s.Bottom > src.FHeight) return false;
+    const long long spanW = (sw + dw - 1) / dw + 1, spanH = (sh + dh - 1) / dh + 1;
+    // The half-size picture's pixels each sum four of these.
+    if (spanW * spanH * (half ? 4 : 1) > MaxLanePixels) return false;
+    if (half && (dw % 2 || dh % 2)) return false;
+    std::vector<TSpan> columns(dw);
+    for (int x = 0; x < dw; ++x)
+        columns[x] = SourceSpan(x, dw, 0, sw);
+    // First the rows under one destination row summed column by column (a plain loop over
+    // contiguous pixels, which the compiler vectorises), then each column span summed.
+    std::vector<std::uint32_t> redBlue(sw), green(sw);
+    // Each destination pixel's sums, this row's and the row's above, for the half-size
+    // picture, whose pixels cover two of them by two.
+    std::vector<std::uint32_t> rowRedBlue(dw), rowGreen(dw), aboveRedBlue(dw), aboveGreen(dw);
+    std::uint32_t aboveHeight = 0;
+    for (int y = 0; y < dh; ++y) {
+        const TSpan rows = SourceSpan(y, dh, s.Top, sh);
+        std::fill(redBlue.begin(), redBlue.end(), 0);
+        std::fill(green.begin(), green.end(), 0);
+        for (int sy = rows.From; sy < rows.To; ++sy)
+            AddRow(src.Row(sy) + s.Left, sw, redBlue.data(), green.data());
+        const auto height = static_cast<std::uint32_t>(rows.To - rows.From);
+        TColor* out = dest.Row(d.Top + y) + d.Left;
+        for (int x = 0; x < dw; ++x) {
+            std::uint32_t rb = 0, g = 0;
+            for (int sx = columns[x].From; sx < columns[x].To; ++sx) {
+                rb += redBlue[sx];
+                g += green[sx];
+            }
+            out[x] = LaneAverage(
+                rb, g, static_cast<std::uint32_t>(columns[x].To - columns[x].From) * height);
+            rowRedBlue[x] = rb;
+            rowGreen[x] = g;
+        }
+        if (!half) continue;
+        if (y % 2 == 0) {
+            rowRedBlue.swap(aboveRedBlue);
+            rowGreen.swap(aboveGreen);
+            aboveHeight = height;
+            continue;
+        }
+        TColor* halfOut = half->Row(y / 2);
+        for (int x = 0; x + 1 < dw; x += 2) {
+            const std::uint32_t rb =
+                aboveRedBlue[x] + aboveRedBlue[x + 1] + rowRedBlue[x] + rowRedBlue[x + 1];
+            const std::uint32_t g =
+                aboveGreen[x] + aboveGreen[x + 1] + rowGreen[x] + rowGreen[x + 1];
+            const auto width = static_cast<std::uint32_t>(columns[x + 1].To - columns[x].From);
+            halfOut[x / 2] = LaneAverage(rb, g, width * (aboveHeight + height));
+        }
+    }
+    return true;
+}
 
 void Bitmap::CopyRect(const TRect& dest, const Bitmap& src, const TRect& source) {
     const int dw = dest.Width(), dh = dest.Height(), sw = source.Width(), sh = source.Height();
@@ -114,6 +197,7 @@ void Bitmap::CopyRect(const TRect& dest, const Bitmap& src, const TRect& source)
         }
         return;
     }
+    if (ShrinkInside(*this, dest, src, source, nullptr)) return;
     std::vector<TSpan> xs(dw);
     for (int x = 0; x < dw; ++x)
         xs[x] = SourceSpan(x, dw, source.Left, sw);
@@ -138,6 +222,15 @@ void Bitmap::CopyRect(const TRect& dest, const Bitmap& src, const TRect& source)
                                               ((r + n / 2) / n));
         }
     }
+}
+
+void ShrinkTwoSizes(const Bitmap& src, const TRect& source, Bitmap& full, Bitmap& half) {
+    const TRect whole{0, 0, full.Width(), full.Height()};
+    if (half.Width() * 2 == full.Width() && half.Height() * 2 == full.Height() &&
+        Bitmap::ShrinkInside(full, whole, src, source, &half))
+        return;
+    full.CopyRect(whole, src, source);
+    half.CopyRect({0, 0, half.Width(), half.Height()}, src, source);
 }
 
 void Bitmap::StretchDraw(const TRect& dest, const Bitmap& src) {
@@ -245,18 +338,27 @@ void Bitmap::LoadFromBmpBytes(const std::vector<std::uint8_t>& bytes, const std:
     SDL_RWops* rw = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
     TSdlSurface loaded(rw ? SDL_LoadBMP_RW(rw, 1) : nullptr);
     if (!loaded) Fail(MsgDamagedFile(what, "image BMP illisible"));
-    TSdlSurface conv(SDL_ConvertSurfaceFormat(loaded.get(), SDL_PIXELFORMAT_XBGR8888, 0));
-    if (!conv) Fail(MsgDamagedFile(what, "image BMP illisible"));
-    const int w = conv->w, h = conv->h;
+    const int w = loaded->w, h = loaded->h;
     std::vector<TColor> pixels(static_cast<size_t>(w) * h);
-    SDL_LockSurface(conv.get());
-    for (int y = 0; y < h; ++y) {
-        const auto* src = reinterpret_cast<const std::uint32_t*>(
-            static_cast<const std::uint8_t*>(conv->pixels) + static_cast<size_t>(y) * conv->pitch);
-        for (int x = 0; x < w; ++x)
-            pixels[static_cast<size_t>(y) * w + x] = src[x] & 0xFFFFFF;
+    // Straight into the pixels when SDL can convert the file's format in one step; a picture
+    // with a palette goes through a converted copy.
+    const bool direct =
+        !loaded->format->palette &&
+        SDL_ConvertPixels(w, h, loaded->format->format, loaded->pixels, loaded->pitch,
+                          SDL_PIXELFORMAT_XBGR8888, pixels.data(), w * 4) == 0;
+    if (!direct) {
+        TSdlSurface conv(SDL_ConvertSurfaceFormat(loaded.get(), SDL_PIXELFORMAT_XBGR8888, 0));
+        if (!conv) Fail(MsgDamagedFile(what, "image BMP illisible"));
+        SDL_LockSurface(conv.get());
+        for (int y = 0; y < h; ++y)
+            std::memcpy(pixels.data() + static_cast<size_t>(y) * w,
+                        static_cast<const std::uint8_t*>(conv->pixels) +
+                            static_cast<size_t>(y) * conv->pitch,
+                        static_cast<size_t>(w) * 4);
+        SDL_UnlockSurface(conv.get());
     }
-    SDL_UnlockSurface(conv.get());
+    for (TColor& c : pixels) // the byte left over is not ours to keep
+        c &= 0xFFFFFF;
     FPixels = std::move(pixels);
     FWidth = w;
     FHeight = h;
@@ -298,23 +400,7 @@ std::vector<std::uint8_t> Bitmap::SaveToBmpBytes() const {
 }
 
 void Bitmap::LoadFromFile(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) Fail(MsgCannotOpen(path));
-    // In one read: byte by byte through a stream iterator, the reading cost more than the
-    // decoding of the picture.
-    std::vector<std::uint8_t> bytes;
-    in.seekg(0, std::ios::end);
-    const std::streamoff size = in.tellg();
-    in.seekg(0, std::ios::beg);
-    if (size > 0 && in) {
-        bytes.resize(static_cast<size_t>(size));
-        in.read(reinterpret_cast<char*>(bytes.data()), static_cast<std::streamsize>(size));
-        bytes.resize(static_cast<size_t>(in.gcount()));
-    } else {
-        in.clear();
-        bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-    }
-    LoadFromBmpBytes(bytes, path);
+    LoadFromBmpBytes(ReadWholeFile(path), path);
 }
 
 void Bitmap::SaveToFile(const std::string& path) const {

@@ -99,9 +99,17 @@ class Bitmap {
 
   private:
     size_t Index(int x, int y) const;
+    static bool ShrinkInside(Bitmap& dest, const TRect& d, const Bitmap& src, const TRect& s,
+                             Bitmap* half);
+    friend void ShrinkTwoSizes(const Bitmap&, const TRect&, Bitmap&, Bitmap&);
     int FWidth = 0, FHeight = 0;
     std::vector<TColor> FPixels;
 };
+
+// Shrinks the source rectangle of src onto the whole of `full` and onto the whole of `half`,
+// each exactly as CopyRect would. When `half` is half of `full` in both directions (the two
+// gallery thumbnails), its pixels come from the sums of full's, so the source is read once.
+void ShrinkTwoSizes(const Bitmap& src, const TRect& source, Bitmap& full, Bitmap& half);
 
 // Clips a blit of a w x h source placed at (x, y) onto a destination of dw x dh, intersected
 // with `clip`. Returns false when nothing is left; otherwise the visible rectangle in

@@ -21,6 +21,10 @@ bool StartVideo(std::string& why) {
     // window under the program's icon.
     setenv("SDL_VIDEO_X11_WMCLASS", WindowClass, 0);
     setenv("SDL_VIDEO_WAYLAND_WMCLASS", WindowClass, 0);
+    // The program takes no typed text, yet opening the display's input method (SDL's, then
+    // the splash's) parses the locale's whole compose table each time: a large part of the
+    // start-up. An empty table, unless the user chose one; nothing else reads it.
+    setenv("XCOMPOSEFILE", "/dev/null", 0);
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) == 0) return true;
     why = SDL_GetError();
     return false;

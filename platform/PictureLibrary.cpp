@@ -3,10 +3,9 @@
 #include "platform/Error.h"
 #include "platform/FileTransaction.h"
 #include "platform/Paths.h"
+#include "platform/WholeFile.h"
 
 #include <cstring>
-#include <fstream>
-#include <iterator>
 
 namespace mz {
 
@@ -103,11 +102,7 @@ std::vector<TPictureItem> DecodeLibrary(const std::vector<std::uint8_t>& bytes,
 }
 
 void TPictureLibrary::LoadFromFile(const std::string& path) {
-    std::ifstream f(path, std::ios::binary);
-    if (!f) Fail(MsgCannotOpen(path));
-    std::vector<std::uint8_t> bytes((std::istreambuf_iterator<char>(f)),
-                                    std::istreambuf_iterator<char>());
-    FItems = DecodeLibrary(bytes, path);
+    FItems = DecodeLibrary(ReadWholeFile(path), path);
     FPath = path;
     Touch();
 }

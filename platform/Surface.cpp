@@ -236,17 +236,35 @@ TViewport TSurfaceControl::Viewport() const {
 }
 
 namespace {
+// Colours (0x00BBGGRR) as the usual desktop format wants them (0xFFRRGGBB): red and blue
+// change places, four pixels at a time.
+void ToDesktopPixels(std::uint32_t* dst, const TColor* src, int n) {
+    int x = 0;
+#if defined(__SSE2__)
+    const __m128i opaque = _mm_set1_epi32(static_cast<int>(0xFF000000u));
+    const __m128i low = _mm_set1_epi32(0xFF), green = _mm_set1_epi32(0xFF00);
+    for (; x + 4 <= n; x += 4) {
+        const __m128i c = _mm_loadu_si128(reinterpret_cast<const __m128i*>(src + x));
+        const __m128i red = _mm_slli_epi32(_mm_and_si128(c, low), 16);
+        const __m128i blue = _mm_and_si128(_mm_srli_epi32(c, 16), low);
+        _mm_storeu_si128(
+            reinterpret_cast<__m128i*>(dst + x),
+            _mm_or_si128(_mm_or_si128(opaque, red), _mm_or_si128(_mm_and_si128(c, green), blue)));
+    }
+#endif
+    for (; x < n; ++x) {
+        const TColor c = src[x];
+        dst[x] = 0xFF000000u | (c & 0xFF) << 16 | (c & 0xFF00) | (c >> 16 & 0xFF);
+    }
+}
+
 // One row of the surface in the screen's pixel format.
 void ConvertRow(const TColor* src, std::uint32_t* dst, int width, const SDL_PixelFormat* format,
                 int reduceTo) {
     const bool xrgb =
         format->format == SDL_PIXELFORMAT_RGB888 || format->format == SDL_PIXELFORMAT_ARGB8888;
     if (xrgb && !reduceTo) {
-        // The usual desktop format: only red and blue change places.
-        for (int x = 0; x < width; ++x) {
-            const TColor c = src[x];
-            dst[x] = 0xFF000000u | (c & 0xFF) << 16 | (c & 0xFF00) | (c >> 16 & 0xFF);
-        }
+        ToDesktopPixels(dst, src, width); // the usual desktop format
         return;
     }
     for (int x = 0; x < width; ++x) {
@@ -309,30 +327,6 @@ void TSurfaceControl::Flip() {
     }
     SDL_UpdateWindowSurface(d.Window.get());
 }
-
-namespace {
-// Colours (0x00BBGGRR) as the usual desktop format wants them (0xFFRRGGBB): red and blue
-// change places, four pixels at a time.
-void ToDesktopPixels(std::uint32_t* dst, const TColor* src, int n) {
-    int x = 0;
-#if defined(__SSE2__)
-    const __m128i opaque = _mm_set1_epi32(static_cast<int>(0xFF000000u));
-    const __m128i low = _mm_set1_epi32(0xFF), green = _mm_set1_epi32(0xFF00);
-    for (; x + 4 <= n; x += 4) {
-        const __m128i c = _mm_loadu_si128(reinterpret_cast<const __m128i*>(src + x));
-        const __m128i red = _mm_slli_epi32(_mm_and_si128(c, low), 16);
-        const __m128i blue = _mm_and_si128(_mm_srli_epi32(c, 16), low);
-        _mm_storeu_si128(
-            reinterpret_cast<__m128i*>(dst + x),
-            _mm_or_si128(_mm_or_si128(opaque, red), _mm_or_si128(_mm_and_si128(c, green), blue)));
-    }
-#endif
-    for (; x < n; ++x) {
-        const TColor c = src[x];
-        dst[x] = 0xFF000000u | (c & 0xFF) << 16 | (c & 0xFF00) | (c >> 16 & 0xFF);
-    }
-}
-} // namespace
 
 void TSurfaceControl::FlipRects(const std::vector<TRect>& rects) {
     if (!FInitialized || !FDisplay->Window) return;

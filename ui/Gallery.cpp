@@ -57,15 +57,18 @@ int SlotAt(int x, int y) {
     return -1;
 }
 
-// The drawing area of the surface shrunk into a new w x h bitmap, framed with that bitmap's
-// brush (white) so the thumbnail stands out from the gallery picture. The shrinking averages
-// every pixel it covers: thin black outlines stay visible as grey lines instead of vanishing
-// between the sampled pixels, so a parent can tell one drawing from another.
-Bitmap Thumbnail(const Bitmap& surface, int w, int h) {
-    Bitmap thumb(w, h);
-    thumb.CopyRect({0, 0, w, h}, surface, {0, 0, DrawingWidth, DrawingHeight});
-    thumb.FrameRect({0, 0, w, h});
-    return thumb;
+// The drawing area of the surface shrunk into both thumbnails, each framed with its brush
+// (white) so it stands out from the gallery picture. The shrinking averages every pixel it
+// covers: thin black outlines stay visible as grey lines instead of vanishing between the
+// sampled pixels, so a parent can tell one drawing from another. The small one is exactly half
+// the enlarged one: it is made from the enlarged one's sums, the surface being read once.
+void Thumbnails(const Bitmap& surface, std::optional<Bitmap>& small, std::optional<Bitmap>& big) {
+    Bitmap smallThumb(ThumbWidth, ThumbHeight), bigThumb(BigThumbWidth, BigThumbHeight);
+    ShrinkTwoSizes(surface, {0, 0, DrawingWidth, DrawingHeight}, bigThumb, smallThumb);
+    smallThumb.FrameRect({0, 0, ThumbWidth, ThumbHeight});
+    bigThumb.FrameRect({0, 0, BigThumbWidth, BigThumbHeight});
+    small = std::move(smallThumb);
+    big = std::move(bigThumb);
 }
 
 // The reader names the file at fault, which may be an object picture rather than the slot:
@@ -91,8 +94,7 @@ std::string BuildThumbnails(TfrmScenes& form) {
         try {
             ReadDrawing(form.FAppDir, slot, path, 1);
             form.RenderDrawing(slot, false, rsColoured);
-            small = Thumbnail(form.MainDraw.Surface(), ThumbWidth, ThumbHeight);
-            big = Thumbnail(form.MainDraw.Surface(), BigThumbWidth, BigThumbHeight);
+            Thumbnails(form.MainDraw.Surface(), small, big);
         } catch (const std::exception& e) {
             small.reset();
             big.reset();

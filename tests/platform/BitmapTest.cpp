@@ -94,6 +94,52 @@ TEST(Bitmap, DrawLeavesOutTheTransparentColourFixedOrAutomatic) {
     EXPECT_EQ(Rows(dest), (std::vector<std::string>{"..", "b."}));
 }
 
+// The shrink is quick (every source pixel added once, channels summed side by side): it must
+// give exactly the plain per-pixel average, whatever the sizes, the place of the rectangles and
+// the colours, including rectangles reaching outside (the general path then).
+TEST(Bitmap, ShrinkingGivesExactlyThePlainAverage) {
+    Bitmap src(801, 600);
+    std::uint32_t seed = 12345;
+    for (TColor& c : src.Pixels()) {
+        seed = seed * 1664525u + 1013904223u;
+        c = seed >> 8; // every channel value, including 0 and 255 side by side
+    }
+    for (int x = 100; x < 300; ++x) // a region of pure white and black, the worst for rounding
+        for (int y = 0; y < 200; ++y)
+            src.SetPixel(x, y, (x + y) % 3 ? clWhite : clBlack);
+    struct TCase {
+        TRect Dest, Source;
+    };
+    const TCase cases[] = {
+        {{0, 0, 145, 95}, {0, 0, 640, 480}},  // the small thumbnail
+        {{0, 0, 290, 190}, {0, 0, 640, 480}}, // the enlarged one
+        {{3, 5, 64, 53}, {17, 9, 800, 600}},  // both placed away from the corner
+        {{0, 0, 640, 1}, {0, 0, 640, 480}},   // one axis kept, the other a single row
+        {{0, 0, 1, 1}, {0, 0, 801, 600}},     // everything into one pixel: too many to sum
+        {{0, 0, 7, 480}, {1, 0, 641, 480}},   // rows kept
+    };
+    for (const TCase& c : cases) {
+        Bitmap quick(c.Dest.Right + 2, c.Dest.Bottom + 2);
+        quick.CopyRect(c.Dest, src, c.Source);
+        const Bitmap plain = mz::test::ShrinkByHand(src, c.Source, c.Dest.Width(), c.Dest.Height());
+        bool same = true;
+        for (int y = 0; y < plain.Height() && same; ++y)
+            for (int x = 0; x < plain.Width() && same; ++x)
+                same = quick.Pixel(c.Dest.Left + x, c.Dest.Top + y) == plain.Pixel(x, y);
+        EXPECT_TRUE(same) << c.Dest.Width() << "x" << c.Dest.Height();
+        EXPECT_EQ(quick.Pixel(c.Dest.Right, c.Dest.Bottom), clWhite); // nothing beyond
+    }
+    // Both thumbnail sizes at once, the half-size one from the other's sums; and sizes that
+    // are not halves, made apart.
+    for (const auto& [w, h, hw, hh] :
+         {std::tuple{290, 190, 145, 95}, std::tuple{291, 190, 145, 95}}) {
+        Bitmap full(w, h), half(hw, hh);
+        ShrinkTwoSizes(src, {17, 9, 800, 600}, full, half);
+        EXPECT_TRUE(full.SamePixels(mz::test::ShrinkByHand(src, {17, 9, 800, 600}, w, h))) << w;
+        EXPECT_TRUE(half.SamePixels(mz::test::ShrinkByHand(src, {17, 9, 800, 600}, hw, hh))) << w;
+    }
+}
+
 TEST(Bitmap, ScaledCopiesAverageWhenShrinkingAndRepeatWhenEnlarging) {
     Bitmap src = BitmapFromRows({"#.", ".#"}, Legend);
     Bitmap one(1, 1);

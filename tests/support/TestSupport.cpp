@@ -97,4 +97,27 @@ void WriteFileBytes(const std::string& path, const std::string& bytes) {
     out << bytes;
 }
 
+Bitmap ShrinkByHand(const Bitmap& src, const TRect& source, int w, int h) {
+    Bitmap out(w, h);
+    const auto from = [](int d, int len, int srcLen) {
+        return static_cast<int>(static_cast<long long>(d) * srcLen / len);
+    };
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) {
+            unsigned long r = 0, g = 0, b = 0, n = 0;
+            for (int sy = from(y, h, source.Height()); sy < from(y + 1, h, source.Height()); ++sy)
+                for (int sx = from(x, w, source.Width()); sx < from(x + 1, w, source.Width());
+                     ++sx) {
+                    const TColor c = src.Pixel(source.Left + sx, source.Top + sy);
+                    r += c & 0xFF;
+                    g += (c >> 8) & 0xFF;
+                    b += c >> 16;
+                    ++n;
+                }
+            out.SetPixel(x, y,
+                         ((b + n / 2) / n) << 16 | ((g + n / 2) / n) << 8 | ((r + n / 2) / n));
+        }
+    return out;
+}
+
 } // namespace mz::test

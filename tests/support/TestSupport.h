@@ -28,6 +28,11 @@ class TTempDir {
 Bitmap BitmapFromRows(const std::vector<std::string>& rows,
                       const std::vector<std::pair<char, TColor>>& legend);
 
+// The area-averaging shrink of `source` (inside src) into a new w x h bitmap, written the plain
+// way, pixel by pixel over the source pixels each destination pixel covers, rounding each
+// channel to nearest: what the program's own quicker shrink must give exactly.
+Bitmap ShrinkByHand(const Bitmap& src, const TRect& source, int w, int h);
+
 // Sets an environment variable (or unsets it, for nullptr) for the life of the object, then
 // puts back what was there.
 class TScopedEnv {

@@ -3,6 +3,7 @@
 #include "ui/UiFixture.h"
 
 #include "document/DrawingFile.h"
+#include "document/Regions.h"
 #include "document/Undo.h"
 #include "platform/FileTransaction.h"
 #include "platform/Paths.h"
@@ -190,6 +191,41 @@ TEST_F(GalleryTest, ThumbnailsAverageWhatTheyShrink) {
             EXPECT_EQ(bmp->Pixel(x, y), clWhite) << w;
     }
     EXPECT_EQ(At(200, 300), GalleryBigThumbs[0]->Pixel(170, 75)); // drawn as built
+}
+
+// Real slots (scene pictures, objects of both looks, some half outside, fills replayed): each
+// thumbnail is exactly the plain average of the slot's composition, framed in white.
+TEST_F(GalleryTest, ThumbnailsOfRealSlotsAreThePlainAverageOfTheirComposition) {
+    const std::string& app = Form->FAppDir;
+    for (int n = 1; n <= 5; ++n) {
+        const int scene = n - 1, look = n % 2 ? psColour : psLineArt;
+        std::string text = std::to_string(scene) + "\r\n" + std::to_string(look) + "\r\n";
+        for (int k = 0; k < 8; ++k) {
+            const int index = (k * 5 + n) % ObjectsPerScene[scene];
+            Bitmap picture;
+            picture.LoadFromFile(ObjectPicturePath(app, scene, index, look));
+            const int x = picture.Width() / 2, y = picture.Height() / 2;
+            text += std::to_string(index) + " " + std::to_string(scene) + " " +
+                    std::to_string(look) + " " + std::to_string(k * 90 - 40) + " " +
+                    std::to_string(k * 55 - 30) + " 0\r\n1\r\n" + std::to_string(0x3366CC + k) +
+                    " " + std::to_string(picture.Pixel(x, y)) + " " + std::to_string(k) + " " +
+                    std::to_string(x) + " " + std::to_string(y) + " 0 0\r\n";
+        }
+        WriteFileBytes(Form->SlotPath(n), text);
+    }
+    Enter(smSave);
+    for (int n = 1; n <= 5; ++n) {
+        TDrawing slot = NewBlankDrawing();
+        ReadDrawing(app, slot, Form->SlotPath(n), 1);
+        Form->RenderDrawing(slot, false, rsColoured);
+        for (const auto& [built, w, h] : {std::tuple{&GalleryThumbs[n - 1], 145, 95},
+                                          std::tuple{&GalleryBigThumbs[n - 1], 290, 190}}) {
+            ASSERT_TRUE(built->has_value()) << n;
+            Bitmap expected = ShrinkByHand(Form->MainDraw.Surface(), {0, 0, 640, 480}, w, h);
+            expected.FrameRect({0, 0, w, h});
+            EXPECT_TRUE((*built)->SamePixels(expected)) << "slot " << n << ", " << w;
+        }
+    }
 }
 
 TEST_F(GalleryTest, TitleAndHintAreWrittenInBlackWhereTheyBelong) {
