@@ -13,12 +13,24 @@
 
 #include <climits>
 #include <filesystem>
+#include <fstream>
 #include <functional>
 
 using namespace mz;
 using namespace mz::test;
 
 namespace {
+
+// What this process has read from files so far, as the kernel counts it.
+std::uint64_t BytesReadSoFar() {
+    std::ifstream io("/proc/self/io");
+    std::string key;
+    std::uint64_t value = 0;
+    while (io >> key >> value)
+        if (key == "rchar:") return value;
+    ADD_FAILURE() << "no read count in /proc/self/io";
+    return 0;
+}
 
 TPlacedObject Placed(int objectIndex, int sceneIndex, int style, int left, int top) {
     TPlacedObject o;
@@ -458,9 +470,15 @@ TEST(DrawingFile, APictureFileReplacedOnDiskIsReadAgain) {
     for (int i = 0; i < 50; ++i)
         text += "0 0 1 10 20 0\r\n0\r\n";
     WriteFileBytes(dir / "drw.drw", text);
+    const std::uintmax_t pictures =
+        std::filesystem::file_size(ObjectPicturePath(app.Path(), 0, 0, 1)) +
+        std::filesystem::file_size(ObjectPicturePath(app.Path(), 0, 0, 2));
     TDrawing first = NewBlankDrawing();
+    const std::uint64_t before = BytesReadSoFar();
     ReadDrawing(app.Path(), first, dir / "drw.drw", 0);
     ASSERT_EQ(first.Objects->size(), 50u);
+    // Read from disk once, not once an object (which would be 50 times `pictures`).
+    EXPECT_LT(BytesReadSoFar() - before, text.size() + 5 * pictures);
     EXPECT_TRUE(first.Objects->front().Picture.SamePixels(first.Objects->back().Picture));
 
     const std::string picture = ObjectPicturePath(app.Path(), 0, 0, 1);

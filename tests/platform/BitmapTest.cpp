@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 using namespace mz;
 using mz::test::BitmapFromRows;
 
@@ -198,4 +200,19 @@ TEST(Bitmap, MirrorSwapsColumns) {
     Bitmap b = BitmapFromRows({"rgb.#"}, Legend);
     b.MirrorHorizontally();
     EXPECT_EQ(Rows(b), (std::vector<std::string>{"#.bgr"}));
+}
+
+TEST(Bitmap, APictureIsSavedBesideAndRenamedNeverThroughALink) {
+    // The print screen's scratch picture sits in a folder others may write: a link left at its
+    // name must be replaced, its target left as it was.
+    test::TTempDir dir;
+    test::WriteFileBytes(dir / "precious", "someone else's file");
+    std::filesystem::create_symlink(dir / "precious", dir / "temp.bmp");
+    const Bitmap page = BitmapFromRows({"r.", ".b"}, Legend);
+    page.SaveToFile(dir / "temp.bmp");
+    EXPECT_EQ(test::ReadFileBytes(dir / "precious"), "someone else's file");
+    EXPECT_FALSE(std::filesystem::is_symlink(dir / "temp.bmp"));
+    Bitmap back;
+    back.LoadFromFile(dir / "temp.bmp");
+    EXPECT_TRUE(back.SamePixels(page));
 }

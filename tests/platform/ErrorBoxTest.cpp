@@ -3,6 +3,7 @@
 #include "platform/Application.h"
 #include "platform/Error.h"
 
+#include <SDL.h>
 #include <gtest/gtest.h>
 
 #include <new>
@@ -51,4 +52,40 @@ TEST(ErrorBox, MemoryExhaustedIsToldInFrenchNeverByTheExceptionsName) {
     TApplication::Instance().Guard([] { throw std::bad_alloc(); });
     ASSERT_EQ(boxes.Messages.size(), 1u);
     EXPECT_EQ(boxes.Messages[0], "Mémoire insuffisante : l'opération n'a pas pu se terminer.");
+}
+
+TEST(ErrorBox, PointerMovesThatMeetTheSameFaultGiveOneBox) {
+    // A screen whose picture is gone fails at every move of the pointer over it: the loop
+    // itself must tell it once, not once per move.
+    struct TFailingOnMove : IFormEvents {
+        int Moves = 0;
+        void FormActivate() override {}
+        void FormPaint() override {}
+        void MouseDown(TMouseButton, int, int) override {}
+        void MouseMove(int, int) override {
+            ++Moves;
+            Fail("Image 'fond' not found");
+        }
+        void MouseUp(TMouseButton, int, int) override {}
+        void KeyUp(int) override {}
+    } form;
+    ASSERT_EQ(SDL_InitSubSystem(SDL_INIT_EVENTS), 0);
+    SDL_FlushEvents(SDL_FIRSTEVENT, SDL_LASTEVENT);
+    for (int move = 0; move < 20; ++move) {
+        SDL_Event e{};
+        e.type = SDL_MOUSEMOTION;
+        e.motion.x = 100 + move;
+        e.motion.y = 100;
+        SDL_PushEvent(&e);
+    }
+    SDL_Event quit{};
+    quit.type = SDL_QUIT;
+    SDL_PushEvent(&quit);
+    TBoxRecorder boxes;
+    TApplication& app = TApplication::Instance();
+    app.Run(form);
+    app.CancelClose();
+    SDL_QuitSubSystem(SDL_INIT_EVENTS);
+    EXPECT_EQ(form.Moves, 20);
+    EXPECT_EQ(boxes.Messages.size(), 1u);
 }

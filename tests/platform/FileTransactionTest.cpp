@@ -135,6 +135,19 @@ TEST_P(FileTransaction, AKillAtEveryStepLeavesOneCompleteSetAfterRecovery) {
     EXPECT_GE(steps, 10); // every step was reached: the loop ran through the whole save
 }
 
+TEST_P(FileTransaction, TheSaveAfterAKilledOneFinishesItFirstAndLeavesNothingBehind) {
+    for (int killAt = 1;; ++killAt) {
+        TSlot slot;
+        const bool killed = ReplaceKilledAt(slot.Folder, killAt, GetParam());
+        ReplaceFolder(slot.Folder, Pair("third text", "third bitmap"));
+        EXPECT_EQ(Contents(slot.Folder), slot.Expected("third text", "third bitmap"))
+            << "killed at step " << killAt;
+        EXPECT_EQ(Names(slot.Dir / "dessins"), (std::set<std::string>{"drw1", "drw2"}))
+            << "killed at step " << killAt;
+        if (!killed) break;
+    }
+}
+
 TEST_P(FileTransaction, AFailureAtAnyStepLeavesTheSlotAsItWasOrSaved) {
     for (int failAt = 1;; ++failAt) {
         TSlot slot;
