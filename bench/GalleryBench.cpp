@@ -22,7 +22,7 @@ namespace {
 struct TGalleryProgram : bench::TBenchProgram {
     TGalleryProgram() {
         for (int n = 1; n <= 5; ++n)
-            WriteDrawing(bench::SceneOneDrawing(AppDir, 20, 1, n), Form->SlotPath(n), 1);
+            WriteDrawing(bench::SceneOneDrawing(AppDir, 20, 1, n), Form->SlotPath(n));
         Form->FReturnMode = smCompose;
         Form->FMode = smSave;
         GalleryHover = -1;

@@ -29,6 +29,20 @@ void InitDrawing(TDrawing& drawing) {
     GalleryReady = false;
 }
 
+bool IsDrawingSize(const Bitmap& b) {
+    return b.Width() == DrawingWidth && b.Height() == DrawingHeight;
+}
+
+// A snapshot is taken at every change the child makes, so the usual case (both exactly
+// 640x480) is one block copy rather than a pixel-by-pixel one.
+void CopyDrawingArea(Bitmap& dest, const Bitmap& src) {
+    const TRect area{0, 0, DrawingWidth, DrawingHeight};
+    if (IsDrawingSize(dest) && IsDrawingSize(src))
+        dest.Pixels() = src.Pixels();
+    else
+        dest.CopyRect(area, src, area);
+}
+
 void FreeFillList(std::vector<TFillMark>* fills) {
     if (fills) fills->clear();
 }

@@ -71,4 +71,9 @@ void FreeFillList(std::vector<TFillMark>* fills);
 // A fresh drawing with InitDrawing's values that leaves the globals alone (thumbnails).
 TDrawing NewBlankDrawing();
 
+// Whether the bitmap has the size of the drawing area, 640x480.
+bool IsDrawingSize(const Bitmap& b);
+// Copies the rectangle (0, 0)-(640, 480) of src onto the same rectangle of dest.
+void CopyDrawingArea(Bitmap& dest, const Bitmap& src);
+
 } // namespace mz

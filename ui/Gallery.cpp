@@ -114,7 +114,7 @@ std::string BuildThumbnails(TfrmScenes& form) {
         std::optional<Bitmap>& big = GalleryBigThumbs[n - 1];
         TDrawing slot = NewBlankDrawing();
         try {
-            ReadDrawing(form.FAppDir, slot, path, 1);
+            ReadDrawing(form.FAppDir, slot, path);
             form.RenderDrawing(slot, false, rsColoured);
             small = Thumbnail(form.MainDraw.Surface(), ThumbWidth, ThumbHeight);
             big = Thumbnail(form.MainDraw.Surface(), BigThumbWidth, BigThumbHeight);
@@ -257,7 +257,7 @@ void TfrmScenes::GalleryMouseUp(int x, int y) {
     // the screen as they were.
     TDrawing loaded = NewBlankDrawing();
     try {
-        ReadDrawing(FAppDir, loaded, path, 1);
+        ReadDrawing(FAppDir, loaded, path);
     } catch (const std::exception& e) {
         Fail(SlotFailure(path, DescribeFailure(e))); // the box names the slot, whatever failed
     }

@@ -56,7 +56,7 @@ class GalleryTest : public UiTest {
     void PlainSlot(int n, TColor colour) {
         TDrawing d = NewBlankDrawing();
         d.Canvas->Fill(colour);
-        WriteDrawing(d, Form->SlotPath(n), 1);
+        WriteDrawing(d, Form->SlotPath(n));
     }
     std::string SlotFolder(int n) const { return Folder / ("res/dessins/drw" + std::to_string(n)); }
     std::string SlotBytes(int n) const {
@@ -167,7 +167,7 @@ TEST_F(GalleryTest, ThumbnailsAverageWhatTheyShrink) {
     TDrawing d = NewBlankDrawing();
     for (int x = 0; x < 640; x += 2)
         d.Canvas->FillRect({x, 0, x + 1, 480}, clBlack);
-    WriteDrawing(d, Form->SlotPath(1), 1);
+    WriteDrawing(d, Form->SlotPath(1));
     Enter(smSave);
     MoveTo(1);
     for (const auto& [bmp, w, h] :
@@ -251,7 +251,7 @@ TEST_F(GalleryTest, SavingIntoAnEmptySlotWritesAndReturnsAtOnce) {
     EXPECT_EQ(ReadFileBytes(Form->SlotPath(2)), "-1\r\n-1\r\n");
     EXPECT_EQ(SlotEntries(2), (std::set<std::string>{"drw.drw", "drw.bmp"})); // nothing left over
     TDrawing back = NewBlankDrawing();
-    ReadDrawing(Form->FAppDir, back, Form->SlotPath(2), 1);
+    ReadDrawing(Form->FAppDir, back, Form->SlotPath(2));
     EXPECT_EQ(back.Canvas->Pixel(320, 240), Red);
 }
 
@@ -283,7 +283,7 @@ TEST_F(GalleryTest, AnOccupiedSlotIsOverwrittenOnlyByASecondClickOnIt) {
     EXPECT_FALSE(GalleryReady);
     EXPECT_EQ(SlotBytes(4), blue);
     TDrawing back = NewBlankDrawing();
-    ReadDrawing(Form->FAppDir, back, Form->SlotPath(3), 1);
+    ReadDrawing(Form->FAppDir, back, Form->SlotPath(3));
     EXPECT_EQ(back.Canvas->Pixel(10, 10), Red);
     EXPECT_EQ(SlotEntries(3), (std::set<std::string>{"drw.drw", "drw.bmp"}));
 }
@@ -302,7 +302,7 @@ TEST_F(GalleryTest, TheSlotJustLoadedIsOverwrittenByOneClick) {
     EXPECT_EQ(Form->FMode, smCompose);
     EXPECT_EQ(SaveArmedSlot, -1);
     TDrawing back = NewBlankDrawing();
-    ReadDrawing(Form->FAppDir, back, Form->SlotPath(3), 1);
+    ReadDrawing(Form->FAppDir, back, Form->SlotPath(3));
     EXPECT_EQ(back.Canvas->Pixel(10, 10), Red);
 }
 
@@ -556,7 +556,7 @@ TEST_F(GalleryTest, SlotFilesInAnotherCaseAreTheSlotsOwn) {
     d.SceneIndex = 0;
     d.PictureStyle = 1;
     d.Canvas->Fill(Violet);
-    WriteDrawing(d, SlotFolder(5) + "/DRW.DRW", 1);
+    WriteDrawing(d, SlotFolder(5) + "/DRW.DRW");
     ASSERT_EQ(SlotEntries(5), (std::set<std::string>{"DRW.DRW", "DRW.bmp"}));
     fs::rename(SlotFolder(5) + "/DRW.bmp", SlotFolder(5) + "/DRW.BMP");
     Enter(smLoad);
