@@ -74,7 +74,7 @@ static void BM_PrintPage(benchmark::State& state) {
         [&] { p.Form->RenderDrawing(Drawing, false, rsColoured); },
         [&] {
             p.Form->FReturnMode = smCompose;
-            PrintChoice = option;
+            p.Form->Screen.PrintChoice = option;
         });
     const int pageHeight = option == 3 ? 960 : 600;
     if (p.Paper->Rect.Bottom % pageHeight != 0 || p.Paper->Rect.Bottom == 0)

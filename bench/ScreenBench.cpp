@@ -32,7 +32,7 @@ void Redraw(benchmark::State& state, bool pickedUp) {
     TfrmScenes& f = Form();
     FillDrawing(static_cast<int>(state.range(0)));
     f.FMode = smCompose;
-    SelectedObject = pickedUp ? 0 : -1;
+    f.Screen.SelectedObject = pickedUp ? 0 : -1;
     Bitmap frame(SurfaceWidth, SurfaceHeight);
     bench::TimeAgainst(
         state, [&] { f.RedrawScreen(true); },
@@ -40,7 +40,7 @@ void Redraw(benchmark::State& state, bool pickedUp) {
             frame.Pixels() = std::as_const(f.MainDraw).Surface().Pixels();
             benchmark::DoNotOptimize(frame.Pixels().data());
         });
-    SelectedObject = -1;
+    f.Screen.SelectedObject = -1;
 }
 
 } // namespace
@@ -68,8 +68,8 @@ static void BM_ComposeRedrawDragging(benchmark::State& state) {
     FillDrawing(static_cast<int>(state.range(0)));
     f.FMode = smCompose;
     f.FCarrying = false;
-    TooltipsOn = false;
-    SelectedObject = 0;
+    f.Screen.TooltipsOn = false;
+    f.Screen.SelectedObject = 0;
     TPlacedObject& dragged = Drawing.Objects->front();
     dragged.GrabX = dragged.GrabY = 0;
     const int x0 = 200, y0 = 150;
@@ -85,7 +85,7 @@ static void BM_ComposeRedrawDragging(benchmark::State& state) {
             frame.Pixels() = std::as_const(f.MainDraw).Surface().Pixels();
             benchmark::DoNotOptimize(frame.Pixels().data());
         });
-    SelectedObject = -1;
+    f.Screen.SelectedObject = -1;
 }
 BENCHMARK(BM_ComposeRedrawDragging)
     ->Arg(20)

@@ -5,11 +5,6 @@ namespace mz {
 const std::array<int, SceneCount> ObjectsPerScene = {12, 12, 12, 12, 12, 12, 12, 12, 12, 12, 36};
 
 TDrawing Drawing;
-int SelectedObject = -1;
-int TrashClicks = 0;
-bool PrintPreviewReady = false;
-int GalleryHover = -1;
-bool GalleryReady = false;
 
 TDrawing NewBlankDrawing() {
     TDrawing d;
@@ -21,12 +16,7 @@ TDrawing NewBlankDrawing() {
 }
 
 void InitDrawing(TDrawing& drawing) {
-    TrashClicks = 0;
     drawing = NewBlankDrawing();
-    SelectedObject = -1;
-    PrintPreviewReady = false;
-    GalleryHover = -1;
-    GalleryReady = false;
 }
 
 bool IsDrawingSize(const Bitmap& b) {

@@ -22,8 +22,8 @@ void SaveUndo(const std::string& appDir, const std::string& path) {
     UndoAvailable = true;
 }
 
-void RestoreUndo(const std::string& appDir, const std::string& path) {
-    if (!UndoAvailable) return;
+bool RestoreUndo(const std::string& appDir, const std::string& path) {
+    if (!UndoAvailable) return false;
     // Read apart first: a snapshot that cannot be read (gone, cut off, a picture missing) must
     // leave the child's drawing as it is, and the undo still offered.
     TDrawing snapshot = NewBlankDrawing();
@@ -32,6 +32,7 @@ void RestoreUndo(const std::string& appDir, const std::string& path) {
     InitDrawing(Drawing);
     Drawing = std::move(snapshot);
     UndoAvailable = false;
+    return true;
 }
 
 } // namespace mz

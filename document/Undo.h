@@ -22,9 +22,9 @@ extern bool UndoAvailable;
 void SaveUndo(const std::string& appDir, const std::string& path);
 
 // When a snapshot is available: reads the snapshot from `path` and UndoCanvas into a drawing
-// of its own, then replaces Drawing (through FreeDrawing and InitDrawing) with it and clears
-// UndoAvailable. Otherwise nothing. A failed read changes nothing: Drawing stays as it was and
-// UndoAvailable true.
-void RestoreUndo(const std::string& appDir, const std::string& path);
+// of its own, then replaces Drawing (through FreeDrawing and InitDrawing) with it, clears
+// UndoAvailable and answers true. Otherwise nothing, and false. A failed read changes nothing:
+// Drawing stays as it was and UndoAvailable true.
+bool RestoreUndo(const std::string& appDir, const std::string& path);
 
 } // namespace mz

@@ -27,7 +27,7 @@ void TfrmScenes::DrawUndoButton() {
 }
 
 void TfrmScenes::DrawTrash() {
-    DrawTool(TrashClicks % 2 != 0 ? "poubelle_verte_a" : "poubelle_verte", 560, 501);
+    DrawTool(Screen.TrashClicks % 2 != 0 ? "poubelle_verte_a" : "poubelle_verte", 560, 501);
 }
 
 void TfrmScenes::DrawColumnButtons() {
@@ -100,7 +100,7 @@ TLayerKey TfrmScenes::CurrentLayerKey() const {
     TLayerKey key;
     key.Screen = FMode;
     key.UndoAvailable = UndoAvailable;
-    key.TrashArmed = TrashClicks % 2 != 0;
+    key.TrashArmed = Screen.TrashClicks % 2 != 0;
     key.Libraries = {ToolImages.Generation(), ObjBinImages.Generation(), ObjColImages.Generation(),
                      ScnBinImages.Generation(), ScnColImages.Generation()};
     if (FMode != smColour) { // the selectors are on the composition and about screens only
@@ -119,10 +119,10 @@ bool ComposableDrawing(const TDrawing& d) {
            d.Canvas->Height() == DrawingHeight && !d.Canvas->Transparent;
 }
 
-TFrameStamp StampFrame(int screen, const TDrawing& d) {
+TFrameStamp StampFrame(int screen, const TDrawing& d, int selected) {
     TFrameStamp stamp;
     stamp.Screen = screen;
-    stamp.Selected = SelectedObject;
+    stamp.Selected = selected;
     if (d.Canvas) stamp.Canvas = d.Canvas->Pixels().data();
     if (d.Objects)
         for (const TPlacedObject& o : *d.Objects)
@@ -155,7 +155,7 @@ bool TfrmScenes::ComposedRedraw(bool flip, bool onlySelectedMoved) {
     if (!MainDraw.ClipRects().empty()) return false;
     if (withDrawing && !ComposableDrawing(Drawing)) return false;
     const TLayerKey key = CurrentLayerKey();
-    TFrameStamp now = StampFrame(FMode, Drawing);
+    TFrameStamp now = StampFrame(FMode, Drawing, Screen.SelectedObject);
     const std::uint64_t changesBefore = MainDraw.Changes(); // what was drawn since last frame
     Bitmap& screen = MainDraw.Surface();
     const TRect whole{0, 0, SurfaceWidth, SurfaceHeight};
@@ -164,7 +164,7 @@ bool TfrmScenes::ComposedRedraw(bool flip, bool onlySelectedMoved) {
     const std::optional<TFrameStamp> last = std::exchange(FRedraw.LastFrame, std::nullopt);
     if (onlySelectedMoved && flip && FMode == smCompose && FRedraw.Layer.Holds(key) && last &&
         last->SurfaceChanges == changesBefore && OnlySelectedMovedSince(*last, now)) {
-        const auto selected = static_cast<size_t>(SelectedObject);
+        const auto selected = static_cast<size_t>(Screen.SelectedObject);
         const TRect before = RectOf(last->Objects[selected]), after = RectOf(now.Objects[selected]);
         const TRect changed{std::max(std::min(before.Left, after.Left), 0),
                             std::max(std::min(before.Top, after.Top), 0),
@@ -192,7 +192,7 @@ bool TfrmScenes::ComposedRedraw(bool flip, bool onlySelectedMoved) {
     if (withDrawing) {
         // The interface covers the drawing, except over an object picked up on the
         // composition screen.
-        const bool interfaceOnTop = FMode == smColour || SelectedObject == -1;
+        const bool interfaceOnTop = FMode == smColour || Screen.SelectedObject == -1;
         ComposeScreenRegion(screen, FRedraw.Layer, Drawing, whole, interfaceOnTop);
     } else {
         std::copy(FRedraw.Layer.OverWhite().Pixels().begin(),
@@ -221,10 +221,10 @@ void TfrmScenes::RedrawScreen(bool flip) {
     switch (FMode) {
     case smCompose:
         WhiteStart();
-        if (SelectedObject == -1) RenderDrawing(Drawing, false, rsColoured);
+        if (Screen.SelectedObject == -1) RenderDrawing(Drawing, false, rsColoured);
         DrawComposeInterface();
         // A picked-up object is drawn over the interface while it moves.
-        if (SelectedObject != -1) RenderDrawing(Drawing, false, rsColoured);
+        if (Screen.SelectedObject != -1) RenderDrawing(Drawing, false, rsColoured);
         break;
     case smColour:
         WhiteStart();

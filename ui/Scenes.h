@@ -9,6 +9,7 @@
 #include "platform/Splash.h"
 #include "platform/Surface.h"
 #include "ui/ScreenLayers.h"
+#include "ui/ScreenState.h"
 
 #include <array>
 #include <memory>
@@ -31,27 +32,6 @@ enum TScreenMode : int {
 
 // How a drawing is composed.
 enum TRenderStyle : int { rsLineArt = 2, rsColoured = 3 };
-
-// The five picture libraries, alive for the whole run; only their contents are reloaded.
-extern TPictureLibrary ToolImages, ObjBinImages, ObjColImages, ScnBinImages, ScnColImages;
-// The object in hand, in the current look and in line art.
-extern Bitmap HandPicture, HandOutline;
-extern bool TooltipsOn;
-
-void PrepareObjectLibraries();
-void PrepareToolImages();
-
-// The save and load gallery: thumbnails of the five slots (index 0 is slot 1).
-extern std::array<std::optional<Bitmap>, 5> GalleryThumbs;    // 145x95
-extern std::array<std::optional<Bitmap>, 5> GalleryBigThumbs; // 290x190
-constexpr int NoSlot = 0; // SaveArmedSlot before any slot was chosen: matches no slot
-extern int SaveArmedSlot;
-
-// The print screen.
-extern int PrintHover;  // option under the pointer, 1 to 3, or 0
-extern int PrintChoice; // chosen option, 1 to 3, or -1
-extern std::optional<Bitmap> PrintColourShot, PrintColourThumb, PrintLineShot, PrintLineThumb,
-    PrintBothThumb;
 
 // The sixteen palette colours and where they are chosen.
 struct TSwatch {
@@ -86,6 +66,10 @@ class TfrmScenes : public IFormEvents {
     TSurfaceControl MainDraw;
     // What the redraw keeps from one frame to the next.
     TRedrawCache FRedraw;
+    // What the screens keep from one event to the next.
+    TScreenState Screen;
+    // The five picture libraries, alive for the whole run; only their contents are reloaded.
+    TPictureLibrary ToolImages, ObjBinImages, ObjColImages, ScnBinImages, ScnColImages;
 
     // Where the settings, the work folder and the save slots live: beside the program when
     // its folder can be written (a portable copy, the build folder), else in the user's own
@@ -104,6 +88,14 @@ class TfrmScenes : public IFormEvents {
     void FormDestroy();
     void SplashStep(const std::string& text);
     void LoadSceneObjects(int n);
+    // The drawing and the screens' state of a new run: an empty drawing, nothing in hand, no
+    // thumbnail, preview or choice kept.
+    void StartRunState();
+    // Makes `next` the drawing, releasing the one before; what the screens kept of the former
+    // drawing goes with it.
+    void ReplaceDrawing(TDrawing next);
+    void PrepareObjectLibraries();
+    void PrepareToolImages();
     // Progress reached by the splash form during the last start-up (0 when none was shown).
     int SplashProgress() const { return FSplashProgress; }
 

@@ -89,7 +89,7 @@ void TfrmScenes::FormCreate() {
     frmSplash->StepIt();
     frmSplash->ProcessMessages();
 
-    InitDrawing(Drawing);
+    StartRunState();
     FPictureStyle = 1;
     FMode = smCompose;
     FSceneIndex = 0;
@@ -105,10 +105,18 @@ void TfrmScenes::FormCreate() {
     if (!FWindowed) MainDraw.FullScreenOption = true; // taken at the next initialisation
     FSplashProgress = frmSplash->Position();
     frmSplash.reset();
+}
 
-    HandPicture = Bitmap();
-    HandOutline = Bitmap();
-    TooltipsOn = false;
+void TfrmScenes::StartRunState() {
+    FreeDrawing(Drawing);
+    InitDrawing(Drawing);
+    Screen = TScreenState{};
+}
+
+void TfrmScenes::ReplaceDrawing(TDrawing next) {
+    FreeDrawing(Drawing);
+    Drawing = std::move(next);
+    Screen.DrawingReplaced();
 }
 
 void TfrmScenes::FormActivate() {

@@ -17,18 +17,18 @@ bool OnToolbarScreen(int mode) {
 } // namespace
 
 void TfrmScenes::ToolbarPressStep(int x, int y) {
-    if (!OnToolbarScreen(FMode) || SelectedObject != -1) return;
+    if (!OnToolbarScreen(FMode) || Screen.SelectedObject != -1) return;
     if (In(x, y, 650, 755, 200, 259)) {
         FReturnMode = FMode;
         FMode = smPrint;
         SetScreenCursor(TCursor::crHourGlass);
-        PrintChoice = -1;
+        Screen.PrintChoice = -1;
         FormPaint();
     } else if (In(x, y, 650, 771, 61, 117)) {
         FReturnMode = FMode;
         FMode = smSave;
         SetScreenCursor(TCursor::crHourGlass);
-        GalleryHover = -1;
+        Screen.GalleryHover = -1;
         FormPaint();
         // Events that waited while the gallery was built are handled now, on the save screen.
         TApplication::Instance().ProcessMessages();
@@ -36,7 +36,7 @@ void TfrmScenes::ToolbarPressStep(int x, int y) {
         FReturnMode = FMode;
         FMode = smLoad;
         SetScreenCursor(TCursor::crHourGlass);
-        GalleryHover = -1;
+        Screen.GalleryHover = -1;
         FormPaint();
     }
 }
@@ -45,7 +45,7 @@ void TfrmScenes::ToolbarReleaseStep(int x, int y) {
     if (!OnToolbarScreen(FMode)) return;
     if (In(x, y, 492, 544, 501, 580)) {
         const bool undoing = UndoAvailable;
-        RestoreUndo(FAppDir, UndoPath());
+        if (RestoreUndo(FAppDir, UndoPath())) Screen.DrawingReplaced();
         RedrawScreen(true);
         PlayEffect(undoing ? TSoundEffect::seUndo : TSoundEffect::seNothing);
     } else if (In(x, y, 647, 792, 7, 54)) {
@@ -64,7 +64,7 @@ void TfrmScenes::ShowTooltip(const std::string& name, int x, int y) {
 }
 
 void TfrmScenes::TooltipStep(int x, int y) {
-    if (!TooltipsOn || !OnToolbarScreen(FMode)) return;
+    if (!Screen.TooltipsOn || !OnToolbarScreen(FMode)) return;
     if (In(x, y, 647, 792, 7, 54)) {
         ShowTooltip("T_Quitter", x, y);
     } else if (In(x, y, 566, 613, 501, 580)) {
@@ -83,7 +83,7 @@ void TfrmScenes::TooltipStep(int x, int y) {
         ShowTooltip("T_charger", x, y);
     } else if (FCarrying && FCarryKind == 2) {
         RedrawScreen(false);
-        MainDraw.Draw(x, y, HandPicture);
+        MainDraw.Draw(x, y, Screen.HandPicture);
         MainDraw.Flip();
     } else if (In(x, y, 651, 800, 340, 600)) {
         ShowTooltip("T_APropos", x, y);

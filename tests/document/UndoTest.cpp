@@ -70,22 +70,20 @@ TEST(Undo, SnapshotIsRestoredExactlyOnce) {
     EXPECT_TRUE(UndoAvailable);
     EXPECT_TRUE(UndoCanvas.SamePixels(canvasBefore));
 
-    // The change that followed: a canvas fill, an object moved and picked up, one more placed.
+    // The change that followed: a canvas fill, an object moved, one more placed.
     Drawing.Canvas->Fill(kBlue);
     Drawing.Objects->at(1).Left = 200;
-    SelectedObject = 1;
     PlaceObject(1, 0, 0, 0);
 
-    RestoreUndo(FixtureAppDir(), path);
+    EXPECT_TRUE(RestoreUndo(FixtureAppDir(), path)) << "the drawing was replaced";
     EXPECT_EQ(Describe(Drawing), before);
     EXPECT_TRUE(Drawing.Canvas->SamePixels(canvasBefore));
     EXPECT_TRUE(Drawing.Objects->at(0).Picture.SamePixels(pictureBefore)) << "marks replayed";
-    EXPECT_EQ(SelectedObject, -1);
     EXPECT_FALSE(UndoAvailable);
 
     // A second undo does nothing until the next snapshot.
     Drawing.SceneIndex = 7;
-    RestoreUndo(FixtureAppDir(), path);
+    EXPECT_FALSE(RestoreUndo(FixtureAppDir(), path));
     EXPECT_EQ(Drawing.SceneIndex, 7);
 }
 
@@ -142,10 +140,8 @@ TEST(Undo, AFailedRestoreLeavesTheDrawingAndTheUndo) {
             WriteFileBytes(path, c.snapshot);
         else
             std::filesystem::remove(path);
-        SelectedObject = 0;
         EXPECT_THROW(RestoreUndo(FixtureAppDir(), path), EPlatformError) << c.what;
         EXPECT_EQ(Describe(Drawing), current) << c.what;
-        EXPECT_EQ(SelectedObject, 0) << c.what;
         EXPECT_TRUE(UndoAvailable) << c.what;
     }
 }

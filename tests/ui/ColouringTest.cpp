@@ -130,7 +130,7 @@ TEST_F(ColouringTest, APointOffTheSwatchesChoosesNothing) {
     EXPECT_EQ(static_cast<TColor>(Form->FCurrentColour), Green); // kept when nothing is chosen
 
     // The palette picture decides as well: a black pixel of it is a border, not a swatch.
-    TPictureItem& palette = ToolImages.Find("palette_coloriage");
+    TPictureItem& palette = Form->ToolImages.Find("palette_coloriage");
     ASSERT_NE(palette.Picture.Pixel(330, 64), clBlack);
     palette.Picture.SetPixel(330, 64, clBlack);
     Release(360, 560);
@@ -141,12 +141,12 @@ TEST_F(ColouringTest, APointOffTheSwatchesChoosesNothing) {
 
 TEST_F(ColouringTest, ThePaletteRegionComesBeforeTheTrashAndTheSceneButton) {
     Form->FMode = smColour;
-    TPictureItem& palette = ToolImages.Find("palette_coloriage");
+    TPictureItem& palette = Form->ToolImages.Find("palette_coloriage");
     Bitmap wide(800, 90);
     wide.Fill(clBlack);
     palette.Picture = wide;
     Release(590, 540);
-    EXPECT_EQ(TrashClicks, 0);
+    EXPECT_EQ(Form->Screen.TrashClicks, 0);
     Release(700, 290); // above the palette's top (y 496): the "Scene" button
     EXPECT_EQ(Form->FMode, smCompose);
 }
@@ -278,11 +278,11 @@ TEST_F(ColouringTest, TheTrashCountsAtTheReleaseWithTheCompositionCounter) {
     ComposeSceneWithObject(320, 240);
     Choose(Red);
     Release(590, 540, Right);
-    EXPECT_EQ(TrashClicks, 1);
+    EXPECT_EQ(Form->Screen.TrashClicks, 1);
     EXPECT_EQ(Drawing.Objects->size(), 1u);
     EXPECT_EQ(Form->FMode, smColour);
     Release(590, 540, Middle);
-    EXPECT_EQ(TrashClicks, 0);
+    EXPECT_EQ(Form->Screen.TrashClicks, 0);
     EXPECT_TRUE(Drawing.Objects->empty());
     EXPECT_EQ(Drawing.SceneIndex, -1);
     EXPECT_FALSE(UndoAvailable);

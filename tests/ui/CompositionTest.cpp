@@ -38,8 +38,8 @@ TPoint OpaquePoint(const Bitmap& p) {
 // points where the two pictures differ tell, leaving out those that a picked-up object, drawn
 // over the interface, covers.
 int TrashShown(const TfrmScenes& form, const TPlacedObject* over = nullptr) {
-    const Bitmap& armed = ToolImages.Find("poubelle_verte_a").Picture;
-    const Bitmap& plain = ToolImages.Find("poubelle_verte").Picture;
+    const Bitmap& armed = form.ToolImages.Find("poubelle_verte_a").Picture;
+    const Bitmap& plain = form.ToolImages.Find("poubelle_verte").Picture;
     int armedSeen = 0, plainSeen = 0;
     for (int y = 0; y < std::min(armed.Height(), plain.Height()); ++y)
         for (int x = 0; x < std::min(armed.Width(), plain.Width()); ++x) {
@@ -72,7 +72,7 @@ class CompositionTest : public UiTest {
     void TearDown() override {
         // Globals outlive the form: leave them as a fresh start would.
         UndoAvailable = false;
-        TooltipsOn = false;
+        Form->Screen.TooltipsOn = false;
         UiTest::TearDown();
     }
 
@@ -137,7 +137,7 @@ TEST_F(CompositionTest, ThePressTableTakesTheFirstAreaWithStrictBounds) {
         Form->LoadSceneObjects(1);
         Form->FObjectIndex = 0;
         Form->FPictureStyle = 1;
-        TrashClicks = 0;
+        Form->Screen.TrashClicks = 0;
         Press(c.x, c.y);
         const std::string at = std::to_string(c.x) + "," + std::to_string(c.y);
         EXPECT_EQ(Form->FCarrying, c.carrying) << at;
@@ -145,7 +145,7 @@ TEST_F(CompositionTest, ThePressTableTakesTheFirstAreaWithStrictBounds) {
         EXPECT_EQ(Form->FSceneIndex, c.scene) << at;
         EXPECT_EQ(Form->FObjectIndex, c.object) << at;
         EXPECT_EQ(Form->FPictureStyle, c.style) << at;
-        EXPECT_EQ(TrashClicks, c.trash) << at;
+        EXPECT_EQ(Form->Screen.TrashClicks, c.trash) << at;
     }
 }
 
@@ -164,7 +164,7 @@ TEST_F(CompositionTest, AnObjectIsPlacedCentredOnTheReleaseOnTopOfTheOthers) {
     EXPECT_TRUE(Drawing.Objects->size() == 1) << "placed only at the release";
 
     Press(300, 200); // with something in hand a press in the drawing area does nothing
-    EXPECT_EQ(SelectedObject, -1);
+    EXPECT_EQ(Form->Screen.SelectedObject, -1);
     Release(300, 200);
     ASSERT_EQ(Drawing.Objects->size(), 2u);
     const TPlacedObject& o = Drawing.Objects->back();
@@ -210,16 +210,16 @@ TEST_F(CompositionTest, TheOutlineInHandLeavesOutThePicturesCornerColour) {
     outline.SetPixel(0, 0, clWhite);
     outline.SaveToFile(ScenePath(1, "P1_bin.bmp"));
     TakeObject();
-    EXPECT_TRUE(HandPicture.Transparent);
-    EXPECT_EQ(HandPicture.TransparentColor(), Key);
-    EXPECT_TRUE(HandOutline.Transparent);
-    EXPECT_EQ(HandOutline.TransparentColor(), Key);
+    EXPECT_TRUE(Form->Screen.HandPicture.Transparent);
+    EXPECT_EQ(Form->Screen.HandPicture.TransparentColor(), Key);
+    EXPECT_TRUE(Form->Screen.HandOutline.Transparent);
+    EXPECT_EQ(Form->Screen.HandOutline.TransparentColor(), Key);
 
     // In the line-art look both hand pictures are the line art.
     Click(420, 540);
     TakeObject();
-    EXPECT_TRUE(HandPicture.SamePixels(HandOutline));
-    EXPECT_EQ(HandPicture.Pixel(0, 0), clWhite);
+    EXPECT_TRUE(Form->Screen.HandPicture.SamePixels(Form->Screen.HandOutline));
+    EXPECT_EQ(Form->Screen.HandPicture.Pixel(0, 0), clWhite);
 }
 
 TEST_F(CompositionTest, ObjectsNearTheEdgeStayWherePlacedAndTheAreaEndsAt640By480) {
@@ -285,7 +285,7 @@ TEST_F(CompositionTest, ASceneInHandIsGoneOnceThrownAwayOrDroppedByTheObjectArro
         Press(p.x, p.y);
         Move(p.x + 20, p.y + 10);
         Release(p.x + 20, p.y + 10);
-        EXPECT_EQ(SelectedObject, -1);
+        EXPECT_EQ(Form->Screen.SelectedObject, -1);
         EXPECT_EQ(Drawing.SceneIndex, -1) << dropAt;
         EXPECT_EQ(Drawing.Canvas->Pixel(5, 5), clWhite);
     }
@@ -299,12 +299,12 @@ TEST_F(CompositionTest, TwoTrashPressesClearTheDrawingAndUndoIsNoLongerOffered) 
     EXPECT_EQ(TrashShown(*Form), 0);
 
     Press(590, 540);
-    EXPECT_EQ(TrashClicks, 1);
+    EXPECT_EQ(Form->Screen.TrashClicks, 1);
     EXPECT_EQ(TrashShown(*Form), 1);
     EXPECT_EQ(Drawing.Objects->size(), 1u);
     Release(590, 540);
     Press(590, 540);
-    EXPECT_EQ(TrashClicks, 0);
+    EXPECT_EQ(Form->Screen.TrashClicks, 0);
     EXPECT_TRUE(Drawing.Objects->empty());
     EXPECT_EQ(Drawing.SceneIndex, -1);
     EXPECT_EQ(Drawing.Canvas->Pixel(5, 5), clWhite);
@@ -319,7 +319,7 @@ TEST_F(CompositionTest, TwoTrashPressesClearTheDrawingAndUndoIsNoLongerOffered) 
     Press(590, 540);
     Click(420, 540); // style button
     Press(590, 540);
-    EXPECT_EQ(TrashClicks, 1);
+    EXPECT_EQ(Form->Screen.TrashClicks, 1);
     EXPECT_EQ(Drawing.Objects->size(), 1u);
 }
 
@@ -332,7 +332,7 @@ TEST_F(CompositionTest, APickedUpObjectShowsTheTrashArmedOverItAndIsDeletedThere
     const int height = o.Height;
     const TPoint p = OnObject(o);
     Press(p.x, p.y);
-    ASSERT_EQ(SelectedObject, 0);
+    ASSERT_EQ(Form->Screen.SelectedObject, 0);
     EXPECT_TRUE(UndoAvailable); // the snapshot taken at the pick-up
     EXPECT_EQ(o.GrabX, p.x - o.Left);
     EXPECT_EQ(o.GrabY, p.y - o.Top);
@@ -340,21 +340,21 @@ TEST_F(CompositionTest, APickedUpObjectShowsTheTrashArmedOverItAndIsDeletedThere
     Move(590, 540);
     EXPECT_EQ(o.Left, 590 - o.GrabX);
     EXPECT_EQ(o.Top, 540 - o.GrabY);
-    EXPECT_EQ(TrashClicks, 1);
+    EXPECT_EQ(Form->Screen.TrashClicks, 1);
     EXPECT_EQ(TrashShown(*Form, &o), 1); // where the object above is see-through
     Move(640, 540);                      // off the trash again
-    EXPECT_EQ(TrashClicks, 0);
+    EXPECT_EQ(Form->Screen.TrashClicks, 0);
     EXPECT_EQ(TrashShown(*Form, &o), 0);
     Move(590, 540);
     Press(590, 540); // a press on the trash does nothing while an object is picked up
-    EXPECT_EQ(TrashClicks, 1);
-    EXPECT_EQ(SelectedObject, 0);
+    EXPECT_EQ(Form->Screen.TrashClicks, 1);
+    EXPECT_EQ(Form->Screen.SelectedObject, 0);
 
     Release(590, 540);
     ASSERT_EQ(Drawing.Objects->size(), 1u);
     EXPECT_EQ(Drawing.Objects->front().Fills.size(), 1u); // the one above moved down
-    EXPECT_EQ(SelectedObject, -1);
-    EXPECT_EQ(TrashClicks, 0);
+    EXPECT_EQ(Form->Screen.SelectedObject, -1);
+    EXPECT_EQ(Form->Screen.TrashClicks, 0);
     Click(510, 540); // undo: back where it was released, over the trash, brought into view
     ASSERT_EQ(Drawing.Objects->size(), 2u);
     EXPECT_EQ(Drawing.Objects->front().Top, 240 - height / 2);
@@ -366,19 +366,19 @@ TEST_F(CompositionTest, RightPressesNeverPickUpAndMiddlePressesKeepTheLastOffset
     const TPoint p = OnObject(o);
 
     Press(p.x, p.y, Right);
-    EXPECT_EQ(SelectedObject, -1);
+    EXPECT_EQ(Form->Screen.SelectedObject, -1);
     Release(p.x, p.y, Right);
 
     Press(p.x, p.y, Middle); // picked up with no snapshot and offsets (0, 0)
-    EXPECT_EQ(SelectedObject, 0);
+    EXPECT_EQ(Form->Screen.SelectedObject, 0);
     EXPECT_FALSE(UndoAvailable);
     Move(100, 50);
     EXPECT_EQ(o.Left, 100);
     EXPECT_EQ(o.Top, 50);
     Release(100, 50, Middle); // only a left release puts it down here...
-    EXPECT_EQ(SelectedObject, 0);
+    EXPECT_EQ(Form->Screen.SelectedObject, 0);
     Press(100, 50, Right); // ...or any press in the drawing area
-    EXPECT_EQ(SelectedObject, -1);
+    EXPECT_EQ(Form->Screen.SelectedObject, -1);
 
     const TPoint q = OnObject(o);
     Press(q.x, q.y); // left: snapshot and offsets
@@ -391,17 +391,17 @@ TEST_F(CompositionTest, RightPressesNeverPickUpAndMiddlePressesKeepTheLastOffset
     EXPECT_EQ(o.Top, 90);
     EXPECT_FALSE(UndoAvailable);
     Release(q.x + 30, q.y + 40);
-    EXPECT_EQ(SelectedObject, -1);
+    EXPECT_EQ(Form->Screen.SelectedObject, -1);
 
     Press(600, 20); // nothing there: nothing picked up, the screen is redrawn all the same
-    EXPECT_EQ(SelectedObject, -1);
+    EXPECT_EQ(Form->Screen.SelectedObject, -1);
 }
 
 TEST_F(CompositionTest, WhilePickedUpOnlyTheObjectControlsAnswer) {
     const TPlacedObject& o = PlaceAt(300, 200);
     const TPoint p = OnObject(o);
     Press(p.x, p.y);
-    ASSERT_EQ(SelectedObject, 0);
+    ASSERT_EQ(Form->Screen.SelectedObject, 0);
     for (auto [x, y] : {std::pair{100, 540}, {30, 540}, {165, 540}, {700, 100}}) {
         Press(x, y);
         EXPECT_FALSE(Form->FCarrying) << x;
@@ -410,11 +410,11 @@ TEST_F(CompositionTest, WhilePickedUpOnlyTheObjectControlsAnswer) {
     }
     Press(340, 540);
     EXPECT_EQ(Form->FObjectIndex, 1);
-    EXPECT_EQ(SelectedObject, 0);
+    EXPECT_EQ(Form->Screen.SelectedObject, 0);
     Release(700, 290); // not on the colouring button while something is picked up
     EXPECT_EQ(Form->FMode, smCompose);
     Press(270, 540); // the object cell puts it down and takes an object in hand
-    EXPECT_EQ(SelectedObject, -1);
+    EXPECT_EQ(Form->Screen.SelectedObject, -1);
     EXPECT_TRUE(Form->FCarrying);
 }
 
@@ -440,29 +440,29 @@ TEST_F(CompositionTest, TheSelectorsWrapAround) {
     }
     Form->FSceneIndex = 0;
     Click(30, 540);
-    EXPECT_EQ(ObjColImages.Count(), 36); // the eleventh scene's objects are shown
+    EXPECT_EQ(Form->ObjColImages.Count(), 36); // the eleventh scene's objects are shown
 }
 
 TEST_F(CompositionTest, CarriedPictureFollowsCentredAndHandsItsCornerToTheTooltipStep) {
     TakeObject();
-    const int w = HandPicture.Width(), h = HandPicture.Height();
+    const int w = Form->Screen.HandPicture.Width(), h = Form->Screen.HandPicture.Height();
     int x = 300, y = 200;
     Form->ComposeMouseMove(x, y);
     EXPECT_EQ(x, 300 - w / 2);
     EXPECT_EQ(y, 200 - h / 2);
-    const TPoint p = OpaquePoint(HandPicture);
-    EXPECT_EQ(At(x + p.x, y + p.y), HandPicture.Pixel(p.x, p.y));
+    const TPoint p = OpaquePoint(Form->Screen.HandPicture);
+    EXPECT_EQ(At(x + p.x, y + p.y), Form->Screen.HandPicture.Pixel(p.x, p.y));
     EXPECT_EQ(At(x, y), clWhite); // the corner is left out
 
     // With tooltips on the tooltip step draws: the move itself draws nothing.
-    TooltipsOn = true;
+    Form->Screen.TooltipsOn = true;
     const Bitmap before = Form->MainDraw.Surface();
     int x2 = 100, y2 = 100;
     Form->ComposeMouseMove(x2, y2);
     EXPECT_EQ(x2, 100 - w / 2);
     EXPECT_TRUE(Form->MainDraw.Surface().SamePixels(before));
     Move(100, 100); // the whole handler: the tooltip step shows it at the corner
-    EXPECT_EQ(At(x2 + p.x, y2 + p.y), HandPicture.Pixel(p.x, p.y));
+    EXPECT_EQ(At(x2 + p.x, y2 + p.y), Form->Screen.HandPicture.Pixel(p.x, p.y));
 
     // A scene in hand leaves the coordinates alone.
     TakeScene();
@@ -478,7 +478,7 @@ TEST_F(CompositionTest, TheStyleButtonReloadsTheObjectInHandAndTheSceneArrowsDro
     EXPECT_EQ(Form->FPictureStyle, 2);
     EXPECT_TRUE(Form->FCarrying);
     const Bitmap line = LoadBmp(ScenePath(1, "P1_bin.bmp"));
-    EXPECT_TRUE(HandPicture.SamePixels(line));
+    EXPECT_TRUE(Form->Screen.HandPicture.SamePixels(line));
     // Shown at once in its new look, centred on the pointer.
     const int left = 420 - line.Width() / 2, top = 540 - line.Height() / 2;
     int wrong = 0;
@@ -528,7 +528,7 @@ TEST_F(CompositionTest, AMissingObjectPictureIsReportedAndTheHandKeepsItsFormerP
     PrivateScene(1);
     Click(340, 540); // object 2
     TakeObject();
-    const Bitmap second = HandPicture;
+    const Bitmap second = Form->Screen.HandPicture;
     fs::remove(ScenePath(1, "P1_clr.bmp"));
     Click(200, 540); // object 1
     Guarded([&] { Press(270, 540); });
@@ -536,7 +536,7 @@ TEST_F(CompositionTest, AMissingObjectPictureIsReportedAndTheHandKeepsItsFormerP
     EXPECT_EQ(Boxes.Messages[0], "Impossible d'ouvrir le fichier " + ScenePath(1, "P1_clr.bmp"));
     EXPECT_TRUE(Form->FCarrying);
     EXPECT_EQ(Form->FCarryKind, 2);
-    EXPECT_TRUE(HandPicture.SamePixels(second));
+    EXPECT_TRUE(Form->Screen.HandPicture.SamePixels(second));
 
     // The program goes on: another object is taken and placed.
     Click(340, 540);

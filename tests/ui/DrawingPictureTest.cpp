@@ -40,9 +40,9 @@ class DrawingPictureTest : public UiTest {
     }
     void StartWith(const std::string& extraSettings) {
         Folder.Settings("[G\xe9n\xe9ral]\r\nFen\xeatre=1\r\nCouleur=32\r\n" + extraSettings);
-        GalleryThumbs = {};
-        GalleryBigThumbs = {};
-        SaveArmedSlot = NoSlot;
+        Form->Screen.GalleryThumbs = {};
+        Form->Screen.GalleryBigThumbs = {};
+        Form->Screen.SaveArmedSlot = NoSlot;
         Start();
     }
     // An object of the current scene dropped with its centre at (x, y).

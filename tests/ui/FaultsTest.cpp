@@ -45,9 +45,9 @@ class FaultsTest : public UiTest {
         UiTest::SetUp();
         setenv("CUPS_SERVER", (Folder / "no-printer.sock").c_str(), 1); // never a real printer
         FOldPrinter = SetPrinter(nullptr);
-        GalleryThumbs = {};
-        GalleryBigThumbs = {};
-        PrintChoice = -1;
+        Form->Screen.GalleryThumbs = {};
+        Form->Screen.GalleryBigThumbs = {};
+        Form->Screen.PrintChoice = -1;
         Start();
     }
     void TearDown() override {
@@ -159,7 +159,7 @@ const TFault Faults[] = {
     {"no print service for the printer", [](FaultsTest&) {},
      [](FaultsTest& t) {
          t.Click(700, 230); // the toolbar's print button
-         const TPictureItem& box = ToolImages.Find("printbox");
+         const TPictureItem& box = t.F().ToolImages.Find("printbox");
          t.Click((640 - box.Width()) / 2 + 100, (480 - box.Height()) / 2 + 80); // option 1
      },
      [](FaultsTest& t) {
@@ -196,9 +196,7 @@ TEST_F(FaultsTest, EachDamagedInputIsReportedOnceAndLosesNothing) {
         f.damage(*this);
 
         // The current drawing: a red canvas of scene 5 with an object of scene 1 on it.
-        FreeDrawing(Drawing);
-        InitDrawing(Drawing);
-        Drawing = SceneDrawing(app, 1);
+        Form->ReplaceDrawing(SceneDrawing(app, 1));
         Drawing.SceneIndex = 4;
         Drawing.Canvas->Fill(Red);
         Form->FMode = smCompose;

@@ -42,11 +42,11 @@ class GalleryTest : public UiTest {
     void SetUp() override {
         UiTest::SetUp();
         // The gallery state lives as long as the program: start each test as a fresh run does.
-        GalleryThumbs = {};
-        GalleryBigThumbs = {};
-        SaveArmedSlot = NoSlot;
+        Form->Screen.GalleryThumbs = {};
+        Form->Screen.GalleryBigThumbs = {};
+        Form->Screen.SaveArmedSlot = NoSlot;
         Start();
-        TPictureItem& picture = ToolImages.Find("loadsave");
+        TPictureItem& picture = Form->ToolImages.Find("loadsave");
         picture.Picture.Fill(Plain);
         picture.SetTransparent(false);
         UndoAvailable = false;
@@ -105,12 +105,12 @@ TEST_F(GalleryTest, EmptySlotsShowBlackFramesExceptTheOneUnderThePointer) {
         EXPECT_EQ(SmallCentre(n), Plain) << "slot " << n;
     }
     MoveTo(2);
-    EXPECT_EQ(GalleryHover, 2);
+    EXPECT_EQ(Form->Screen.GalleryHover, 2);
     EXPECT_EQ(FrameColours(2), std::set<TColor>{Plain});
     for (int n : {1, 3, 4, 5})
         EXPECT_EQ(FrameColours(n), std::set<TColor>{clBlack}) << n;
     Form->MainDrawMouseMove(600, 200); // over no slot
-    EXPECT_EQ(GalleryHover, -1);
+    EXPECT_EQ(Form->Screen.GalleryHover, -1);
     EXPECT_EQ(FrameColours(2), std::set<TColor>{clBlack});
 }
 
@@ -130,7 +130,7 @@ TEST_F(GalleryTest, HoverAreasAreInclusiveAndTheFirstSlotWins) {
     Enter(smLoad);
     for (const Case& c : cases) {
         Form->MainDrawMouseMove(c.x, c.y);
-        EXPECT_EQ(GalleryHover, c.slot) << c.x << "," << c.y;
+        EXPECT_EQ(Form->Screen.GalleryHover, c.slot) << c.x << "," << c.y;
     }
 }
 
@@ -170,8 +170,8 @@ TEST_F(GalleryTest, ThumbnailsAverageWhatTheyShrink) {
     WriteDrawing(d, Form->SlotPath(1));
     Enter(smSave);
     MoveTo(1);
-    for (const auto& [bmp, w, h] :
-         {std::tuple{&*GalleryThumbs[0], 145, 95}, std::tuple{&*GalleryBigThumbs[0], 290, 190}}) {
+    for (const auto& [bmp, w, h] : {std::tuple{&*Form->Screen.GalleryThumbs[0], 145, 95},
+                                    std::tuple{&*Form->Screen.GalleryBigThumbs[0], 290, 190}}) {
         ASSERT_EQ(bmp->Width(), w);
         ASSERT_EQ(bmp->Height(), h);
         int lightest = 0, darkest = 255;
@@ -189,7 +189,7 @@ TEST_F(GalleryTest, ThumbnailsAverageWhatTheyShrink) {
         for (auto [x, y] : {std::pair{0, 0}, {w - 1, 0}, {0, h - 1}, {w - 1, h - 1}, {w / 2, 0}})
             EXPECT_EQ(bmp->Pixel(x, y), clWhite) << w;
     }
-    EXPECT_EQ(At(200, 300), GalleryBigThumbs[0]->Pixel(170, 75)); // drawn as built
+    EXPECT_EQ(At(200, 300), Form->Screen.GalleryBigThumbs[0]->Pixel(170, 75)); // drawn as built
 }
 
 TEST_F(GalleryTest, TitleAndHintAreWrittenInBlackWhereTheyBelong) {
@@ -246,8 +246,8 @@ TEST_F(GalleryTest, SavingIntoAnEmptySlotWritesAndReturnsAtOnce) {
     EXPECT_TRUE(Boxes.Messages.empty());
     EXPECT_EQ(Form->FMode, smColour);
     EXPECT_EQ(ScreenCursor(), TCursor::crHandPoint);
-    EXPECT_EQ(SaveArmedSlot, NoSlot);
-    EXPECT_FALSE(GalleryReady);
+    EXPECT_EQ(Form->Screen.SaveArmedSlot, NoSlot);
+    EXPECT_FALSE(Form->Screen.GalleryReady);
     EXPECT_EQ(ReadFileBytes(Form->SlotPath(2)), "-1\r\n-1\r\n");
     EXPECT_EQ(SlotEntries(2), (std::set<std::string>{"drw.drw", "drw.bmp"})); // nothing left over
     TDrawing back = NewBlankDrawing();
@@ -264,23 +264,23 @@ TEST_F(GalleryTest, AnOccupiedSlotIsOverwrittenOnlyByASecondClickOnIt) {
     MoveTo(3);
     const Bitmap shown = Form->MainDraw.Surface();
     ClickSlot(3);
-    EXPECT_EQ(SaveArmedSlot, 3);
+    EXPECT_EQ(Form->Screen.SaveArmedSlot, 3);
     EXPECT_EQ(Form->FMode, smSave);
     EXPECT_TRUE(Form->MainDraw.Surface().SamePixels(shown)); // nothing visible happens
     MoveTo(4);
     ClickSlot(4); // another occupied slot takes the arm
-    EXPECT_EQ(SaveArmedSlot, 4);
+    EXPECT_EQ(Form->Screen.SaveArmedSlot, 4);
     MoveTo(3);
     ClickSlot(3);
-    EXPECT_EQ(SaveArmedSlot, 3);
+    EXPECT_EQ(Form->Screen.SaveArmedSlot, 3);
     EXPECT_EQ(SlotBytes(3), green);
     EXPECT_EQ(SlotBytes(4), blue);
-    EXPECT_TRUE(GalleryReady);
+    EXPECT_TRUE(Form->Screen.GalleryReady);
 
     ClickSlot(3);
     EXPECT_EQ(Form->FMode, smCompose);
-    EXPECT_EQ(SaveArmedSlot, -1);
-    EXPECT_FALSE(GalleryReady);
+    EXPECT_EQ(Form->Screen.SaveArmedSlot, -1);
+    EXPECT_FALSE(Form->Screen.GalleryReady);
     EXPECT_EQ(SlotBytes(4), blue);
     TDrawing back = NewBlankDrawing();
     ReadDrawing(Form->FAppDir, back, Form->SlotPath(3));
@@ -294,13 +294,13 @@ TEST_F(GalleryTest, TheSlotJustLoadedIsOverwrittenByOneClick) {
     MoveTo(3);
     ClickSlot(3);
     ASSERT_EQ(Form->FMode, smCompose);
-    EXPECT_EQ(SaveArmedSlot, 3);
+    EXPECT_EQ(Form->Screen.SaveArmedSlot, 3);
     Drawing.Canvas->Fill(Red);
     Enter(smSave);
     MoveTo(3);
     ClickSlot(3);
     EXPECT_EQ(Form->FMode, smCompose);
-    EXPECT_EQ(SaveArmedSlot, -1);
+    EXPECT_EQ(Form->Screen.SaveArmedSlot, -1);
     TDrawing back = NewBlankDrawing();
     ReadDrawing(Form->FAppDir, back, Form->SlotPath(3));
     EXPECT_EQ(back.Canvas->Pixel(10, 10), Red);
@@ -312,11 +312,11 @@ TEST_F(GalleryTest, BeforeAnyMoveOnlyTheCancelActs) {
     for (int mode : {smSave, smLoad}) {
         Drawing.Canvas->Fill(Red);
         Enter(mode);
-        ASSERT_EQ(GalleryHover, -1);
+        ASSERT_EQ(Form->Screen.GalleryHover, -1);
         for (int n = 1; n <= 5; ++n)
             ClickSlot(n);
         EXPECT_EQ(Form->FMode, mode);
-        EXPECT_EQ(SaveArmedSlot, NoSlot);
+        EXPECT_EQ(Form->Screen.SaveArmedSlot, NoSlot);
         EXPECT_EQ(SlotBytes(3), green);
         EXPECT_FALSE(FileExists(Form->SlotPath(1)));
         EXPECT_EQ(Drawing.Canvas->Pixel(10, 10), Red);
@@ -337,12 +337,12 @@ TEST_F(GalleryTest, TheCancelAreaIsInclusiveAndChangesNoGalleryState) {
             Form->FMode = smColour;
             Enter(mode);
             MoveTo(2);
-            SaveArmedSlot = 4; // whatever a first click left
+            Form->Screen.SaveArmedSlot = 4; // whatever a first click left
             Form->MainDrawMouseMove(c.x, c.y);
             Release(c.x, c.y);
             EXPECT_EQ(Form->FMode, c.cancels ? smColour : mode) << mode << " " << c.x << "," << c.y;
-            EXPECT_EQ(SaveArmedSlot, 4);
-            EXPECT_TRUE(GalleryReady);
+            EXPECT_EQ(Form->Screen.SaveArmedSlot, 4);
+            EXPECT_TRUE(Form->Screen.GalleryReady);
             if (Form->FMode == mode) Cancel();
         }
 }
@@ -375,7 +375,7 @@ TEST_F(GalleryTest, LoadingReplacesTheDrawingButNotTheUndo) {
         MoveTo(5);
         UndoAvailable = undo;
         UndoCanvas.Fill(Violet);
-        TrashClicks = 1;
+        Form->Screen.TrashClicks = 1;
         Form->FReturnMode = smColour;
         ClickSlot(5);
         EXPECT_TRUE(Boxes.Messages.empty());
@@ -384,10 +384,10 @@ TEST_F(GalleryTest, LoadingReplacesTheDrawingButNotTheUndo) {
         EXPECT_EQ(UndoAvailable, undo);
         EXPECT_EQ(UndoCanvas.Pixel(0, 0), Violet); // no snapshot taken
         EXPECT_FALSE(FileExists(Form->UndoPath()));
-        EXPECT_EQ(TrashClicks, 0); // a new drawing's state
-        EXPECT_EQ(GalleryHover, -1);
-        EXPECT_FALSE(GalleryReady);
-        EXPECT_EQ(SaveArmedSlot, 5);
+        EXPECT_EQ(Form->Screen.TrashClicks, 0); // a new drawing's state
+        EXPECT_EQ(Form->Screen.GalleryHover, -1);
+        EXPECT_FALSE(Form->Screen.GalleryReady);
+        EXPECT_EQ(Form->Screen.SaveArmedSlot, 5);
         EXPECT_EQ(Drawing.SceneIndex, 0);
         ASSERT_EQ(Drawing.Objects->size(), 1u);
         EXPECT_EQ((*Drawing.Objects)[0].ObjectIndex, 3);
@@ -403,7 +403,7 @@ TEST_F(GalleryTest, ALoadOfAnEmptySlotDoesNothing) {
     MoveTo(4);
     ClickSlot(4);
     EXPECT_EQ(Form->FMode, smLoad);
-    EXPECT_EQ(SaveArmedSlot, NoSlot);
+    EXPECT_EQ(Form->Screen.SaveArmedSlot, NoSlot);
     EXPECT_EQ(Drawing.Canvas->Pixel(10, 10), Red);
 }
 
@@ -434,15 +434,15 @@ void Damage(TfrmScenes& form, int slot, const TDamage& d) {
 
 TEST_F(GalleryTest, DamagedSlotsAreReportedOnceAndTheOthersStillShow) {
     for (const TDamage& d : Damages) {
-        GalleryThumbs = {};
-        GalleryBigThumbs = {};
+        Form->Screen.GalleryThumbs = {};
+        Form->Screen.GalleryBigThumbs = {};
         Boxes.Messages.clear();
         Damage(*Form, 1, d);
         Damage(*Form, 2, d);
         PlainSlot(3, Blue);
         Form->FMode = smCompose;
-        FreeDrawing(Drawing);
-        InitDrawing(Drawing); // a cleared drawing: the thumbnails are built again
+        Form->ReplaceDrawing(
+            NewBlankDrawing()); // a cleared drawing: the thumbnails are built again
         Enter(smLoad);
         ASSERT_EQ(Boxes.Messages.size(), 1u) << d.what;
         EXPECT_NE(Boxes.Messages[0].find(Form->SlotPath(1)), std::string::npos)
@@ -469,7 +469,7 @@ TEST_F(GalleryTest, ADamagedSlotLoadsNothingAndKeepsTheCurrentDrawing) {
         Drawing.Canvas->Fill(Red);
         Enter(smLoad);
         Boxes.Messages.clear();
-        TrashClicks = 1;
+        Form->Screen.TrashClicks = 1;
         UndoAvailable = true;
         MoveTo(2);
         ClickSlot(2);
@@ -480,10 +480,10 @@ TEST_F(GalleryTest, ADamagedSlotLoadsNothingAndKeepsTheCurrentDrawing) {
         EXPECT_EQ(Drawing.SceneIndex, 4) << d.what;
         EXPECT_TRUE(Drawing.Objects->empty()) << d.what;
         EXPECT_EQ(Drawing.Canvas->Pixel(10, 10), Red) << d.what;
-        EXPECT_EQ(TrashClicks, 1) << d.what;
+        EXPECT_EQ(Form->Screen.TrashClicks, 1) << d.what;
         EXPECT_TRUE(UndoAvailable) << d.what;
-        EXPECT_EQ(GalleryHover, 2) << d.what;
-        EXPECT_EQ(SaveArmedSlot, NoSlot) << d.what;
+        EXPECT_EQ(Form->Screen.GalleryHover, 2) << d.what;
+        EXPECT_EQ(Form->Screen.SaveArmedSlot, NoSlot) << d.what;
         Cancel();
         fs::remove(SlotFolder(2) + "/drw.bmp");
     }
@@ -499,7 +499,7 @@ TEST_F(GalleryTest, AFailedOverwriteLeavesTheSlotAsItWasAndNamesIt) {
         Boxes.Messages.clear();
         Form->FMode = smCompose;
         Drawing.Canvas->Fill(Red);
-        SaveArmedSlot = NoSlot; // the failed save before left the slot armed
+        Form->Screen.SaveArmedSlot = NoSlot; // the failed save before left the slot armed
         Enter(smSave);
         MoveTo(2);
         ClickSlot(2);
@@ -510,7 +510,7 @@ TEST_F(GalleryTest, AFailedOverwriteLeavesTheSlotAsItWasAndNamesIt) {
         EXPECT_EQ(Boxes.Messages[0],
                   "Impossible d'écrire dans " + Form->SlotPath(2) + " (dessin 2)");
         EXPECT_EQ(Form->FMode, smSave) << refused;
-        EXPECT_EQ(SaveArmedSlot, 2) << refused;
+        EXPECT_EQ(Form->Screen.SaveArmedSlot, 2) << refused;
         EXPECT_EQ(SlotBytes(2), green) << refused;
         EXPECT_EQ(SlotEntries(2), (std::set<std::string>{"drw.drw", "drw.bmp"})) << refused;
         ++failures;
@@ -570,8 +570,7 @@ TEST_F(GalleryTest, SlotFilesInAnotherCaseAreTheSlotsOwn) {
     MoveTo(5);
     ClickSlot(5); // the slot just loaded: one click overwrites
     EXPECT_EQ(SlotEntries(5), (std::set<std::string>{"drw.drw", "drw.bmp"}));
-    FreeDrawing(Drawing);
-    InitDrawing(Drawing);
+    Form->ReplaceDrawing(NewBlankDrawing());
     Enter(smLoad);
     EXPECT_EQ(SmallCentre(5), Orange);
 }

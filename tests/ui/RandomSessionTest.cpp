@@ -96,14 +96,14 @@ TEST_F(UiTest, ALongRandomSessionKeepsEveryInvariant) {
         ASSERT_TRUE(mode == smCompose || mode == smColour || mode == smPrint || mode == smSave ||
                     mode == smLoad || mode == smAbout)
             << mode;
-        ASSERT_TRUE(
-            SelectedObject == -1 ||
-            (SelectedObject >= 0 && SelectedObject < static_cast<int>(Drawing.Objects->size())))
-            << SelectedObject;
+        ASSERT_TRUE(Form->Screen.SelectedObject == -1 ||
+                    (Form->Screen.SelectedObject >= 0 &&
+                     Form->Screen.SelectedObject < static_cast<int>(Drawing.Objects->size())))
+            << Form->Screen.SelectedObject;
         ASSERT_GE(Form->FSceneIndex, 0);
-        ASSERT_LT(Form->FSceneIndex, ScnColImages.Count());
+        ASSERT_LT(Form->FSceneIndex, Form->ScnColImages.Count());
         ASSERT_GE(Form->FObjectIndex, 0);
-        ASSERT_LT(Form->FObjectIndex, ObjColImages.Count());
+        ASSERT_LT(Form->FObjectIndex, Form->ObjColImages.Count());
         // The only failure a session may meet here is the missing printer.
         for (const std::string& m : Boxes.Messages)
             ASSERT_TRUE(m.find("imprim") != std::string::npos ||

@@ -65,9 +65,9 @@ class SoundCuesTest : public UiTest {
     void SetUp() override {
         UiTest::SetUp();
         FFormer = SetSoundSink(&Recorder);
-        GalleryThumbs = {};
-        GalleryBigThumbs = {};
-        SaveArmedSlot = NoSlot;
+        Form->Screen.GalleryThumbs = {};
+        Form->Screen.GalleryBigThumbs = {};
+        Form->Screen.SaveArmedSlot = NoSlot;
         UndoAvailable = false;
     }
     void TearDown() override {
@@ -228,7 +228,7 @@ TEST_F(SoundCuesTest, APageSentToThePrinterIsHeardAndAFailedOneIsNot) {
     TQuietPrinter* quiet = printer.get();
     auto former = SetPrinter(std::move(printer));
     Start();
-    const TPictureItem& box = ToolImages.Find("printbox");
+    const TPictureItem& box = Form->ToolImages.Find("printbox");
     const int x0 = (640 - box.Width()) / 2, y0 = (480 - box.Height()) / 2;
     const auto printOptionOne = [&] {
         Click(700, 230); // the print screen

@@ -10,7 +10,7 @@ constexpr TColor Marker = 0x123456;
 
 // Whether the tooltip `name` is shown with its top-left corner at (x, y).
 bool TooltipAt(const TfrmScenes& form, const std::string& name, int x, int y) {
-    const TPictureItem& tip = ToolImages.Find(name);
+    const TPictureItem& tip = form.ToolImages.Find(name);
     int same = 0, total = 0;
     for (int ty = 0; ty < tip.Height(); ++ty)
         for (int tx = 0; tx < tip.Width() && x + tx < SurfaceWidth; ++tx) {
@@ -31,7 +31,7 @@ class ToolbarTest : public UiTest {
     }
     void TearDown() override {
         TApplication::Instance().CancelClose();
-        TooltipsOn = false;
+        Form->Screen.TooltipsOn = false;
         UiTest::TearDown();
     }
 };
@@ -45,7 +45,7 @@ TEST_F(ToolbarTest, TooltipsFollowF1) {
     EXPECT_EQ(At(710, 30), Marker); // tooltips off: a move over the toolbar draws nothing
 
     Form->FormKeyUp(VK_F1);
-    EXPECT_TRUE(TooltipsOn);
+    EXPECT_TRUE(Form->Screen.TooltipsOn);
     Form->MainDrawMouseMove(700, 30);
     EXPECT_TRUE(TooltipAt(*Form, "T_Quitter", 710, 30));
     Form->MainDrawMouseMove(300, 200); // elsewhere: a plain redraw removes it
@@ -71,9 +71,9 @@ TEST_F(ToolbarTest, TooltipsFollowF1) {
     EXPECT_TRUE(TooltipAt(*Form, "T_couleur", 430, 540));
 
     Form->FormKeyUp(VK_F1);
-    EXPECT_FALSE(TooltipsOn); // twice: off again
-    Form->FormKeyUp('A');     // other keys do nothing
-    EXPECT_FALSE(TooltipsOn);
+    EXPECT_FALSE(Form->Screen.TooltipsOn); // twice: off again
+    Form->FormKeyUp('A');                  // other keys do nothing
+    EXPECT_FALSE(Form->Screen.TooltipsOn);
 }
 
 TEST_F(ToolbarTest, PressesOpenPrintSaveAndLoadOnlyWithNothingPickedUp) {
@@ -98,7 +98,7 @@ TEST_F(ToolbarTest, PressesOpenPrintSaveAndLoadOnlyWithNothingPickedUp) {
     o.Picture = Bitmap(10, 10);
     o.Width = o.Height = 10;
     Drawing.Objects->push_back(o);
-    SelectedObject = 0;
+    Form->Screen.SelectedObject = 0;
     Form->FMode = smColour;
     Form->MainDrawMouseDown(TMouseButton::mbLeft, 700, 100);
     EXPECT_EQ(Form->FMode, smColour);
