@@ -23,9 +23,7 @@ TfrmScenes& Form() {
 
 // Scene 1 in colour with `count` of its objects spread over the drawing area.
 void FillDrawing(int count) {
-    FreeDrawing(Drawing);
-    InitDrawing(Drawing);
-    Drawing = bench::SceneOneDrawing(Form().FAppDir, count, 0);
+    Form().ReplaceDrawing(bench::SceneOneDrawing(Form().FAppDir, count, 0));
 }
 
 void Redraw(benchmark::State& state, bool pickedUp) {
@@ -70,7 +68,7 @@ static void BM_ComposeRedrawDragging(benchmark::State& state) {
     f.FCarrying = false;
     f.Screen.TooltipsOn = false;
     f.Screen.SelectedObject = 0;
-    TPlacedObject& dragged = Drawing.Objects->front();
+    TPlacedObject& dragged = f.Doc.Drawing.Objects->front();
     dragged.GrabX = dragged.GrabY = 0;
     const int x0 = 200, y0 = 150;
     int step = 0;

@@ -4,8 +4,6 @@ namespace mz {
 
 const std::array<int, SceneCount> ObjectsPerScene = {12, 12, 12, 12, 12, 12, 12, 12, 12, 12, 36};
 
-TDrawing Drawing;
-
 TDrawing NewBlankDrawing() {
     TDrawing d;
     d.SceneIndex = -1;

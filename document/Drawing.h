@@ -53,9 +53,6 @@ struct TDrawing {
 constexpr int SceneCount = 11;
 extern const std::array<int, SceneCount> ObjectsPerScene;
 
-// The one current drawing.
-extern TDrawing Drawing;
-
 // Makes `drawing` a new empty drawing (no scene, no objects, white 640x480 canvas). The
 // drawing must hold nothing.
 void InitDrawing(TDrawing& drawing);

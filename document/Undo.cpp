@@ -7,31 +7,28 @@
 
 namespace mz {
 
-Bitmap UndoCanvas(DrawingWidth, DrawingHeight);
-bool UndoAvailable = false;
-
-void SaveUndo(const std::string& appDir, const std::string& path) {
-    // The file is replaced whole or not at all (written beside, then renamed), and UndoCanvas
+void SaveUndo(TDocument& doc, const std::string& /*appDir*/, const std::string& path) {
+    // The file is replaced whole or not at all (written beside, then renamed), and doc.UndoCanvas
     // only after it: a failed write leaves the previous snapshot complete and still offered.
-    WriteDrawingText(Drawing, path);
+    WriteDrawingText(doc.Drawing, path);
     // A drawing never initialised has no canvas: it stores as the blank one it would have.
-    if (Drawing.Canvas)
-        CopyDrawingArea(UndoCanvas, *Drawing.Canvas);
+    if (doc.Drawing.Canvas)
+        CopyDrawingArea(doc.UndoCanvas, *doc.Drawing.Canvas);
     else
-        CopyDrawingArea(UndoCanvas, Bitmap(DrawingWidth, DrawingHeight));
-    UndoAvailable = true;
+        CopyDrawingArea(doc.UndoCanvas, Bitmap(DrawingWidth, DrawingHeight));
+    doc.UndoAvailable = true;
 }
 
-bool RestoreUndo(const std::string& appDir, const std::string& path) {
-    if (!UndoAvailable) return false;
+bool RestoreUndo(TDocument& doc, const std::string& appDir, const std::string& path) {
+    if (!doc.UndoAvailable) return false;
     // Read apart first: a snapshot that cannot be read (gone, cut off, a picture missing) must
     // leave the child's drawing as it is, and the undo still offered.
     TDrawing snapshot = NewBlankDrawing();
-    ReadDrawingText(appDir, snapshot, path, UndoCanvas);
-    FreeDrawing(Drawing);
-    InitDrawing(Drawing);
-    Drawing = std::move(snapshot);
-    UndoAvailable = false;
+    ReadDrawingText(appDir, snapshot, path, doc.UndoCanvas);
+    FreeDrawing(doc.Drawing);
+    InitDrawing(doc.Drawing);
+    doc.Drawing = std::move(snapshot);
+    doc.UndoAvailable = false;
     return true;
 }
 

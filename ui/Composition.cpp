@@ -33,7 +33,7 @@ bool OnColouringButton(int x, int y) {
 }
 
 TPlacedObject& Selected(TfrmScenes& f) {
-    return (*Drawing.Objects)[static_cast<size_t>(f.Screen.SelectedObject)];
+    return (*f.Doc.Drawing.Objects)[static_cast<size_t>(f.Screen.SelectedObject)];
 }
 
 // The object in hand, centred on the pointer, over a fresh screen.
@@ -48,11 +48,11 @@ void PickUp(TfrmScenes& f, TMouseButton button, int x, int y) {
     if (f.FCarrying) return; // what is in hand is dropped at the release
     // A press while an object is picked up puts it down where it is and picks up nothing.
     const bool puttingDown = f.Screen.SelectedObject != -1;
-    f.Screen.SelectedObject = f.Screen.SelectedObject == -1 ? ObjectAt(Drawing, x, y) : -1;
+    f.Screen.SelectedObject = f.Screen.SelectedObject == -1 ? ObjectAt(f.Doc.Drawing, x, y) : -1;
     if (f.Screen.SelectedObject != -1) {
         switch (button) {
         case TMouseButton::mbLeft:
-            SaveUndo(f.FAppDir, f.UndoPath());
+            SaveUndo(f.Doc, f.FAppDir, f.UndoPath());
             Selected(f).GrabX = x - Selected(f).Left;
             Selected(f).GrabY = y - Selected(f).Top;
             break;
@@ -102,14 +102,14 @@ void LoadSceneIntoCanvas(Bitmap& canvas, const std::string& path) {
 }
 
 void SetScene(TfrmScenes& f) {
-    SaveUndo(f.FAppDir, f.UndoPath());
+    SaveUndo(f.Doc, f.FAppDir, f.UndoPath());
     f.FCarryKind = -1;
-    Drawing.SceneIndex = f.FSceneIndex;
-    Drawing.PictureStyle = f.FPictureStyle;
+    f.Doc.Drawing.SceneIndex = f.FSceneIndex;
+    f.Doc.Drawing.PictureStyle = f.FPictureStyle;
     // The canvas fills go with the old background; placed objects keep theirs.
-    LoadSceneIntoCanvas(*Drawing.Canvas,
+    LoadSceneIntoCanvas(*f.Doc.Drawing.Canvas,
                         ScenePicturePath(f.FAppDir, f.FSceneIndex,
-                                         Drawing.PictureStyle == 1 ? psColour : psLineArt));
+                                         f.Doc.Drawing.PictureStyle == 1 ? psColour : psLineArt));
     f.RedrawScreen(true);
     f.FCarrying = false;
     CueSceneSet(f.FSceneIndex);
@@ -117,8 +117,8 @@ void SetScene(TfrmScenes& f) {
 
 void PlaceObject(TfrmScenes& f, int x, int y) {
     // A drawing the program could not read back is never made: the object stays in hand.
-    if (!HasRoomForObject(Drawing)) Fail(MsgDrawingFull(MaxObjectsPerDrawing));
-    SaveUndo(f.FAppDir, f.UndoPath());
+    if (!HasRoomForObject(f.Doc.Drawing)) Fail(MsgDrawingFull(MaxObjectsPerDrawing));
+    SaveUndo(f.Doc, f.FAppDir, f.UndoPath());
     TPlacedObject object;
     // What the selectors show at the release.
     object.ObjectIndex = f.FObjectIndex;
@@ -130,15 +130,15 @@ void PlaceObject(TfrmScenes& f, int x, int y) {
     object.Height = f.Screen.HandPicture.Height();
     object.Picture.Assign(f.Screen.HandPicture);
     object.Outline.Assign(f.Screen.HandOutline);
-    Drawing.Objects->push_back(std::move(object)); // the topmost object
+    f.Doc.Drawing.Objects->push_back(std::move(object)); // the topmost object
     f.RedrawScreen(true);
     f.FCarrying = false; // FCarryKind stays 2
     CueObjectPlaced(f.FSceneIndex, f.FObjectIndex);
 }
 
 void DeleteSelected(TfrmScenes& f) {
-    SaveUndo(f.FAppDir, f.UndoPath());
-    std::vector<TPlacedObject>& objects = *Drawing.Objects;
+    SaveUndo(f.Doc, f.FAppDir, f.UndoPath());
+    std::vector<TPlacedObject>& objects = *f.Doc.Drawing.Objects;
     const auto at = objects.begin() + f.Screen.SelectedObject;
     FreeFillList(&at->Fills);
     objects.erase(at); // the objects above it move down one place
@@ -156,7 +156,7 @@ void TfrmScenes::TrashClick() {
         // A clear cannot be undone: no snapshot is written for it, and the one from before
         // is no longer offered.
         ReplaceDrawing(NewBlankDrawing());
-        UndoAvailable = false;
+        Doc.UndoAvailable = false;
         FMode = smCompose; // from the colouring screen too: back to composing
     }
     RedrawScreen(true);

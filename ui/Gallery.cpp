@@ -122,7 +122,7 @@ std::string BuildThumbnails(TfrmScenes& form) {
         form.MainDraw.ReleaseCanvas();
         FreeDrawing(slot);
     }
-    form.RenderDrawing(Drawing, true, rsColoured);
+    form.RenderDrawing(form.Doc.Drawing, true, rsColoured);
     form.Screen.GalleryReady = true;
     return firstFailure;
 }
@@ -228,7 +228,7 @@ void TfrmScenes::GalleryMouseUp(int x, int y) {
     if (FMode == smSave) {
         if (Screen.SaveArmedSlot ==
             slot) { // second click on an occupied slot, or the slot just loaded
-            SaveSlot(Drawing, path, slot);
+            SaveSlot(Doc.Drawing, path, slot);
             PlayEffect(TSoundEffect::seSaveDone);
             FMode = FReturnMode;
             SetScreenCursor(TCursor::crHandPoint);
@@ -238,7 +238,7 @@ void TfrmScenes::GalleryMouseUp(int x, int y) {
         } else if (FileExists(path)) { // first click on an occupied slot: nothing shows
             Screen.SaveArmedSlot = slot;
         } else {
-            SaveSlot(Drawing, path, slot);
+            SaveSlot(Doc.Drawing, path, slot);
             PlayEffect(TSoundEffect::seSaveDone);
             FMode = FReturnMode;
             SetScreenCursor(TCursor::crHandPoint);

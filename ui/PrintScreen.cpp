@@ -81,10 +81,10 @@ const Bitmap& PreviewOf(const TScreenState& s, int option) {
 void TfrmScenes::DrawPrintScreen() {
     // The previews cost two compositions: built once a visit, reused by every move.
     if (!Screen.PrintPreviewReady) {
-        RenderDrawing(Drawing, false, rsColoured);
+        RenderDrawing(Doc.Drawing, false, rsColoured);
         Screen.PrintColourShot = ShotOfDrawingArea(MainDraw);
         Screen.PrintColourThumb = Thumb(*Screen.PrintColourShot);
-        RenderDrawing(Drawing, false, rsLineArt);
+        RenderDrawing(Doc.Drawing, false, rsLineArt);
         Screen.PrintLineShot = ShotOfDrawingArea(MainDraw);
         Screen.PrintLineThumb = Thumb(*Screen.PrintLineShot);
         Screen.PrintBothThumb.emplace(145, 190);
@@ -95,7 +95,7 @@ void TfrmScenes::DrawPrintScreen() {
 
     // Only the drawing area is drawn: around it the screen keeps the interface it was
     // entered from.
-    RenderDrawing(Drawing, false, rsColoured);
+    RenderDrawing(Doc.Drawing, false, rsColoured);
     int x0, y0;
     BoxOrigin(*this, x0, y0);
     MainDraw.DrawItem(ToolImages.Find("printbox"), x0, y0);
@@ -134,14 +134,14 @@ void TfrmScenes::PrintDrawing() {
     const Bitmap& surface = MainDraw.Surface();
     Bitmap page(surface.Width(), both ? 2 * DrawingHeight : surface.Height());
     if (both) {
-        RenderDrawing(Drawing, false, rsColoured);
+        RenderDrawing(Doc.Drawing, false, rsColoured);
         page.CopyRect(DrawingArea, surface, DrawingArea);
         MainDraw.ReleaseCanvas();
-        RenderDrawing(Drawing, false, rsLineArt);
+        RenderDrawing(Doc.Drawing, false, rsLineArt);
         page.CopyRect(Shifted(DrawingArea, 0, DrawingHeight), surface, DrawingArea);
         MainDraw.ReleaseCanvas();
     } else {
-        RenderDrawing(Drawing, false, Screen.PrintChoice == 2 ? rsLineArt : rsColoured);
+        RenderDrawing(Doc.Drawing, false, Screen.PrintChoice == 2 ? rsLineArt : rsColoured);
         page.CopyRect(DrawingArea, surface, DrawingArea);
         MainDraw.ReleaseCanvas();
     }
@@ -160,7 +160,7 @@ void TfrmScenes::PrintDrawing() {
     printer.StretchDraw({0, 0, k * page.Width(), k * page.Height()}, page);
     printer.EndDoc();
     PlayEffect(TSoundEffect::sePrintSent);
-    RenderDrawing(Drawing, true, rsColoured);
+    RenderDrawing(Doc.Drawing, true, rsColoured);
 
     Screen.ReleasePrintPreviews();
     Screen.PrintChoice = -1;

@@ -23,7 +23,7 @@ void TfrmScenes::WhiteStart() {
 }
 
 void TfrmScenes::DrawUndoButton() {
-    DrawTool(UndoAvailable ? "annule_a" : "annule", 490, 501);
+    DrawTool(Doc.UndoAvailable ? "annule_a" : "annule", 490, 501);
 }
 
 void TfrmScenes::DrawTrash() {
@@ -99,7 +99,7 @@ void TfrmScenes::DrawInterfaceOf(int mode) {
 TLayerKey TfrmScenes::CurrentLayerKey() const {
     TLayerKey key;
     key.Screen = FMode;
-    key.UndoAvailable = UndoAvailable;
+    key.UndoAvailable = Doc.UndoAvailable;
     key.TrashArmed = Screen.TrashClicks % 2 != 0;
     key.Libraries = {ToolImages.Generation(), ObjBinImages.Generation(), ObjColImages.Generation(),
                      ScnBinImages.Generation(), ScnColImages.Generation()};
@@ -153,9 +153,9 @@ bool TfrmScenes::ComposedRedraw(bool flip, bool onlySelectedMoved) {
     // A composition that failed half-way leaves its clip list attached, which confines the
     // next redraw: that one takes the long way.
     if (!MainDraw.ClipRects().empty()) return false;
-    if (withDrawing && !ComposableDrawing(Drawing)) return false;
+    if (withDrawing && !ComposableDrawing(Doc.Drawing)) return false;
     const TLayerKey key = CurrentLayerKey();
-    TFrameStamp now = StampFrame(FMode, Drawing, Screen.SelectedObject);
+    TFrameStamp now = StampFrame(FMode, Doc.Drawing, Screen.SelectedObject);
     const std::uint64_t changesBefore = MainDraw.Changes(); // what was drawn since last frame
     Bitmap& screen = MainDraw.Surface();
     const TRect whole{0, 0, SurfaceWidth, SurfaceHeight};
@@ -170,7 +170,7 @@ bool TfrmScenes::ComposedRedraw(bool flip, bool onlySelectedMoved) {
                             std::max(std::min(before.Top, after.Top), 0),
                             std::min(std::max(before.Right, after.Right), SurfaceWidth),
                             std::min(std::max(before.Bottom, after.Bottom), SurfaceHeight)};
-        ComposeScreenRegion(screen, FRedraw.Layer, Drawing, changed, false);
+        ComposeScreenRegion(screen, FRedraw.Layer, Doc.Drawing, changed, false);
         now.SurfaceChanges = MainDraw.Changes();
         FRedraw.LastFrame = std::move(now);
         MainDraw.FlipRects({changed});
@@ -193,7 +193,7 @@ bool TfrmScenes::ComposedRedraw(bool flip, bool onlySelectedMoved) {
         // The interface covers the drawing, except over an object picked up on the
         // composition screen.
         const bool interfaceOnTop = FMode == smColour || Screen.SelectedObject == -1;
-        ComposeScreenRegion(screen, FRedraw.Layer, Drawing, whole, interfaceOnTop);
+        ComposeScreenRegion(screen, FRedraw.Layer, Doc.Drawing, whole, interfaceOnTop);
     } else {
         std::copy(FRedraw.Layer.OverWhite().Pixels().begin(),
                   FRedraw.Layer.OverWhite().Pixels().end(), screen.Pixels().begin());
@@ -221,14 +221,14 @@ void TfrmScenes::RedrawScreen(bool flip) {
     switch (FMode) {
     case smCompose:
         WhiteStart();
-        if (Screen.SelectedObject == -1) RenderDrawing(Drawing, false, rsColoured);
+        if (Screen.SelectedObject == -1) RenderDrawing(Doc.Drawing, false, rsColoured);
         DrawComposeInterface();
         // A picked-up object is drawn over the interface while it moves.
-        if (Screen.SelectedObject != -1) RenderDrawing(Drawing, false, rsColoured);
+        if (Screen.SelectedObject != -1) RenderDrawing(Doc.Drawing, false, rsColoured);
         break;
     case smColour:
         WhiteStart();
-        RenderDrawing(Drawing, false, rsColoured);
+        RenderDrawing(Doc.Drawing, false, rsColoured);
         DrawColourInterface();
         break;
     case smPrint:

@@ -2,6 +2,7 @@
 // class whose methods live in several files by concern (Startup, Redraw, Compositor, ...).
 #pragma once
 
+#include "document/Document.h"
 #include "document/Drawing.h"
 #include "platform/Application.h"
 #include "platform/PictureLibrary.h"
@@ -66,6 +67,8 @@ class TfrmScenes : public IFormEvents {
     TSurfaceControl MainDraw;
     // What the redraw keeps from one frame to the next.
     TRedrawCache FRedraw;
+    // The child's drawing and its undo.
+    TDocument Doc;
     // What the screens keep from one event to the next.
     TScreenState Screen;
     // The five picture libraries, alive for the whole run; only their contents are reloaded.
@@ -88,8 +91,8 @@ class TfrmScenes : public IFormEvents {
     void FormDestroy();
     void SplashStep(const std::string& text);
     void LoadSceneObjects(int n);
-    // The drawing and the screens' state of a new run: an empty drawing, nothing in hand, no
-    // thumbnail, preview or choice kept.
+    // The document and the screens' state of a new run: an empty drawing, no undo, nothing
+    // in hand, no thumbnail, preview or choice kept.
     void StartRunState();
     // Makes `next` the drawing, releasing the one before; what the screens kept of the former
     // drawing goes with it.

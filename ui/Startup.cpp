@@ -108,14 +108,15 @@ void TfrmScenes::FormCreate() {
 }
 
 void TfrmScenes::StartRunState() {
-    FreeDrawing(Drawing);
-    InitDrawing(Drawing);
+    FreeDrawing(Doc.Drawing);
+    Doc = TDocument{};
+    InitDrawing(Doc.Drawing);
     Screen = TScreenState{};
 }
 
 void TfrmScenes::ReplaceDrawing(TDrawing next) {
-    FreeDrawing(Drawing);
-    Drawing = std::move(next);
+    FreeDrawing(Doc.Drawing);
+    Doc.Drawing = std::move(next);
     Screen.DrawingReplaced();
 }
 
@@ -129,7 +130,7 @@ void TfrmScenes::FormActivate() {
 }
 
 void TfrmScenes::FormDestroy() {
-    FreeDrawing(Drawing);
+    FreeDrawing(Doc.Drawing);
     StopSound();
     // Nothing here ever locks the system keys, so there is no screen-saver state to give back.
     SetScreenCursor(TCursor::crDefault);

@@ -44,8 +44,8 @@ void TfrmScenes::ToolbarPressStep(int x, int y) {
 void TfrmScenes::ToolbarReleaseStep(int x, int y) {
     if (!OnToolbarScreen(FMode)) return;
     if (In(x, y, 492, 544, 501, 580)) {
-        const bool undoing = UndoAvailable;
-        if (RestoreUndo(FAppDir, UndoPath())) Screen.DrawingReplaced();
+        const bool undoing = Doc.UndoAvailable;
+        if (RestoreUndo(Doc, FAppDir, UndoPath())) Screen.DrawingReplaced();
         RedrawScreen(true);
         PlayEffect(undoing ? TSoundEffect::seUndo : TSoundEffect::seNothing);
     } else if (In(x, y, 647, 792, 7, 54)) {

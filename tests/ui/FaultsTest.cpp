@@ -91,9 +91,9 @@ struct TDrawingState {
     }
 };
 
-TDrawingState CurrentDrawing() {
-    TDrawingState s{Drawing.SceneIndex, Drawing.PictureStyle, {}, *Drawing.Canvas};
-    for (const TPlacedObject& o : *Drawing.Objects)
+TDrawingState StateOf(const TDrawing& d) {
+    TDrawingState s{d.SceneIndex, d.PictureStyle, {}, *d.Canvas};
+    for (const TPlacedObject& o : *d.Objects)
         s.Objects.push_back({o.SceneIndex, o.ObjectIndex, o.Left, o.Top});
     return s;
 }
@@ -197,19 +197,19 @@ TEST_F(FaultsTest, EachDamagedInputIsReportedOnceAndLosesNothing) {
 
         // The current drawing: a red canvas of scene 5 with an object of scene 1 on it.
         Form->ReplaceDrawing(SceneDrawing(app, 1));
-        Drawing.SceneIndex = 4;
-        Drawing.Canvas->Fill(Red);
+        Form->Doc.Drawing.SceneIndex = 4;
+        Form->Doc.Drawing.Canvas->Fill(Red);
         Form->FMode = smCompose;
         Form->RedrawScreen(true);
         const std::string slots = AllSlots();
-        const TDrawingState before = CurrentDrawing();
+        const TDrawingState before = StateOf(Form->Doc.Drawing);
 
         Guarded([&] { f.reach(*this); });
         Boxes.Messages.clear();
         Guarded([&] { f.act(*this); });
         ASSERT_EQ(Boxes.Messages.size(), 1u);
         EXPECT_NE(Boxes.Messages[0].find(f.message(*this)), std::string::npos) << Boxes.Messages[0];
-        const TDrawingState after = CurrentDrawing();
+        const TDrawingState after = StateOf(Form->Doc.Drawing);
         EXPECT_EQ(after.Scene, f.sceneAfter == -2 ? before.Scene : f.sceneAfter);
         EXPECT_EQ(after.Style, before.Style);
         EXPECT_EQ(after.Objects, before.Objects);
@@ -226,8 +226,8 @@ TEST_F(FaultsTest, EachDamagedInputIsReportedOnceAndLosesNothing) {
             Click(420, 300);
         });
         EXPECT_TRUE(Boxes.Messages.empty()) << Boxes.Messages.front();
-        ASSERT_EQ(Drawing.Objects->size(), before.Objects.size() + 1);
-        const TPlacedObject& placed = Drawing.Objects->back();
+        ASSERT_EQ(Form->Doc.Drawing.Objects->size(), before.Objects.size() + 1);
+        const TPlacedObject& placed = Form->Doc.Drawing.Objects->back();
         const auto [x, y] = OpaquePoint(placed.Picture);
         EXPECT_EQ(At(placed.Left + x, placed.Top + y), placed.Picture.Pixel(x, y));
         EXPECT_EQ(AllSlots(), slots);

@@ -49,7 +49,7 @@ class GalleryTest : public UiTest {
         TPictureItem& picture = Form->ToolImages.Find("loadsave");
         picture.Picture.Fill(Plain);
         picture.SetTransparent(false);
-        UndoAvailable = false;
+        Form->Doc.UndoAvailable = false;
     }
 
     // A slot holding a drawing with no scene and no objects whose canvas is one colour.
@@ -239,7 +239,7 @@ TEST_F(GalleryTest, TheBrushIsLeftSolidBlackForTheNextRedraw) {
 
 TEST_F(GalleryTest, SavingIntoAnEmptySlotWritesAndReturnsAtOnce) {
     Form->FMode = smColour;
-    Drawing.Canvas->Fill(Red);
+    Form->Doc.Drawing.Canvas->Fill(Red);
     Enter(smSave);
     MoveTo(2);
     ClickSlot(2);
@@ -259,7 +259,7 @@ TEST_F(GalleryTest, AnOccupiedSlotIsOverwrittenOnlyByASecondClickOnIt) {
     PlainSlot(3, Green);
     PlainSlot(4, Blue);
     const std::string green = SlotBytes(3), blue = SlotBytes(4);
-    Drawing.Canvas->Fill(Red);
+    Form->Doc.Drawing.Canvas->Fill(Red);
     Enter(smSave);
     MoveTo(3);
     const Bitmap shown = Form->MainDraw.Surface();
@@ -295,7 +295,7 @@ TEST_F(GalleryTest, TheSlotJustLoadedIsOverwrittenByOneClick) {
     ClickSlot(3);
     ASSERT_EQ(Form->FMode, smCompose);
     EXPECT_EQ(Form->Screen.SaveArmedSlot, 3);
-    Drawing.Canvas->Fill(Red);
+    Form->Doc.Drawing.Canvas->Fill(Red);
     Enter(smSave);
     MoveTo(3);
     ClickSlot(3);
@@ -310,7 +310,7 @@ TEST_F(GalleryTest, BeforeAnyMoveOnlyTheCancelActs) {
     PlainSlot(3, Green);
     const std::string green = SlotBytes(3);
     for (int mode : {smSave, smLoad}) {
-        Drawing.Canvas->Fill(Red);
+        Form->Doc.Drawing.Canvas->Fill(Red);
         Enter(mode);
         ASSERT_EQ(Form->Screen.GalleryHover, -1);
         for (int n = 1; n <= 5; ++n)
@@ -319,7 +319,7 @@ TEST_F(GalleryTest, BeforeAnyMoveOnlyTheCancelActs) {
         EXPECT_EQ(Form->Screen.SaveArmedSlot, NoSlot);
         EXPECT_EQ(SlotBytes(3), green);
         EXPECT_FALSE(FileExists(Form->SlotPath(1)));
-        EXPECT_EQ(Drawing.Canvas->Pixel(10, 10), Red);
+        EXPECT_EQ(Form->Doc.Drawing.Canvas->Pixel(10, 10), Red);
         Cancel();
         EXPECT_EQ(Form->FMode, smCompose);
     }
@@ -357,7 +357,7 @@ TEST_F(GalleryTest, ThumbnailsAreRebuiltAfterASaveButNotAfterACancel) {
     EXPECT_EQ(SmallCentre(1), Blue);
     Cancel();
 
-    Drawing.Canvas->Fill(Red);
+    Form->Doc.Drawing.Canvas->Fill(Red);
     Enter(smSave);
     MoveTo(2);
     ClickSlot(2);
@@ -370,41 +370,41 @@ TEST_F(GalleryTest, LoadingReplacesTheDrawingButNotTheUndo) {
     const std::string slot = "0\r\n1\r\n3 0 1 100 120 0\r\n0\r\n";
     for (bool undo : {false, true}) {
         WriteFileBytes(Form->SlotPath(5), slot);
-        Drawing.Canvas->Fill(Red);
+        Form->Doc.Drawing.Canvas->Fill(Red);
         Enter(smLoad);
         MoveTo(5);
-        UndoAvailable = undo;
-        UndoCanvas.Fill(Violet);
+        Form->Doc.UndoAvailable = undo;
+        Form->Doc.UndoCanvas.Fill(Violet);
         Form->Screen.TrashClicks = 1;
         Form->FReturnMode = smColour;
         ClickSlot(5);
         EXPECT_TRUE(Boxes.Messages.empty());
         EXPECT_EQ(Form->FMode, smColour);
         EXPECT_EQ(ScreenCursor(), TCursor::crHandPoint);
-        EXPECT_EQ(UndoAvailable, undo);
-        EXPECT_EQ(UndoCanvas.Pixel(0, 0), Violet); // no snapshot taken
+        EXPECT_EQ(Form->Doc.UndoAvailable, undo);
+        EXPECT_EQ(Form->Doc.UndoCanvas.Pixel(0, 0), Violet); // no snapshot taken
         EXPECT_FALSE(FileExists(Form->UndoPath()));
         EXPECT_EQ(Form->Screen.TrashClicks, 0); // a new drawing's state
         EXPECT_EQ(Form->Screen.GalleryHover, -1);
         EXPECT_FALSE(Form->Screen.GalleryReady);
         EXPECT_EQ(Form->Screen.SaveArmedSlot, 5);
-        EXPECT_EQ(Drawing.SceneIndex, 0);
-        ASSERT_EQ(Drawing.Objects->size(), 1u);
-        EXPECT_EQ((*Drawing.Objects)[0].ObjectIndex, 3);
-        EXPECT_EQ((*Drawing.Objects)[0].Left, 100);
-        EXPECT_NE(Drawing.Canvas->Pixel(10, 10), Red); // the scene's picture
+        EXPECT_EQ(Form->Doc.Drawing.SceneIndex, 0);
+        ASSERT_EQ(Form->Doc.Drawing.Objects->size(), 1u);
+        EXPECT_EQ((*Form->Doc.Drawing.Objects)[0].ObjectIndex, 3);
+        EXPECT_EQ((*Form->Doc.Drawing.Objects)[0].Left, 100);
+        EXPECT_NE(Form->Doc.Drawing.Canvas->Pixel(10, 10), Red); // the scene's picture
         Form->FMode = smCompose;
     }
 }
 
 TEST_F(GalleryTest, ALoadOfAnEmptySlotDoesNothing) {
-    Drawing.Canvas->Fill(Red);
+    Form->Doc.Drawing.Canvas->Fill(Red);
     Enter(smLoad);
     MoveTo(4);
     ClickSlot(4);
     EXPECT_EQ(Form->FMode, smLoad);
     EXPECT_EQ(Form->Screen.SaveArmedSlot, NoSlot);
-    EXPECT_EQ(Drawing.Canvas->Pixel(10, 10), Red);
+    EXPECT_EQ(Form->Doc.Drawing.Canvas->Pixel(10, 10), Red);
 }
 
 namespace {
@@ -465,23 +465,23 @@ TEST_F(GalleryTest, ADamagedSlotLoadsNothingAndKeepsTheCurrentDrawing) {
     for (const TDamage& d : Damages) {
         Damage(*Form, 2, d);
         Form->FMode = smCompose;
-        Drawing.SceneIndex = 4;
-        Drawing.Canvas->Fill(Red);
+        Form->Doc.Drawing.SceneIndex = 4;
+        Form->Doc.Drawing.Canvas->Fill(Red);
         Enter(smLoad);
         Boxes.Messages.clear();
         Form->Screen.TrashClicks = 1;
-        UndoAvailable = true;
+        Form->Doc.UndoAvailable = true;
         MoveTo(2);
         ClickSlot(2);
         ASSERT_EQ(Boxes.Messages.size(), 1u) << d.what;
         EXPECT_NE(Boxes.Messages[0].find(Form->SlotPath(2)), std::string::npos)
             << d.what << ": " << Boxes.Messages[0]; // the slot, even for a missing picture
         EXPECT_EQ(Form->FMode, smLoad) << d.what;
-        EXPECT_EQ(Drawing.SceneIndex, 4) << d.what;
-        EXPECT_TRUE(Drawing.Objects->empty()) << d.what;
-        EXPECT_EQ(Drawing.Canvas->Pixel(10, 10), Red) << d.what;
+        EXPECT_EQ(Form->Doc.Drawing.SceneIndex, 4) << d.what;
+        EXPECT_TRUE(Form->Doc.Drawing.Objects->empty()) << d.what;
+        EXPECT_EQ(Form->Doc.Drawing.Canvas->Pixel(10, 10), Red) << d.what;
         EXPECT_EQ(Form->Screen.TrashClicks, 1) << d.what;
-        EXPECT_TRUE(UndoAvailable) << d.what;
+        EXPECT_TRUE(Form->Doc.UndoAvailable) << d.what;
         EXPECT_EQ(Form->Screen.GalleryHover, 2) << d.what;
         EXPECT_EQ(Form->Screen.SaveArmedSlot, NoSlot) << d.what;
         Cancel();
@@ -498,7 +498,7 @@ TEST_F(GalleryTest, AFailedOverwriteLeavesTheSlotAsItWasAndNamesIt) {
     for (const char* refused : {"mkdtemp", "open", "write", "fsync", "fsync folder", "exchange"}) {
         Boxes.Messages.clear();
         Form->FMode = smCompose;
-        Drawing.Canvas->Fill(Red);
+        Form->Doc.Drawing.Canvas->Fill(Red);
         Form->Screen.SaveArmedSlot = NoSlot; // the failed save before left the slot armed
         Enter(smSave);
         MoveTo(2);
@@ -537,7 +537,7 @@ TEST_F(GalleryTest, LeftoversOfAnInterruptedSaveNeitherShowNorBlock) {
     EXPECT_EQ(SmallCentre(3), Green);
     EXPECT_FALSE(fs::exists(Folder / "res/dessins/.drw3.new-Ab12Cd"));
     Cancel();
-    Drawing.Canvas->Fill(Blue);
+    Form->Doc.Drawing.Canvas->Fill(Blue);
     Enter(smSave);
     MoveTo(3);
     ClickSlot(3);
@@ -564,8 +564,8 @@ TEST_F(GalleryTest, SlotFilesInAnotherCaseAreTheSlotsOwn) {
     MoveTo(5);
     ClickSlot(5);
     EXPECT_EQ(Form->FMode, smCompose);
-    EXPECT_EQ(Drawing.Canvas->Pixel(10, 10), Violet);
-    Drawing.Canvas->Fill(Orange);
+    EXPECT_EQ(Form->Doc.Drawing.Canvas->Pixel(10, 10), Violet);
+    Form->Doc.Drawing.Canvas->Fill(Orange);
     Enter(smSave);
     MoveTo(5);
     ClickSlot(5); // the slot just loaded: one click overwrites
@@ -581,7 +581,7 @@ TEST_F(GalleryTest, ALinkInTheSlotIsReplacedNeverWrittenThrough) {
     fs::remove(SlotFolder(1) + "/drw.bmp");
     fs::create_symlink(Folder / "precious.bmp", SlotFolder(1) + "/drw.bmp");
     fs::create_symlink(Folder / "precious.bmp", SlotFolder(1) + "/DRW.NEW.BMP");
-    Drawing.Canvas->Fill(Red);
+    Form->Doc.Drawing.Canvas->Fill(Red);
     Enter(smSave);
     MoveTo(1);
     ClickSlot(1);

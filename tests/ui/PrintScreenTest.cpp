@@ -70,9 +70,9 @@ class PrintScreenTest : public UiTest {
     void StartWithColouredDrawing() {
         Start();
         const std::string app = Folder.Path();
-        Drawing.SceneIndex = 0;
-        Drawing.PictureStyle = psColour;
-        Drawing.Canvas->LoadFromFile(ScenePicturePath(app, 0, psColour));
+        Form->Doc.Drawing.SceneIndex = 0;
+        Form->Doc.Drawing.PictureStyle = psColour;
+        Form->Doc.Drawing.Canvas->LoadFromFile(ScenePicturePath(app, 0, psColour));
         TPlacedObject o;
         o.Picture.LoadFromFile(ObjectPicturePath(app, 0, 0, psColour));
         o.Outline.LoadFromFile(ObjectPicturePath(app, 0, 0, psLineArt));
@@ -81,12 +81,12 @@ class PrintScreenTest : public UiTest {
         o.Height = o.Picture.Height();
         o.Left = 300;
         o.Top = 200;
-        Drawing.Objects->push_back(o);
+        Form->Doc.Drawing.Objects->push_back(o);
         Form->RedrawScreen(true);
     }
     // What the compositor shows for the current drawing in a look, cut from the surface.
     Bitmap Composed(int style) {
-        Form->RenderDrawing(Drawing, false, style);
+        Form->RenderDrawing(Form->Doc.Drawing, false, style);
         Bitmap shot(640, 480);
         shot.CopyRect({0, 0, 640, 480}, Form->MainDraw.Surface(), {0, 0, 640, 480});
         return shot;
@@ -406,13 +406,13 @@ TEST_F(PrintScreenTest, PreviewsAreBuiltOnceAVisitFromTheCurrentDrawing) {
     ReleaseOnPrintButton();
     ASSERT_EQ(Form->FMode, smCompose);
 
-    const TColor before = Drawing.Canvas->Pixel(5, 5), after = 0x123456;
+    const TColor before = Form->Doc.Drawing.Canvas->Pixel(5, 5), after = 0x123456;
     ASSERT_NE(before, after);
-    Drawing.Canvas->FillRect({0, 0, 20, 20}, after);
+    Form->Doc.Drawing.Canvas->FillRect({0, 0, 20, 20}, after);
     EnterPrintScreen();
     EXPECT_EQ(Form->Screen.PrintColourShot->Pixel(5, 5), after);
     // Within the visit the previews stay as built, while the backdrop is composed anew.
-    Drawing.Canvas->FillRect({0, 0, 20, 20}, before);
+    Form->Doc.Drawing.Canvas->FillRect({0, 0, 20, 20}, before);
     Move(X0 + 100, Y0 + 80);
     EXPECT_EQ(Form->Screen.PrintColourShot->Pixel(5, 5), after);
     EXPECT_EQ(At(5, 5), before);

@@ -83,22 +83,23 @@ TEST_F(UiTest, ALongRandomSessionKeepsEveryInvariant) {
 
         SCOPED_TRACE("event " + std::to_string(i) + " at (" + std::to_string(x) + ", " +
                      std::to_string(y) + ")");
-        ASSERT_TRUE(Drawing.Canvas && Drawing.Objects);
-        ASSERT_EQ(Drawing.Canvas->Width(), 640);
-        ASSERT_EQ(Drawing.Canvas->Height(), 480);
-        for (const TPlacedObject& o : *Drawing.Objects) {
+        ASSERT_TRUE(Form->Doc.Drawing.Canvas && Form->Doc.Drawing.Objects);
+        ASSERT_EQ(Form->Doc.Drawing.Canvas->Width(), 640);
+        ASSERT_EQ(Form->Doc.Drawing.Canvas->Height(), 480);
+        for (const TPlacedObject& o : *Form->Doc.Drawing.Objects) {
             ASSERT_EQ(o.Width, o.Picture.Width());
             ASSERT_EQ(o.Height, o.Picture.Height());
         }
         const int mode = Form->FMode;
         ++modesSeen[mode];
-        mostObjects = std::max(mostObjects, Drawing.Objects->size());
+        mostObjects = std::max(mostObjects, Form->Doc.Drawing.Objects->size());
         ASSERT_TRUE(mode == smCompose || mode == smColour || mode == smPrint || mode == smSave ||
                     mode == smLoad || mode == smAbout)
             << mode;
-        ASSERT_TRUE(Form->Screen.SelectedObject == -1 ||
-                    (Form->Screen.SelectedObject >= 0 &&
-                     Form->Screen.SelectedObject < static_cast<int>(Drawing.Objects->size())))
+        ASSERT_TRUE(
+            Form->Screen.SelectedObject == -1 ||
+            (Form->Screen.SelectedObject >= 0 &&
+             Form->Screen.SelectedObject < static_cast<int>(Form->Doc.Drawing.Objects->size())))
             << Form->Screen.SelectedObject;
         ASSERT_GE(Form->FSceneIndex, 0);
         ASSERT_LT(Form->FSceneIndex, Form->ScnColImages.Count());

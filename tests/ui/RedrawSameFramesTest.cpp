@@ -47,7 +47,7 @@ void Cell(TSurfaceControl& s, const TPictureLibrary& library, int index, int lef
 }
 
 void BottomButtons(TSurfaceControl& s, const TfrmScenes& f) {
-    Tool(s, f, UndoAvailable ? "annule_a" : "annule", 490, 501);
+    Tool(s, f, f.Doc.UndoAvailable ? "annule_a" : "annule", 490, 501);
     Tool(s, f, f.Screen.TrashClicks % 2 != 0 ? "poubelle_verte_a" : "poubelle_verte", 560, 501);
     Tool(s, f, "Quitter", 651, 0);
     Tool(s, f, "sauve", 651, 60);
@@ -71,16 +71,16 @@ void ComposeInterface(TSurfaceControl& s, const TfrmScenes& f) {
 }
 
 // The composition, colouring and about screens as a whole repaint draws them.
-void PaintFromScratch(TSurfaceControl& s, const TfrmScenes& f) {
+void PaintFromScratch(TSurfaceControl& s, TfrmScenes& f) {
     WhiteStart(s);
     switch (f.FMode) {
     case smCompose:
-        if (f.Screen.SelectedObject == -1) Compose(s, Drawing);
+        if (f.Screen.SelectedObject == -1) Compose(s, f.Doc.Drawing);
         ComposeInterface(s, f);
-        if (f.Screen.SelectedObject != -1) Compose(s, Drawing);
+        if (f.Screen.SelectedObject != -1) Compose(s, f.Doc.Drawing);
         break;
     case smColour:
-        Compose(s, Drawing);
+        Compose(s, f.Doc.Drawing);
         Tool(s, f, "interf", 0, 0);
         Tool(s, f, "logo-kt", 651, 340);
         Tool(s, f, "palette_coloriage", 30, 496);
@@ -125,12 +125,12 @@ class RedrawSameFrames : public UiTest {
     }
     // Presses on a visible pixel of the topmost object `index`, found from its picture.
     bool PressOnObject(int index) {
-        const TPlacedObject& o = (*Drawing.Objects)[static_cast<size_t>(index)];
+        const TPlacedObject& o = (*Form->Doc.Drawing.Objects)[static_cast<size_t>(index)];
         for (int y = 0; y < o.Height; ++y)
             for (int x = 0; x < o.Width; ++x)
                 if (o.Left + x >= 0 && o.Top + y >= 0 && o.Left + x < DrawingWidth &&
                     o.Top + y < DrawingHeight &&
-                    ObjectAt(Drawing, o.Left + x, o.Top + y) == index) {
+                    ObjectAt(Form->Doc.Drawing, o.Left + x, o.Top + y) == index) {
                     GrabX = o.Left + x;
                     GrabY = o.Top + y;
                     Press(GrabX, GrabY);
@@ -162,7 +162,7 @@ TEST_F(RedrawSameFrames, DragsAcrossObjectsEdgesAndTheTrashShowWhatARepaintShows
     Place(330, 240);
     Press(336, 539);
     Place(280, 260);
-    ASSERT_EQ(Drawing.Objects->size(), 3u);
+    ASSERT_EQ(Form->Doc.Drawing.Objects->size(), 3u);
     Press(100, 537); // a scene onto the canvas
     Release(300, 200);
     ExpectSameFrame("scene set");

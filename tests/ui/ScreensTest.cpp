@@ -49,7 +49,7 @@ bool FindDistinctPixel(const TfrmScenes& form, const std::string& a, const std::
 
 TEST_F(UiTest, CompositionScreenDrawsTheDrawingUnderTheInterfaceAndWhiteSelectorFrames) {
     Start();
-    Drawing.Canvas->Fill(Green);
+    Form->Doc.Drawing.Canvas->Fill(Green);
     Form->RedrawScreen(true);
     EXPECT_EQ(At(300, 200), Green); // the drawing shows through the frame's see-through part
     EXPECT_TRUE(Shows(*Form, "Quitter", 651, 0, 700, 30));
@@ -67,7 +67,7 @@ TEST_F(UiTest, CompositionScreenDrawsTheDrawingUnderTheInterfaceAndWhiteSelector
     EXPECT_GT(seen, thumb.Width() * thumb.Height() / 4);
 
     // A picked-up object is drawn after the interface: over the frame's opaque parts.
-    Drawing.Objects->push_back(Block(600, 440, 100, 100, Red));
+    Form->Doc.Drawing.Objects->push_back(Block(600, 440, 100, 100, Red));
     Form->Screen.SelectedObject = 0;
     Form->RedrawScreen(true);
     EXPECT_EQ(At(650, 500), Red);
@@ -91,7 +91,7 @@ TEST_F(UiTest, UndoAndTrashPicturesFollowTheirState) {
                  {true, 1, "annule_a", "poubelle_verte_a"},
                  {true, 2, "annule_a", "poubelle_verte"}};
     for (const Case& c : cases) {
-        UndoAvailable = c.undo;
+        Form->Doc.UndoAvailable = c.undo;
         Form->Screen.TrashClicks = c.trash;
         for (int mode : {int(smCompose), int(smColour)}) {
             Form->FMode = mode;
@@ -100,7 +100,7 @@ TEST_F(UiTest, UndoAndTrashPicturesFollowTheirState) {
             EXPECT_TRUE(Shows(*Form, c.trashPicture, 560, 501, 560 + tx, 501 + ty)) << mode;
         }
     }
-    UndoAvailable = false;
+    Form->Doc.UndoAvailable = false;
 }
 
 TEST_F(UiTest, ColouringScreenShowsThePaletteAndTheSceneButton) {
@@ -119,7 +119,7 @@ TEST_F(UiTest, AboutPictureIsCentredFromItsSizeAndAnyReleaseLeavesIt) {
     about.Picture.Fill(Blue);
     about.Picture.SetPixel(0, 0, Red); // see-through once prepared
     about.SetTransparent(false);
-    Drawing.Canvas->Fill(Green);
+    Form->Doc.Drawing.Canvas->Fill(Green);
     Form->FReturnMode = smColour;
     Form->FMode = smAbout;
     Form->RedrawScreen(true);

@@ -24,11 +24,11 @@ TEST_F(UiTest, StartUpBuildsEveryPieceOfRunTimeState) {
     EXPECT_EQ(Form->ScnBinImages.Count(), 11);
     EXPECT_EQ(Form->ObjColImages.Count(), 12);
     EXPECT_TRUE(Form->ObjColImages.Item(0).Transparent());
-    EXPECT_EQ(Drawing.SceneIndex, -1);
-    EXPECT_EQ(Drawing.Canvas->Width(), 640);
+    EXPECT_EQ(Form->Doc.Drawing.SceneIndex, -1);
+    EXPECT_EQ(Form->Doc.Drawing.Canvas->Width(), 640);
     EXPECT_TRUE(Form->Screen.HandPicture.Empty());
     EXPECT_FALSE(Form->Screen.TooltipsOn);
-    EXPECT_FALSE(UndoAvailable);
+    EXPECT_FALSE(Form->Doc.UndoAvailable);
     EXPECT_TRUE(Form->MainDraw.Initialized());
     EXPECT_EQ(ScreenCursor(), TCursor::crHourGlass); // until the pointer first moves
 }

@@ -97,7 +97,7 @@ TEST_F(ToolbarTest, PressesOpenPrintSaveAndLoadOnlyWithNothingPickedUp) {
     TPlacedObject o;
     o.Picture = Bitmap(10, 10);
     o.Width = o.Height = 10;
-    Drawing.Objects->push_back(o);
+    Form->Doc.Drawing.Objects->push_back(o);
     Form->Screen.SelectedObject = 0;
     Form->FMode = smColour;
     Form->MainDrawMouseDown(TMouseButton::mbLeft, 700, 100);
@@ -127,17 +127,17 @@ TEST_F(ToolbarTest, QuitAndAboutAtTheRelease) {
 
 TEST_F(ToolbarTest, UndoRestoresOnceAndRedrawsEitherWay) {
     Form->FMode = smColour;
-    Drawing.Canvas->Fill(0x00FF00);
-    SaveUndo(Form->FAppDir, Form->UndoPath());
-    Drawing.Canvas->Fill(0x0000FF);
+    Form->Doc.Drawing.Canvas->Fill(0x00FF00);
+    SaveUndo(Form->Doc, Form->FAppDir, Form->UndoPath());
+    Form->Doc.Drawing.Canvas->Fill(0x0000FF);
     Form->MainDrawMouseUp(TMouseButton::mbLeft, 518, 540);
-    EXPECT_EQ(Drawing.Canvas->Pixel(5, 5), 0x00FF00u);
-    EXPECT_FALSE(UndoAvailable);
+    EXPECT_EQ(Form->Doc.Drawing.Canvas->Pixel(5, 5), 0x00FF00u);
+    EXPECT_FALSE(Form->Doc.UndoAvailable);
     EXPECT_EQ(At(5, 5), 0x00FF00u);
 
-    Drawing.Canvas->Fill(0xFF0000);
+    Form->Doc.Drawing.Canvas->Fill(0xFF0000);
     Form->MainDraw.Surface().SetPixel(5, 5, Marker);
     Form->MainDrawMouseUp(TMouseButton::mbLeft, 518, 540); // nothing to restore: a redraw only
-    EXPECT_EQ(Drawing.Canvas->Pixel(5, 5), 0xFF0000u);
+    EXPECT_EQ(Form->Doc.Drawing.Canvas->Pixel(5, 5), 0xFF0000u);
     EXPECT_EQ(At(5, 5), 0xFF0000u);
 }
