@@ -87,7 +87,7 @@ void TfrmScenes::DrawAboutPicture() {
     MainDraw.DrawItem(about, 320 - about.Width() / 2, 240 - about.Height() / 2);
 }
 
-void TfrmScenes::DrawInterfaceOf(int mode) {
+void TfrmScenes::DrawInterfaceOf(TScreenMode mode) {
     if (mode == smColour) {
         DrawColourInterface();
         return;
@@ -119,7 +119,7 @@ bool ComposableDrawing(const TDrawing& d) {
            d.Canvas->Height() == DrawingHeight && !d.Canvas->Transparent;
 }
 
-TFrameStamp StampFrame(int screen, const TDrawing& d, int selected) {
+TFrameStamp StampFrame(TScreenMode screen, const TDrawing& d, int selected) {
     TFrameStamp stamp;
     stamp.Screen = screen;
     stamp.Selected = selected;

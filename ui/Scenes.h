@@ -10,6 +10,7 @@
 #include "platform/Splash.h"
 #include "platform/Surface.h"
 #include "ui/ScreenLayers.h"
+#include "ui/ScreenMode.h"
 #include "ui/ScreenState.h"
 
 #include <array>
@@ -20,19 +21,9 @@
 
 namespace mz {
 
-// The screens, numbered as they are compared throughout (there is no 3).
-enum TScreenMode : int {
-    smCompose = 1,
-    smColour = 2,
-    smPrint = 4,
-    smSave = 5,
-    smLoad = 6,
-    smAbout = 7,
-    smQuit = 8,
-};
-
 // How a drawing is composed.
-enum TRenderStyle : int { rsLineArt = 2, rsColoured = 3 };
+enum class TRenderStyle { rsLineArt, rsColoured };
+using enum TRenderStyle;
 
 // The sixteen palette colours and where they are chosen.
 struct TSwatch {
@@ -54,8 +45,8 @@ class TfrmScenes : public IFormEvents {
     std::string FAppDir;
     std::string FWorkDir;
     int FPictureStyle = 0;
-    int FMode = 0;
-    int FReturnMode = 0;
+    TScreenMode FMode = smNone;
+    TScreenMode FReturnMode = smNone;
     int FSceneIndex = 0;
     int FObjectIndex = 0;
     bool FCarrying = false;
@@ -109,7 +100,7 @@ class TfrmScenes : public IFormEvents {
     void DrawSelectorCell(int index, const TPictureLibrary& library, TSurfaceControl& control,
                           int left, int top);
     void DrawPalette();
-    void RenderDrawing(TDrawing& drawing, bool flip, int style);
+    void RenderDrawing(TDrawing& drawing, bool flip, TRenderStyle style);
     void SetClipRects(const std::vector<TRect>& rects);
     void ClearClip();
 
@@ -186,7 +177,7 @@ class TfrmScenes : public IFormEvents {
     void DrawAboutPicture();
     void DrawComposeInterface();
     void DrawColourInterface();
-    void DrawInterfaceOf(int mode);
+    void DrawInterfaceOf(TScreenMode mode);
     TLayerKey CurrentLayerKey() const;
     // The composition, colouring and about screens from the kept interface; false when the
     // redraw must take the long way.

@@ -45,7 +45,7 @@ void TfrmScenes::SplashStep(const std::string& text) {
 }
 
 void TfrmScenes::FormCreate() {
-    FMode = -1;
+    FMode = smNone;
     ConfigurationGate();
     if (FMode == smQuit) return; // a configuration-only run ends without the main screen
     frmSplash = std::make_unique<TSplashForm>(ResPath("\\res\\ui\\splash.bmp"));

@@ -11,7 +11,7 @@ namespace {
 bool In(int x, int y, int left, int right, int top, int bottom) {
     return left < x && x < right && top < y && y < bottom; // strict, as the areas are given
 }
-bool OnToolbarScreen(int mode) {
+bool OnToolbarScreen(TScreenMode mode) {
     return mode == smCompose || mode == smColour;
 }
 } // namespace

@@ -303,7 +303,8 @@ TEST_F(ColouringTest, TheTrashCountsAtTheReleaseWithTheCompositionCounter) {
 
 TEST_F(ColouringTest, TheSceneButtonIsSmallerThanItsTooltipArea) {
     struct Case {
-        int x, y, mode;
+        int x, y;
+        TScreenMode mode;
     } cases[] = {{651, 261, smCompose}, {754, 309, smCompose}, {650, 280, smColour},
                  {755, 280, smColour},  {700, 310, smColour},  {700, 260, smColour}};
     for (const Case& c : cases) {

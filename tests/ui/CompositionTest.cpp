@@ -507,7 +507,7 @@ TEST_F(CompositionTest, TheColouringButtonTakesWhatIsInHandAlong) {
     TakeObject();
     struct Case {
         int x, y;
-        int mode;
+        TScreenMode mode;
     } cases[] = {
         {650, 290, smCompose}, {700, 260, smCompose}, {700, 317, smCompose}, {651, 261, smColour}};
     for (const Case& c : cases) {

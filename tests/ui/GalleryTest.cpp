@@ -70,7 +70,7 @@ class GalleryTest : public UiTest {
     }
 
     // Through the toolbar, as a press on the save or load button does.
-    void Enter(int mode) {
+    void Enter(TScreenMode mode) {
         Form->MainDrawMouseDown(TMouseButton::mbLeft, 700, mode == smSave ? 100 : 150);
         ASSERT_EQ(Form->FMode, mode);
     }
@@ -209,14 +209,14 @@ TEST_F(GalleryTest, TitleAndHintAreWrittenInBlackWhereTheyBelong) {
         return b;
     };
     int widths[2];
-    for (int mode : {smSave, smLoad}) {
+    for (TScreenMode mode : {smSave, smLoad}) {
         Enter(mode);
         const Box title = dark(0, 640, 140, 223); // above the frames of slots 1 and 4
         ASSERT_LT(title.left, title.right) << mode;
         EXPECT_NEAR((title.left + title.right) / 2.0, 320, 2) << mode;
         EXPECT_GT(title.top, 180) << mode;
         EXPECT_LT(title.bottom, 220) << mode;
-        widths[mode - smSave] = title.right - title.left;
+        widths[mode == smSave ? 0 : 1] = title.right - title.left;
         const Box hint = dark(400, 640, 370, 400);
         EXPECT_GE(hint.left, 440) << mode;
         EXPECT_GE(hint.top, 380) << mode;
@@ -309,7 +309,7 @@ TEST_F(GalleryTest, TheSlotJustLoadedIsOverwrittenByOneClick) {
 TEST_F(GalleryTest, BeforeAnyMoveOnlyTheCancelActs) {
     PlainSlot(3, Green);
     const std::string green = SlotBytes(3);
-    for (int mode : {smSave, smLoad}) {
+    for (TScreenMode mode : {smSave, smLoad}) {
         Form->Doc.Drawing.Canvas->Fill(Red);
         Enter(mode);
         ASSERT_EQ(Form->Screen.GalleryHover, -1);
@@ -332,7 +332,7 @@ TEST_F(GalleryTest, TheCancelAreaIsInclusiveAndChangesNoGalleryState) {
     } cases[] = {{501, 401, true},  {600, 440, true},  {550, 420, true}, {500, 420, false},
                  {601, 420, false}, {550, 400, false}, {550, 441, false}};
     PlainSlot(2, Green);
-    for (int mode : {smSave, smLoad})
+    for (TScreenMode mode : {smSave, smLoad})
         for (const Case& c : cases) {
             Form->FMode = smColour;
             Enter(mode);

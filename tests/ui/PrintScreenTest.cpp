@@ -85,7 +85,7 @@ class PrintScreenTest : public UiTest {
         Form->RedrawScreen(true);
     }
     // What the compositor shows for the current drawing in a look, cut from the surface.
-    Bitmap Composed(int style) {
+    Bitmap Composed(TRenderStyle style) {
         Form->RenderDrawing(Form->Doc.Drawing, false, style);
         Bitmap shot(640, 480);
         shot.CopyRect({0, 0, 640, 480}, Form->MainDraw.Surface(), {0, 0, 640, 480});

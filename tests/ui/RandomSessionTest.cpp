@@ -45,7 +45,7 @@ TEST_F(UiTest, ALongRandomSessionKeepsEveryInvariant) {
     TApplication& app = TApplication::Instance();
 
     int x = 300, y = 300;
-    std::map<int, int> modesSeen;
+    std::map<TScreenMode, int> modesSeen;
     size_t mostObjects = 0;
     for (int i = 0; i < events; ++i) {
         if (pick(3) == 0) {
@@ -90,7 +90,7 @@ TEST_F(UiTest, ALongRandomSessionKeepsEveryInvariant) {
             ASSERT_EQ(o.Width, o.Picture.Width());
             ASSERT_EQ(o.Height, o.Picture.Height());
         }
-        const int mode = Form->FMode;
+        const TScreenMode mode = Form->FMode;
         ++modesSeen[mode];
         mostObjects = std::max(mostObjects, Form->Doc.Drawing.Objects->size());
         ASSERT_TRUE(mode == smCompose || mode == smColour || mode == smPrint || mode == smSave ||
@@ -114,8 +114,7 @@ TEST_F(UiTest, ALongRandomSessionKeepsEveryInvariant) {
     unsetenv("CUPS_SERVER");
     // The session went everywhere: every screen, objects placed, drawings saved.
     if (events >= 5000) {
-        for (int mode :
-             {int(smCompose), int(smColour), int(smPrint), int(smSave), int(smLoad), int(smAbout)})
+        for (TScreenMode mode : {smCompose, smColour, smPrint, smSave, smLoad, smAbout})
             EXPECT_GT(modesSeen[mode], 0) << "screen " << mode << " never visited";
         EXPECT_GE(mostObjects, 3u);
         int saved = 0;

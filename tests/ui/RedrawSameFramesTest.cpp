@@ -103,7 +103,7 @@ class RedrawSameFrames : public UiTest {
     // Whether the last thing shown is a redraw of one of the kept screens (not an object in
     // hand or a tooltip drawn over it).
     bool ShowsARedraw() const {
-        const int mode = Form->FMode;
+        const TScreenMode mode = Form->FMode;
         return (mode == smCompose || mode == smColour || mode == smAbout) &&
                !Form->Screen.TooltipsOn && !(Form->FCarrying && Form->FCarryKind == 2);
     }

@@ -93,7 +93,7 @@ TEST_F(UiTest, UndoAndTrashPicturesFollowTheirState) {
     for (const Case& c : cases) {
         Form->Doc.UndoAvailable = c.undo;
         Form->Screen.TrashClicks = c.trash;
-        for (int mode : {int(smCompose), int(smColour)}) {
+        for (TScreenMode mode : {smCompose, smColour}) {
             Form->FMode = mode;
             Form->RedrawScreen(false);
             EXPECT_TRUE(Shows(*Form, c.undoPicture, 490, 501, 490 + ux, 501 + uy)) << mode;
@@ -137,9 +137,9 @@ TEST_F(UiTest, AboutPictureIsCentredFromItsSizeAndAnyReleaseLeavesIt) {
 
 TEST_F(UiTest, ScreensWithNothingToDrawLeaveTheSurfaceAlone) {
     Start();
-    for (int mode : {-1, 3, int(smQuit), 42}) {
+    for (int mode : {-1, 3, static_cast<int>(smQuit), 42}) {
         Form->MainDraw.Surface().Fill(Red);
-        Form->FMode = mode;
+        Form->FMode = static_cast<TScreenMode>(mode);
         Form->RedrawScreen(true);
         EXPECT_EQ(At(10, 10), Red) << mode;
         EXPECT_EQ(At(700, 590), Red) << mode;

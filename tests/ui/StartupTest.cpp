@@ -17,7 +17,7 @@ TEST_F(UiTest, StartUpBuildsEveryPieceOfRunTimeState) {
     EXPECT_EQ(Form->FSceneIndex, 0);
     EXPECT_EQ(Form->FObjectIndex, 0);
     EXPECT_EQ(Form->FCurrentColour, -1);
-    EXPECT_EQ(Form->FReturnMode, 0);
+    EXPECT_EQ(Form->FReturnMode, smNone); // no screen to return to yet
     EXPECT_FALSE(Form->FCarrying);
     EXPECT_EQ(Form->ToolImages.Count(), 31);
     EXPECT_EQ(Form->ScnColImages.Count(), 11);
@@ -69,7 +69,7 @@ TEST_F(UiTest, AMissingLibraryStopsTheStartUpWithItsPath) {
         EXPECT_EQ(std::string(e.what()),
                   "Impossible d'ouvrir le fichier " + (Folder / "res/Scenes/thScnbin.dxg"));
     }
-    EXPECT_EQ(Form->FMode, -1);
+    EXPECT_EQ(Form->FMode, smNone);
 }
 
 TEST_F(UiTest, TheToolLibraryPreparationSkipsTooltipsAndTheLastItem) {

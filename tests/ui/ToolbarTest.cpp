@@ -52,7 +52,8 @@ TEST_F(ToolbarTest, TooltipsFollowF1) {
     EXPECT_FALSE(TooltipAt(*Form, "T_Quitter", 710, 30));
 
     struct Case {
-        int mode, x, y;
+        TScreenMode mode;
+        int x, y;
         const char* tip;
     } cases[] = {
         {smColour, 700, 280, "T_Scene"},     {smCompose, 700, 280, "T_Coloriage"},
@@ -78,7 +79,8 @@ TEST_F(ToolbarTest, TooltipsFollowF1) {
 
 TEST_F(ToolbarTest, PressesOpenPrintSaveAndLoadOnlyWithNothingPickedUp) {
     struct Case {
-        int x, y, mode;
+        int x, y;
+        TScreenMode mode;
     } cases[] = {{700, 100, smSave},  {760, 100, smSave},    {700, 150, smLoad},
                  {700, 230, smPrint}, {760, 220, smCompose}, {700, 30, smCompose}};
     for (const Case& c : cases) {
@@ -105,7 +107,7 @@ TEST_F(ToolbarTest, PressesOpenPrintSaveAndLoadOnlyWithNothingPickedUp) {
 }
 
 TEST_F(ToolbarTest, QuitAndAboutAtTheRelease) {
-    for (int mode : {int(smCompose), int(smColour), int(smAbout)}) {
+    for (TScreenMode mode : {smCompose, smColour, smAbout}) {
         TApplication::Instance().CancelClose();
         Form->FReturnMode = smColour;
         Form->FMode = mode;
