@@ -38,19 +38,19 @@ static void BM_WriteDrawing_50Objects200Marks(benchmark::State& state) {
     bench::TTempFolder folder;
     const TDrawing d = FullDrawing();
     const std::string path = folder.Path + "/drw.drw";
-    WriteDrawing(d, path, 1);
-    AgainstCanvasLoad(state, folder.Path + "/drw.bmp", [&] { WriteDrawing(d, path, 1); });
+    WriteDrawing(d, path);
+    AgainstCanvasLoad(state, folder.Path + "/drw.bmp", [&] { WriteDrawing(d, path); });
 }
 BENCHMARK(BM_WriteDrawing_50Objects200Marks)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 static void BM_ReadDrawing_50Objects200Marks(benchmark::State& state) {
     bench::TTempFolder folder;
     const std::string path = folder.Path + "/drw.drw";
-    WriteDrawing(FullDrawing(), path, 1);
+    WriteDrawing(FullDrawing(), path);
     std::size_t objects = 0;
     AgainstCanvasLoad(state, folder.Path + "/drw.bmp", [&] {
         TDrawing d = NewBlankDrawing();
-        ReadDrawing(MZ_BENCH_APP_DIR, d, path, 1);
+        ReadDrawing(MZ_BENCH_APP_DIR, d, path);
         objects = d.Objects->size();
     });
     if (objects != 50) state.SkipWithError("the drawing did not read back whole");

@@ -23,10 +23,10 @@ namespace {
 struct TGalleryProgram : bench::TBenchProgram {
     TGalleryProgram() {
         for (int n = 1; n <= 5; ++n)
-            WriteDrawing(bench::SceneOneDrawing(AppDir, 20, 1, n), Form->SlotPath(n), 1);
+            WriteDrawing(bench::SceneOneDrawing(AppDir, 20, 1, n), Form->SlotPath(n));
         Form->FReturnMode = smCompose;
         Form->FMode = smSave;
-        GalleryHover = -1;
+        Form->Screen.GalleryHover = -1;
     }
 };
 
@@ -44,9 +44,11 @@ static void BM_GalleryBuildFiveSlots(benchmark::State& state) {
     TDrawing reference = bench::SceneOneDrawing(p.AppDir, 20, 1);
     bench::TimeAgainst(
         state, [&] { p.Form->DrawGalleryScreen(); },
-        [&] { p.Form->RenderDrawing(reference, false, rsColoured); }, [] { GalleryReady = false; });
+        [&] { p.Form->RenderDrawing(reference, false, rsColoured); },
+        [&] { p.Form->Screen.GalleryReady = false; });
     for (int n = 0; n < 5; ++n)
-        if (!GalleryThumbs[n] || !GalleryBigThumbs[n]) state.SkipWithError("a slot was not built");
+        if (!p.Form->Screen.GalleryThumbs[n] || !p.Form->Screen.GalleryBigThumbs[n])
+            state.SkipWithError("a slot was not built");
 }
 BENCHMARK(BM_GalleryBuildFiveSlots)->UseManualTime()->Unit(benchmark::kMillisecond);
 
@@ -58,8 +60,8 @@ static void BM_GalleryBuildFiveSlotsCold(benchmark::State& state) {
     bench::TimeAgainst(
         state, [&] { p.Form->DrawGalleryScreen(); },
         [&] { p.Form->RenderDrawing(reference, false, rsColoured); },
-        [] {
-            GalleryReady = false;
+        [&] {
+            p.Form->Screen.GalleryReady = false;
             ClearPictureCache();
         });
 }
@@ -70,11 +72,12 @@ BENCHMARK(BM_GalleryBuildFiveSlotsCold)->UseManualTime()->Unit(benchmark::kMilli
 static void BM_GalleryMoveOverBuiltSlots(benchmark::State& state) {
     TGalleryProgram& p = Program();
     TDrawing reference = bench::SceneOneDrawing(p.AppDir, 20, 1);
-    GalleryReady = false;
+    p.Form->Screen.GalleryReady = false;
     p.Form->DrawGalleryScreen();
     bench::TimeAgainst(
         state, [&] { p.Form->GalleryMouseMove(535, 270); },
         [&] { p.Form->RenderDrawing(reference, false, rsColoured); });
-    if (GalleryHover != 4 || !GalleryReady) state.SkipWithError("the move did not hover slot 4");
+    if (p.Form->Screen.GalleryHover != 4 || !p.Form->Screen.GalleryReady)
+        state.SkipWithError("the move did not hover slot 4");
 }
 BENCHMARK(BM_GalleryMoveOverBuiltSlots)->UseManualTime()->Unit(benchmark::kMillisecond);

@@ -48,12 +48,10 @@ struct TPrintProgram : bench::TBenchProgram {
     ~TPrintProgram() { SetPrinter(nullptr); }
 };
 
-// The current drawing: 20 objects of scene 1 in colour over its colour background (the other
-// benchmarks share this global, so it is laid anew before each run).
-void LayOutDrawing(const std::string& appDir) {
-    FreeDrawing(Drawing);
-    InitDrawing(Drawing);
-    Drawing = bench::SceneOneDrawing(appDir, 20, 0);
+// The current drawing: 20 objects of scene 1 in colour over its colour background (laid anew
+// before each run, whatever the run before left).
+void LayOutDrawing(TfrmScenes& form, const std::string& appDir) {
+    form.ReplaceDrawing(bench::SceneOneDrawing(appDir, 20, 0));
 }
 
 TPrintProgram& Program() {
@@ -68,13 +66,13 @@ TPrintProgram& Program() {
 static void BM_PrintPage(benchmark::State& state) {
     TPrintProgram& p = Program();
     const int option = static_cast<int>(state.range(0));
-    LayOutDrawing(p.AppDir);
+    LayOutDrawing(*p.Form, p.AppDir);
     bench::TimeAgainst(
         state, [&] { p.Form->PrintDrawing(); },
-        [&] { p.Form->RenderDrawing(Drawing, false, rsColoured); },
+        [&] { p.Form->RenderDrawing(p.Form->Doc.Drawing, false, rsColoured); },
         [&] {
             p.Form->FReturnMode = smCompose;
-            PrintChoice = option;
+            p.Form->Screen.PrintChoice = option;
         });
     const int pageHeight = option == 3 ? 960 : 600;
     if (p.Paper->Rect.Bottom % pageHeight != 0 || p.Paper->Rect.Bottom == 0)

@@ -23,16 +23,14 @@ TfrmScenes& Form() {
 
 // Scene 1 in colour with `count` of its objects spread over the drawing area.
 void FillDrawing(int count) {
-    FreeDrawing(Drawing);
-    InitDrawing(Drawing);
-    Drawing = bench::SceneOneDrawing(Form().FAppDir, count, 0);
+    Form().ReplaceDrawing(bench::SceneOneDrawing(Form().FAppDir, count, 0));
 }
 
 void Redraw(benchmark::State& state, bool pickedUp) {
     TfrmScenes& f = Form();
     FillDrawing(static_cast<int>(state.range(0)));
     f.FMode = smCompose;
-    SelectedObject = pickedUp ? 0 : -1;
+    f.Screen.SelectedObject = pickedUp ? 0 : -1;
     Bitmap frame(SurfaceWidth, SurfaceHeight);
     bench::TimeAgainst(
         state, [&] { f.RedrawScreen(true); },
@@ -40,7 +38,7 @@ void Redraw(benchmark::State& state, bool pickedUp) {
             frame.Pixels() = std::as_const(f.MainDraw).Surface().Pixels();
             benchmark::DoNotOptimize(frame.Pixels().data());
         });
-    SelectedObject = -1;
+    f.Screen.SelectedObject = -1;
 }
 
 } // namespace
@@ -68,9 +66,9 @@ static void BM_ComposeRedrawDragging(benchmark::State& state) {
     FillDrawing(static_cast<int>(state.range(0)));
     f.FMode = smCompose;
     f.FCarrying = false;
-    TooltipsOn = false;
-    SelectedObject = 0;
-    TPlacedObject& dragged = Drawing.Objects->front();
+    f.Screen.TooltipsOn = false;
+    f.Screen.SelectedObject = 0;
+    TPlacedObject& dragged = f.Doc.Drawing.Objects->front();
     dragged.GrabX = dragged.GrabY = 0;
     const int x0 = 200, y0 = 150;
     int step = 0;
@@ -85,7 +83,7 @@ static void BM_ComposeRedrawDragging(benchmark::State& state) {
             frame.Pixels() = std::as_const(f.MainDraw).Surface().Pixels();
             benchmark::DoNotOptimize(frame.Pixels().data());
         });
-    SelectedObject = -1;
+    f.Screen.SelectedObject = -1;
 }
 BENCHMARK(BM_ComposeRedrawDragging)
     ->Arg(20)

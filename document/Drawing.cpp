@@ -4,13 +4,6 @@ namespace mz {
 
 const std::array<int, SceneCount> ObjectsPerScene = {12, 12, 12, 12, 12, 12, 12, 12, 12, 12, 36};
 
-TDrawing Drawing;
-int SelectedObject = -1;
-int TrashClicks = 0;
-bool PrintPreviewReady = false;
-int GalleryHover = -1;
-bool GalleryReady = false;
-
 TDrawing NewBlankDrawing() {
     TDrawing d;
     d.SceneIndex = -1;
@@ -21,12 +14,21 @@ TDrawing NewBlankDrawing() {
 }
 
 void InitDrawing(TDrawing& drawing) {
-    TrashClicks = 0;
     drawing = NewBlankDrawing();
-    SelectedObject = -1;
-    PrintPreviewReady = false;
-    GalleryHover = -1;
-    GalleryReady = false;
+}
+
+bool IsDrawingSize(const Bitmap& b) {
+    return b.Width() == DrawingWidth && b.Height() == DrawingHeight;
+}
+
+// A snapshot is taken at every change the child makes, so the usual case (both exactly
+// 640x480) is one block copy rather than a pixel-by-pixel one.
+void CopyDrawingArea(Bitmap& dest, const Bitmap& src) {
+    const TRect area{0, 0, DrawingWidth, DrawingHeight};
+    if (IsDrawingSize(dest) && IsDrawingSize(src))
+        dest.Pixels() = src.Pixels();
+    else
+        dest.CopyRect(area, src, area);
 }
 
 void FreeFillList(std::vector<TFillMark>* fills) {

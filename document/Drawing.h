@@ -53,22 +53,19 @@ struct TDrawing {
 constexpr int SceneCount = 11;
 extern const std::array<int, SceneCount> ObjectsPerScene;
 
-// The one current drawing and the globals that are reset with it.
-extern TDrawing Drawing;
-extern int SelectedObject;     // index of the picked-up placed object, -1 none
-extern int TrashClicks;        // odd: the trash is armed
-extern bool PrintPreviewReady; // the print previews are built
-extern int GalleryHover;       // slot under the pointer, -1 none
-extern bool GalleryReady;      // the slot thumbnails are built
-
-// Makes `drawing` a new empty drawing (no scene, no objects, white 640x480 canvas) and resets
-// the globals above. The drawing must hold nothing.
+// Makes `drawing` a new empty drawing (no scene, no objects, white 640x480 canvas). The
+// drawing must hold nothing.
 void InitDrawing(TDrawing& drawing);
 // Releases everything the drawing owns; a drawing never initialised is accepted.
 void FreeDrawing(TDrawing& drawing);
 // Releases every mark of the list; an absent list is left alone.
 void FreeFillList(std::vector<TFillMark>* fills);
-// A fresh drawing with InitDrawing's values that leaves the globals alone (thumbnails).
+// A fresh drawing with InitDrawing's values.
 TDrawing NewBlankDrawing();
+
+// Whether the bitmap has the size of the drawing area, 640x480.
+bool IsDrawingSize(const Bitmap& b);
+// Copies the rectangle (0, 0)-(640, 480) of src onto the same rectangle of dest.
+void CopyDrawingArea(Bitmap& dest, const Bitmap& src);
 
 } // namespace mz

@@ -1,7 +1,6 @@
 #include "document/DrawingFile.h"
 
 #include "document/Regions.h"
-#include "document/Undo.h"
 #include "platform/Error.h"
 #include "platform/FileTransaction.h"
 #include "platform/Paths.h"
@@ -15,22 +14,6 @@
 namespace mz {
 
 namespace {
-
-const TRect DrawingRect{0, 0, DrawingWidth, DrawingHeight};
-
-bool IsDrawingSize(const Bitmap& b) {
-    return b.Width() == DrawingWidth && b.Height() == DrawingHeight;
-}
-
-// Copies the rectangle (0, 0)-(640, 480) of src onto the same rectangle of dest. A snapshot is
-// taken at every change the child makes, so the usual case (both exactly 640x480) is one
-// block copy rather than a pixel-by-pixel one.
-void CopyDrawingArea(Bitmap& dest, const Bitmap& src) {
-    if (IsDrawingSize(dest) && IsDrawingSize(src))
-        dest.Pixels() = src.Pixels();
-    else
-        dest.CopyRect(DrawingRect, src, DrawingRect);
-}
 
 // ---- Writing ----------------------------------------------------------------------------
 
@@ -256,25 +239,27 @@ std::vector<std::uint8_t> DrawingFileBytes(const TDrawing& drawing) {
     return {text.begin(), text.end()};
 }
 
-void WriteDrawing(const TDrawing& drawing, const std::string& path, int toFile) {
+void WriteDrawingText(const TDrawing& drawing, const std::string& path) {
     // Written beside and renamed: the file is whole or as it was, and a link left at its name
     // is replaced rather than written through.
     WriteFileReplacing(path, DrawingFileBytes(drawing), false);
-    auto store = [&](const Bitmap& canvas) {
-        if (toFile == 1)
-            canvas.SaveToFile(ResolvedCompanion(path));
-        else
-            CopyDrawingArea(UndoCanvas, canvas);
-    };
-    // A drawing never initialised has no canvas: it stores as the blank one it would have.
-    if (drawing.Canvas)
-        store(*drawing.Canvas);
-    else
-        store(Bitmap(DrawingWidth, DrawingHeight));
 }
 
-void ReadDrawing(const std::string& appDir, TDrawing& drawing, const std::string& path,
-                 int fromFile) {
+void WriteDrawing(const TDrawing& drawing, const std::string& path) {
+    WriteDrawingText(drawing, path);
+    // A drawing never initialised has no canvas: it stores as the blank one it would have.
+    if (drawing.Canvas)
+        drawing.Canvas->SaveToFile(ResolvedCompanion(path));
+    else
+        Bitmap(DrawingWidth, DrawingHeight).SaveToFile(ResolvedCompanion(path));
+}
+
+namespace {
+
+// The reader of both forms: the canvas comes from `keptCanvas` when given, else from the
+// companion bitmap or the scene picture.
+void ReadDrawingWith(const std::string& appDir, TDrawing& drawing, const std::string& path,
+                     const Bitmap* keptCanvas) {
     TDrawingText in(LoadText(path), path);
     drawing.SceneIndex = in.ReadNumber();
     in.SkipRestOfLine();
@@ -284,14 +269,14 @@ void ReadDrawing(const std::string& appDir, TDrawing& drawing, const std::string
     if (!drawing.Canvas) drawing.Canvas.emplace(DrawingWidth, DrawingHeight);
     if (!drawing.Objects) drawing.Objects.emplace();
     Bitmap& canvas = *drawing.Canvas;
-    if (fromFile == 1) {
+    if (!keptCanvas) {
         const std::string companion = ResolvedCompanion(path);
         if (FileExists(companion))
             LoadCanvas(canvas, companion);
         else if (drawing.SceneIndex != -1)
             LoadCanvas(canvas, ScenePicturePath(appDir, drawing.SceneIndex, drawing.PictureStyle));
     } else {
-        CopyDrawingArea(canvas, UndoCanvas);
+        CopyDrawingArea(canvas, *keptCanvas);
     }
 
     // Bounded far above what the program writes, so that a small damaged or crafted file
@@ -303,6 +288,17 @@ void ReadDrawing(const std::string& appDir, TDrawing& drawing, const std::string
         drawing.Objects->push_back(ReadObject(appDir, in, marks));
         marks += static_cast<std::int64_t>(drawing.Objects->back().Fills.size());
     }
+}
+
+} // namespace
+
+void ReadDrawing(const std::string& appDir, TDrawing& drawing, const std::string& path) {
+    ReadDrawingWith(appDir, drawing, path, nullptr);
+}
+
+void ReadDrawingText(const std::string& appDir, TDrawing& drawing, const std::string& path,
+                     const Bitmap& canvas) {
+    ReadDrawingWith(appDir, drawing, path, &canvas);
 }
 
 bool HasRoomForObject(const TDrawing& drawing) {

@@ -1,6 +1,6 @@
 // The drawing file: a small text file of integers listing the scene, the placed objects and
 // their fill marks, with the canvas kept apart (a companion BMP next to the text file for saved
-// drawings, the in-memory UndoCanvas for the undo snapshot). Object pictures are never stored:
+// drawings; the undo snapshot keeps its own in memory). Object pictures are never stored:
 // the reader rebuilds every object from its picture file and replays its fill marks.
 //
 // Layout, every value a 32-bit signed decimal, single spaces, CR LF after every line:
@@ -40,22 +40,29 @@ bool HasRoomForFillMark(const TDrawing& drawing, size_t objectIndex);
 // The text part of a drawing file, as WriteDrawing writes it.
 std::vector<std::uint8_t> DrawingFileBytes(const TDrawing& drawing);
 
-// Writes the drawing as the text file at `path` (created or truncated), then stores its canvas:
-// toFile = 1 into the companion bitmap, any other value into UndoCanvas. Throws EPlatformError
-// when the text file cannot be written; the canvas is then stored nowhere.
-void WriteDrawing(const TDrawing& drawing, const std::string& path, int toFile);
+// Writes the text part of the drawing as the file at `path`, replaced whole (written beside,
+// then renamed). Throws EPlatformError when it cannot be written.
+void WriteDrawingText(const TDrawing& drawing, const std::string& path);
 
-// Reads the text file at `path` into `drawing`, which must be a new, empty drawing: sets the
-// two header fields, fills the canvas and appends the objects, each rebuilt from the picture
-// files under appDir. The canvas comes, with fromFile = 1, from the companion bitmap when it
-// exists, else from the scene picture of the drawing's look, else stays blank; with any other
-// value from UndoCanvas.
+// A saved drawing: writes the text part as WriteDrawingText does, then stores the canvas in the
+// companion bitmap. Throws EPlatformError when the text file cannot be written; the canvas is
+// then stored nowhere.
+void WriteDrawing(const TDrawing& drawing, const std::string& path);
+
+// Reads the saved drawing at `path` into `drawing`, which must be a new, empty drawing: sets
+// the two header fields, fills the canvas and appends the objects, each rebuilt from the
+// picture files under appDir. The canvas comes from the companion bitmap when it exists, else
+// from the scene picture of the drawing's look, else stays blank.
 //
 // Throws EPlatformError naming the file at fault. The text file missing leaves the drawing
 // untouched; a later failure (an invalid number, a missing picture, a canvas bitmap that is
 // not 640x480) leaves what was read before it: the header, the canvas and the objects
 // appended so far, the object being read being dropped. The canvas always stays 640x480.
-void ReadDrawing(const std::string& appDir, TDrawing& drawing, const std::string& path,
-                 int fromFile);
+void ReadDrawing(const std::string& appDir, TDrawing& drawing, const std::string& path);
+
+// As ReadDrawing, with the canvas copied from `canvas` (kept in memory by the caller, as the
+// undo snapshot does) instead of read from disk.
+void ReadDrawingText(const std::string& appDir, TDrawing& drawing, const std::string& path,
+                     const Bitmap& canvas);
 
 } // namespace mz

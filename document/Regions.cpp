@@ -30,8 +30,6 @@ const TPlacedObject& ObjectOf(const TDrawing& drawing, int index) {
 
 } // namespace
 
-Bitmap RegionScratch;
-
 std::string ObjectPicturePath(const std::string& appDir, int sceneIndex, int objectIndex,
                               int style) {
     return ResolvePath(appDir, "\\res\\sc" + FileNumber(sceneIndex) + "\\P" +
@@ -67,8 +65,8 @@ int ObjectAt(const TDrawing& drawing, int X, int Y) {
     return -1;
 }
 
-bool RegionConnects(const TDrawing& drawing, int targetX, int targetY, int objectIndex, int x,
-                    int y) {
+bool RegionConnects(const TDrawing& drawing, Bitmap& RegionScratch, int targetX, int targetY,
+                    int objectIndex, int x, int y) {
     const TPlacedObject& o = ObjectOf(drawing, objectIndex);
     // The search never leaves the picture; the scratch copy is the picture, so its size only
     // differs from Width/Height if the object was left inconsistent, and then the smaller wins.
@@ -88,15 +86,12 @@ int FindFillMark(const TDrawing& drawing, int X, int Y) {
     const TPlacedObject& o = ObjectOf(drawing, index);
     if (o.Fills.empty()) return -1;
 
-    // The scratch copy lives for this call only, whatever happens inside it.
-    struct TScratchRelease {
-        ~TScratchRelease() { RegionScratch = Bitmap(); }
-    } release;
-    RegionScratch = o.Picture;
+    // The scratch copy lives for this call only.
+    Bitmap RegionScratch = o.Picture;
     // ObjectAt only answers points inside the picture, so the local point fits in an int.
     const TFillMark& first = o.Fills.front();
-    const bool connected =
-        RegionConnects(drawing, first.LocalX, first.LocalY, index, X - o.Left, Y - o.Top);
+    const bool connected = RegionConnects(drawing, RegionScratch, first.LocalX, first.LocalY, index,
+                                          X - o.Left, Y - o.Top);
     return connected ? 0 : -1;
 }
 

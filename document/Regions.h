@@ -32,19 +32,16 @@ int ObjTop(const TDrawing& drawing, int index);
 // and is never a hit.
 int ObjectAt(const TDrawing& drawing, int X, int Y);
 
-// Copy of the hit object's picture, alive only during one FindFillMark call: the region search
-// paints every pixel it visits black here, so the object's own picture is never touched.
-extern Bitmap RegionScratch;
-
 // 0 when (X, Y) lies on an object whose first fill mark is seeded in the region of the point,
 // else -1. Regions are bounded by black pixels only, never by colour changes.
 int FindFillMark(const TDrawing& drawing, int X, int Y);
 
 // Whether the local point (x, y) reaches (targetX, targetY) through non-black pixels of
-// RegionScratch, within the bounds of the object at objectIndex. Visited pixels are painted
-// black. Iterative: a region may hold tens of thousands of pixels.
-bool RegionConnects(const TDrawing& drawing, int targetX, int targetY, int objectIndex, int x,
-                    int y);
+// RegionScratch, a copy of the object's picture, within the bounds of the object at
+// objectIndex. Visited pixels are painted black in the copy, so the object's own picture is
+// never touched. Iterative: a region may hold tens of thousands of pixels.
+bool RegionConnects(const TDrawing& drawing, Bitmap& RegionScratch, int targetX, int targetY,
+                    int objectIndex, int x, int y);
 
 // Rebuilds object.Picture: reloads its picture file for `style` (2 line art, else colour),
 // mirrors it when Mirrored = 1 and replays every fill mark in order with the surface-mode

@@ -7,26 +7,29 @@
 
 namespace mz {
 
-Bitmap UndoCanvas(DrawingWidth, DrawingHeight);
-bool UndoAvailable = false;
-
-void SaveUndo(const std::string& appDir, const std::string& path) {
-    // The file is replaced whole or not at all (written beside, then renamed), and UndoCanvas
+void SaveUndo(TDocument& doc, const std::string& /*appDir*/, const std::string& path) {
+    // The file is replaced whole or not at all (written beside, then renamed), and doc.UndoCanvas
     // only after it: a failed write leaves the previous snapshot complete and still offered.
-    WriteDrawing(Drawing, path, 0);
-    UndoAvailable = true;
+    WriteDrawingText(doc.Drawing, path);
+    // A drawing never initialised has no canvas: it stores as the blank one it would have.
+    if (doc.Drawing.Canvas)
+        CopyDrawingArea(doc.UndoCanvas, *doc.Drawing.Canvas);
+    else
+        CopyDrawingArea(doc.UndoCanvas, Bitmap(DrawingWidth, DrawingHeight));
+    doc.UndoAvailable = true;
 }
 
-void RestoreUndo(const std::string& appDir, const std::string& path) {
-    if (!UndoAvailable) return;
+bool RestoreUndo(TDocument& doc, const std::string& appDir, const std::string& path) {
+    if (!doc.UndoAvailable) return false;
     // Read apart first: a snapshot that cannot be read (gone, cut off, a picture missing) must
     // leave the child's drawing as it is, and the undo still offered.
     TDrawing snapshot = NewBlankDrawing();
-    ReadDrawing(appDir, snapshot, path, 0);
-    FreeDrawing(Drawing);
-    InitDrawing(Drawing);
-    Drawing = std::move(snapshot);
-    UndoAvailable = false;
+    ReadDrawingText(appDir, snapshot, path, doc.UndoCanvas);
+    FreeDrawing(doc.Drawing);
+    InitDrawing(doc.Drawing);
+    doc.Drawing = std::move(snapshot);
+    doc.UndoAvailable = false;
+    return true;
 }
 
 } // namespace mz

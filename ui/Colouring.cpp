@@ -38,10 +38,10 @@ void Fill(TfrmScenes& f, int x, int y) {
     }
 
     TFillMark mark;
-    mark.ObjectIndex = ObjectAt(Drawing, x, y);
+    mark.ObjectIndex = ObjectAt(f.Doc.Drawing, x, y);
     if (mark.ObjectIndex != -1) {
-        mark.LocalX = x - ObjLeft(Drawing, mark.ObjectIndex);
-        mark.LocalY = y - ObjTop(Drawing, mark.ObjectIndex);
+        mark.LocalX = x - ObjLeft(f.Doc.Drawing, mark.ObjectIndex);
+        mark.LocalY = y - ObjTop(f.Doc.Drawing, mark.ObjectIndex);
     }
     mark.ScreenX = x;
     mark.ScreenY = y;
@@ -50,17 +50,17 @@ void Fill(TfrmScenes& f, int x, int y) {
 
     // A fill that needs a new mark where the drawing has no room left for one is refused
     // before anything changes, so the drawing always stays one the program can read back.
-    const int j = mark.ObjectIndex == -1 ? -1 : FindFillMark(Drawing, x, y);
+    const int j = mark.ObjectIndex == -1 ? -1 : FindFillMark(f.Doc.Drawing, x, y);
     if (mark.ObjectIndex != -1 && j == -1 &&
-        !HasRoomForFillMark(Drawing, static_cast<size_t>(mark.ObjectIndex)))
+        !HasRoomForFillMark(f.Doc.Drawing, static_cast<size_t>(mark.ObjectIndex)))
         Fail(MsgNoMoreFills(MaxFillMarksPerObject, MaxFillMarksPerDrawing));
-    SaveUndo(f.FAppDir, f.UndoPath());
+    SaveUndo(f.Doc, f.FAppDir, f.UndoPath());
     if (mark.ObjectIndex == -1) {
         // The canvas keeps no record of its fills: they live in its pixels.
-        Drawing.Canvas->BrushColor = static_cast<TColor>(mark.Colour);
-        Drawing.Canvas->FloodFill(x, y, shown);
+        f.Doc.Drawing.Canvas->BrushColor = static_cast<TColor>(mark.Colour);
+        f.Doc.Drawing.Canvas->FloodFill(x, y, shown);
     } else {
-        TPlacedObject& object = (*Drawing.Objects)[static_cast<size_t>(mark.ObjectIndex)];
+        TPlacedObject& object = (*f.Doc.Drawing.Objects)[static_cast<size_t>(mark.ObjectIndex)];
         // The region of the first mark is recoloured in place, so clicking one region again
         // and again leaves one mark; any other region gets a mark of its own.
         if (j == -1)

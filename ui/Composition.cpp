@@ -27,31 +27,32 @@ bool OnColouringButton(int x, int y) {
     return ColouringArea.Contains(x, y);
 }
 
-TPlacedObject& Selected() {
-    return (*Drawing.Objects)[static_cast<size_t>(SelectedObject)];
+TPlacedObject& Selected(TfrmScenes& f) {
+    return (*f.Doc.Drawing.Objects)[static_cast<size_t>(f.Screen.SelectedObject)];
 }
 
 // The object in hand, centred on the pointer, over a fresh screen.
 void DrawCarried(TfrmScenes& f, int x, int y) {
     f.RedrawScreen(false);
-    f.MainDraw.Draw(x - HandPicture.Width() / 2, y - HandPicture.Height() / 2, HandPicture);
+    f.MainDraw.Draw(x - f.Screen.HandPicture.Width() / 2, y - f.Screen.HandPicture.Height() / 2,
+                    f.Screen.HandPicture);
     f.MainDraw.Flip();
 }
 
 void PickUp(TfrmScenes& f, TMouseButton button, int x, int y) {
     if (f.FCarrying) return; // what is in hand is dropped at the release
     // A press while an object is picked up puts it down where it is and picks up nothing.
-    const bool puttingDown = SelectedObject != -1;
-    SelectedObject = SelectedObject == -1 ? ObjectAt(Drawing, x, y) : -1;
-    if (SelectedObject != -1) {
+    const bool puttingDown = f.Screen.SelectedObject != -1;
+    f.Screen.SelectedObject = f.Screen.SelectedObject == -1 ? ObjectAt(f.Doc.Drawing, x, y) : -1;
+    if (f.Screen.SelectedObject != -1) {
         switch (button) {
         case TMouseButton::mbLeft:
-            SaveUndo(f.FAppDir, f.UndoPath());
-            Selected().GrabX = x - Selected().Left;
-            Selected().GrabY = y - Selected().Top;
+            SaveUndo(f.Doc, f.FAppDir, f.UndoPath());
+            Selected(f).GrabX = x - Selected(f).Left;
+            Selected(f).GrabY = y - Selected(f).Top;
             break;
         case TMouseButton::mbRight:
-            SelectedObject = -1;
+            f.Screen.SelectedObject = -1;
             break;
         case TMouseButton::mbMiddle:
             // Picked up as it is: no snapshot, and the offsets of its last left-button pick-up.
@@ -59,9 +60,9 @@ void PickUp(TfrmScenes& f, TMouseButton button, int x, int y) {
         }
     }
     f.RedrawScreen(true);
-    PlayEffect(puttingDown            ? TSoundEffect::sePlace
-               : SelectedObject != -1 ? TSoundEffect::sePickUp
-                                      : TSoundEffect::seNothing);
+    PlayEffect(puttingDown                     ? TSoundEffect::sePlace
+               : f.Screen.SelectedObject != -1 ? TSoundEffect::sePickUp
+                                               : TSoundEffect::seNothing);
 }
 
 // An object in hand takes the new look at once, so that what the child carries is what gets
@@ -69,14 +70,14 @@ void PickUp(TfrmScenes& f, TMouseButton button, int x, int y) {
 // its pictures are read: when one is missing, nothing half-loaded stays in hand.
 void SwitchStyle(TfrmScenes& f, int x, int y) {
     f.FPictureStyle = f.FPictureStyle == 1 ? 2 : 1;
-    TrashClicks = 0;
+    f.Screen.TrashClicks = 0;
     const bool objectInHand = f.FCarrying && f.FCarryKind == 2;
     if (objectInHand) {
         f.FCarrying = false;
         f.LoadHandPictures();
         f.FCarrying = true;
     }
-    if (objectInHand && !TooltipsOn)
+    if (objectInHand && !f.Screen.TooltipsOn)
         DrawCarried(f, x, y); // where the next move would show it
     else
         f.RedrawScreen(true);
@@ -96,14 +97,14 @@ void LoadSceneIntoCanvas(Bitmap& canvas, const std::string& path) {
 }
 
 void SetScene(TfrmScenes& f) {
-    SaveUndo(f.FAppDir, f.UndoPath());
+    SaveUndo(f.Doc, f.FAppDir, f.UndoPath());
     f.FCarryKind = -1;
-    Drawing.SceneIndex = f.FSceneIndex;
-    Drawing.PictureStyle = f.FPictureStyle;
+    f.Doc.Drawing.SceneIndex = f.FSceneIndex;
+    f.Doc.Drawing.PictureStyle = f.FPictureStyle;
     // The canvas fills go with the old background; placed objects keep theirs.
-    LoadSceneIntoCanvas(*Drawing.Canvas,
+    LoadSceneIntoCanvas(*f.Doc.Drawing.Canvas,
                         ScenePicturePath(f.FAppDir, f.FSceneIndex,
-                                         Drawing.PictureStyle == 1 ? psColour : psLineArt));
+                                         f.Doc.Drawing.PictureStyle == 1 ? psColour : psLineArt));
     f.RedrawScreen(true);
     f.FCarrying = false;
     CueSceneSet(f.FSceneIndex);
@@ -111,33 +112,33 @@ void SetScene(TfrmScenes& f) {
 
 void PlaceObject(TfrmScenes& f, int x, int y) {
     // A drawing the program could not read back is never made: the object stays in hand.
-    if (!HasRoomForObject(Drawing)) Fail(MsgDrawingFull(MaxObjectsPerDrawing));
-    SaveUndo(f.FAppDir, f.UndoPath());
+    if (!HasRoomForObject(f.Doc.Drawing)) Fail(MsgDrawingFull(MaxObjectsPerDrawing));
+    SaveUndo(f.Doc, f.FAppDir, f.UndoPath());
     TPlacedObject object;
     // What the selectors show at the release.
     object.ObjectIndex = f.FObjectIndex;
     object.SceneIndex = f.FSceneIndex;
     object.PictureStyle = f.FPictureStyle;
-    object.Left = x - HandPicture.Width() / 2;
-    object.Top = y - HandPicture.Height() / 2;
-    object.Width = HandPicture.Width();
-    object.Height = HandPicture.Height();
-    object.Picture.Assign(HandPicture);
-    object.Outline.Assign(HandOutline);
-    Drawing.Objects->push_back(std::move(object)); // the topmost object
+    object.Left = x - f.Screen.HandPicture.Width() / 2;
+    object.Top = y - f.Screen.HandPicture.Height() / 2;
+    object.Width = f.Screen.HandPicture.Width();
+    object.Height = f.Screen.HandPicture.Height();
+    object.Picture.Assign(f.Screen.HandPicture);
+    object.Outline.Assign(f.Screen.HandOutline);
+    f.Doc.Drawing.Objects->push_back(std::move(object)); // the topmost object
     f.RedrawScreen(true);
     f.FCarrying = false; // FCarryKind stays 2
     CueObjectPlaced(f.FSceneIndex, f.FObjectIndex);
 }
 
 void DeleteSelected(TfrmScenes& f) {
-    SaveUndo(f.FAppDir, f.UndoPath());
-    std::vector<TPlacedObject>& objects = *Drawing.Objects;
-    const auto at = objects.begin() + SelectedObject;
+    SaveUndo(f.Doc, f.FAppDir, f.UndoPath());
+    std::vector<TPlacedObject>& objects = *f.Doc.Drawing.Objects;
+    const auto at = objects.begin() + f.Screen.SelectedObject;
     FreeFillList(&at->Fills);
     objects.erase(at); // the objects above it move down one place
-    SelectedObject = -1;
-    TrashClicks = 0;
+    f.Screen.SelectedObject = -1;
+    f.Screen.TrashClicks = 0;
     f.RedrawScreen(true);
     PlayEffect(TSoundEffect::seTrashEmptied);
 }
@@ -145,17 +146,16 @@ void DeleteSelected(TfrmScenes& f) {
 } // namespace
 
 void TfrmScenes::TrashClick() {
-    TrashClicks = TrashClicks + 1;
-    if (TrashClicks % 2 == 0) {
+    Screen.TrashClicks = Screen.TrashClicks + 1;
+    if (Screen.TrashClicks % 2 == 0) {
         // A clear cannot be undone: no snapshot is written for it, and the one from before
         // is no longer offered.
-        FreeDrawing(Drawing);
-        InitDrawing(Drawing);
-        UndoAvailable = false;
+        ReplaceDrawing(NewBlankDrawing());
+        Doc.UndoAvailable = false;
         FMode = smCompose; // from the colouring screen too: back to composing
     }
     RedrawScreen(true);
-    PlayEffect(TrashClicks % 2 ? TSoundEffect::seTrashArmed : TSoundEffect::seTrashEmptied);
+    PlayEffect(Screen.TrashClicks % 2 ? TSoundEffect::seTrashArmed : TSoundEffect::seTrashEmptied);
 }
 
 // ---- selectors -----------------------------------------------------------------------------
@@ -203,15 +203,16 @@ void TfrmScenes::ObjDownClick() {
 
 void TfrmScenes::LoadHandPictures() {
     const int look = FPictureStyle == 1 ? psColour : psLineArt;
-    HandPicture.LoadFromFile(ObjectPicturePath(FAppDir, FSceneIndex, FObjectIndex, look));
-    HandOutline.LoadFromFile(ObjectPicturePath(FAppDir, FSceneIndex, FObjectIndex, psLineArt));
+    Screen.HandPicture.LoadFromFile(ObjectPicturePath(FAppDir, FSceneIndex, FObjectIndex, look));
+    Screen.HandOutline.LoadFromFile(
+        ObjectPicturePath(FAppDir, FSceneIndex, FObjectIndex, psLineArt));
     // Both leave out the colour of the picture's own corner: it is the picture's background
     // that must not show, whatever the outline's corner holds.
-    const TColor key = HandPicture.PixelOr(0, 0, clWhite);
-    HandPicture.Transparent = true;
-    HandPicture.SetTransparentColor(key);
-    HandOutline.Transparent = true;
-    HandOutline.SetTransparentColor(key);
+    const TColor key = Screen.HandPicture.PixelOr(0, 0, clWhite);
+    Screen.HandPicture.Transparent = true;
+    Screen.HandPicture.SetTransparentColor(key);
+    Screen.HandOutline.Transparent = true;
+    Screen.HandOutline.SetTransparentColor(key);
 }
 
 // ---- press ---------------------------------------------------------------------------------
@@ -220,39 +221,39 @@ void TfrmScenes::ComposeMouseDown(TMouseButton button, int x, int y) {
     // The first area holding the point is the only one considered, even when its further
     // condition then stops the press.
     if (SceneCellArea.Contains(x, y)) {
-        if (SelectedObject != -1) return;
-        TrashClicks = 0;
+        if (Screen.SelectedObject != -1) return;
+        Screen.TrashClicks = 0;
         FCarrying = true;
         FCarryKind = 1;
         PlayEffect(TSoundEffect::sePickUp);
     } else if (PreviousSceneArea.Contains(x, y)) {
-        if (SelectedObject != -1) return;
-        TrashClicks = 0;
+        if (Screen.SelectedObject != -1) return;
+        Screen.TrashClicks = 0;
         ScnDownClick();
     } else if (NextSceneArea.Contains(x, y)) {
-        if (SelectedObject != -1) return;
-        TrashClicks = 0;
+        if (Screen.SelectedObject != -1) return;
+        Screen.TrashClicks = 0;
         ScnUpClick();
     } else if (ObjectCellArea.Contains(x, y)) {
-        SelectedObject = -1;
-        TrashClicks = 0;
+        Screen.SelectedObject = -1;
+        Screen.TrashClicks = 0;
         FCarrying = true;
         FCarryKind = 2;
         LoadHandPictures();
         PlayEffect(TSoundEffect::sePickUp);
     } else if (PreviousObjectArea.Contains(x, y)) {
-        TrashClicks = 0;
+        Screen.TrashClicks = 0;
         ObjUpClick();
     } else if (NextObjectArea.Contains(x, y)) {
-        TrashClicks = 0;
+        Screen.TrashClicks = 0;
         ObjDownClick();
     } else if (InDrawingArea(x, y)) {
-        TrashClicks = 0;
+        Screen.TrashClicks = 0;
         PickUp(*this, button, x, y);
     } else if (StyleArea.Contains(x, y)) {
         SwitchStyle(*this, x, y);
     } else if (OnTrash(x, y)) {
-        if (SelectedObject != -1) return;
+        if (Screen.SelectedObject != -1) return;
         TrashClick();
     }
 }
@@ -261,17 +262,17 @@ void TfrmScenes::ComposeMouseDown(TMouseButton button, int x, int y) {
 
 void TfrmScenes::ComposeMouseMove(int& x, int& y) {
     if (FCarrying) {
-        if (FCarryKind != 2) return;               // a scene in hand does not follow the pointer
-        if (!TooltipsOn) DrawCarried(*this, x, y); // with tooltips on, the tooltip step does
+        if (FCarryKind != 2) return; // a scene in hand does not follow the pointer
+        if (!Screen.TooltipsOn) DrawCarried(*this, x, y); // with tooltips on, the tooltip step does
         // The tooltip step works from the carried picture's top-left corner.
-        x -= HandPicture.Width() / 2;
-        y -= HandPicture.Height() / 2;
-    } else if (SelectedObject != -1) {
-        Selected().Left = x - Selected().GrabX;
-        Selected().Top = y - Selected().GrabY;
+        x -= Screen.HandPicture.Width() / 2;
+        y -= Screen.HandPicture.Height() / 2;
+    } else if (Screen.SelectedObject != -1) {
+        Selected(*this).Left = x - Selected(*this).GrabX;
+        Selected(*this).Top = y - Selected(*this).GrabY;
         // Armed exactly while the pointer dragging an object is over the trash.
-        TrashClicks = OnTrash(x, y) ? 1 : 0;
-        if (!TooltipsOn) {
+        Screen.TrashClicks = OnTrash(x, y) ? 1 : 0;
+        if (!Screen.TooltipsOn) {
             FRedraw.OnlySelectedMoved = true; // nothing else changed since the last frame
             RedrawScreen(true);
         }
@@ -284,8 +285,8 @@ void TfrmScenes::ComposeMouseUp(TMouseButton /*button*/, int x, int y) {
     if (InDrawingArea(x, y)) {
         if (FCarrying && FCarryKind == 1) {
             SetScene(*this);
-        } else if (SelectedObject != -1) {
-            SelectedObject = -1; // put down where it is now
+        } else if (Screen.SelectedObject != -1) {
+            Screen.SelectedObject = -1; // put down where it is now
             RedrawScreen(true);
             PlayEffect(TSoundEffect::sePlace);
         } else if (FCarrying && FCarryKind == 2) {
@@ -296,7 +297,7 @@ void TfrmScenes::ComposeMouseUp(TMouseButton /*button*/, int x, int y) {
         return;
     }
     if (OnTrash(x, y)) {
-        if (SelectedObject != -1) {
+        if (Screen.SelectedObject != -1) {
             DeleteSelected(*this);
         } else if (FCarrying) {
             FCarrying = false; // thrown away before being used
@@ -304,7 +305,7 @@ void TfrmScenes::ComposeMouseUp(TMouseButton /*button*/, int x, int y) {
             PlayEffect(TSoundEffect::seTrashEmptied);
         }
     }
-    if (SelectedObject == -1 && OnColouringButton(x, y)) {
+    if (Screen.SelectedObject == -1 && OnColouringButton(x, y)) {
         FMode = smColour; // what is in hand stays in hand
         RedrawScreen(true);
     }

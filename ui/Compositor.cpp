@@ -12,7 +12,7 @@ void TfrmScenes::ClearClip() {
     MainDraw.ClearClip();
 }
 
-void TfrmScenes::RenderDrawing(TDrawing& drawing, bool flip, int style) {
+void TfrmScenes::RenderDrawing(TDrawing& drawing, bool flip, TRenderStyle style) {
     // A composition that failed half-way left its clip list behind: start clean.
     ClearClip();
     SetClipRects({{0, 0, DrawingWidth, DrawingHeight}});

@@ -57,7 +57,7 @@ void TfrmScenes::ConfigurationGate() {
         ShowConfigWarning("Avertissement", "C'est le premier lancement de Mazurelle.\n"
                                            "Vous devez configurer les options d'affichage");
         RunConfigDialog(SettingsPath(), ResPath("\\res\\ui\\banner.bmp"));
-        FMode = -1;
+        FMode = smNone;
     }
 }
 

@@ -45,7 +45,7 @@ class TKeptDrawingArea {
 
 Bitmap ComposedDrawing(TfrmScenes& form) {
     TKeptDrawingArea kept(form.MainDraw);
-    form.RenderDrawing(Drawing, false, rsColoured);
+    form.RenderDrawing(form.Doc.Drawing, false, rsColoured);
     Bitmap picture(DrawingWidth, DrawingHeight);
     picture.CopyRect(TKeptDrawingArea::Area, form.MainDraw.Surface(), TKeptDrawingArea::Area);
     return picture;

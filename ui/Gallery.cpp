@@ -20,10 +20,6 @@
 
 namespace mz {
 
-std::array<std::optional<Bitmap>, 5> GalleryThumbs;
-std::array<std::optional<Bitmap>, 5> GalleryBigThumbs;
-int SaveArmedSlot = NoSlot;
-
 namespace {
 constexpr const char* SlotFileName = "drw.drw";
 }
@@ -88,11 +84,11 @@ std::string BuildThumbnails(TfrmScenes& form) {
         RecoverFolder(fs::path(form.SlotPath(n)).parent_path().string());
         const std::string path = form.SlotPath(n);
         if (!FileExists(path)) continue; // keeps what an earlier build gave it
-        std::optional<Bitmap>& small = GalleryThumbs[n - 1];
-        std::optional<Bitmap>& big = GalleryBigThumbs[n - 1];
+        std::optional<Bitmap>& small = form.Screen.GalleryThumbs[n - 1];
+        std::optional<Bitmap>& big = form.Screen.GalleryBigThumbs[n - 1];
         TDrawing slot = NewBlankDrawing();
         try {
-            ReadDrawing(form.FAppDir, slot, path, 1);
+            ReadDrawing(form.FAppDir, slot, path);
             form.RenderDrawing(slot, false, rsColoured);
             Thumbnails(form.MainDraw.Surface(), small, big);
         } catch (const std::exception& e) {
@@ -103,8 +99,8 @@ std::string BuildThumbnails(TfrmScenes& form) {
         form.MainDraw.ReleaseCanvas();
         FreeDrawing(slot);
     }
-    form.RenderDrawing(Drawing, true, rsColoured);
-    GalleryReady = true;
+    form.RenderDrawing(form.Doc.Drawing, true, rsColoured);
+    form.Screen.GalleryReady = true;
     return firstFailure;
 }
 
@@ -138,7 +134,7 @@ void TfrmScenes::DrawGalleryScreen() {
     DrawComposeInterface(false); // no undo from here, whatever is available
 
     std::string failure;
-    if (!GalleryReady) failure = BuildThumbnails(*this);
+    if (!Screen.GalleryReady) failure = BuildThumbnails(*this);
 
     StretchToolItem(ToolImages.Find(GalleryPictureName), DrawingArea);
     DrawTool(GalleryCancelPicture);
@@ -158,17 +154,18 @@ void TfrmScenes::DrawGalleryScreen() {
     MainDraw.SetBrushColor(clBlack);
 
     for (int n = 1; n <= 5; ++n)
-        if (GalleryHover != n && !GalleryThumbs[n - 1]) MainDraw.FrameRect(EmptyFrame(n));
+        if (Screen.GalleryHover != n && !Screen.GalleryThumbs[n - 1])
+            MainDraw.FrameRect(EmptyFrame(n));
     MainDraw.ReleaseCanvas();
     for (int n = 1; n <= 5; ++n)
-        if (GalleryThumbs[n - 1]) {
-            MainDraw.Draw(PlaceOf(n).Left, PlaceOf(n).Top, *GalleryThumbs[n - 1]);
+        if (Screen.GalleryThumbs[n - 1]) {
+            MainDraw.Draw(PlaceOf(n).Left, PlaceOf(n).Top, *Screen.GalleryThumbs[n - 1]);
             MainDraw.ReleaseCanvas();
         }
     // Over the small one, at the same corner; slot 4's reaches into the toolbar column.
     for (int n = 1; n <= 5; ++n)
-        if (GalleryHover == n && GalleryBigThumbs[n - 1]) {
-            MainDraw.Draw(PlaceOf(n).Left, PlaceOf(n).Top, *GalleryBigThumbs[n - 1]);
+        if (Screen.GalleryHover == n && Screen.GalleryBigThumbs[n - 1]) {
+            MainDraw.Draw(PlaceOf(n).Left, PlaceOf(n).Top, *Screen.GalleryBigThumbs[n - 1]);
             MainDraw.ReleaseCanvas();
         }
 
@@ -181,7 +178,7 @@ void TfrmScenes::DrawGalleryScreen() {
 }
 
 void TfrmScenes::GalleryMouseMove(int x, int y) {
-    GalleryHover = SlotAt(x, y);
+    Screen.GalleryHover = SlotAt(x, y);
     DrawGalleryScreen();
     MainDraw.Flip();
 }
@@ -194,28 +191,29 @@ void TfrmScenes::GalleryMouseUp(int x, int y) {
         return;
     }
     // The slot is the one chosen by the last move: a click before any move only cancels.
-    const int slot = GalleryHover;
+    const int slot = Screen.GalleryHover;
     if (slot < 1 || slot > 5) return;
     const std::string path = SlotPath(slot);
 
     if (FMode == smSave) {
-        if (SaveArmedSlot == slot) { // second click on an occupied slot, or the slot just loaded
-            SaveSlot(Drawing, path, slot);
+        if (Screen.SaveArmedSlot ==
+            slot) { // second click on an occupied slot, or the slot just loaded
+            SaveSlot(Doc.Drawing, path, slot);
             PlayEffect(TSoundEffect::seSaveDone);
             FMode = FReturnMode;
             SetScreenCursor(TCursor::crHandPoint);
-            SaveArmedSlot = -1;
-            GalleryReady = false;
+            Screen.SaveArmedSlot = -1;
+            Screen.GalleryReady = false;
             RedrawScreen(true);
         } else if (FileExists(path)) { // first click on an occupied slot: nothing shows
-            SaveArmedSlot = slot;
+            Screen.SaveArmedSlot = slot;
         } else {
-            SaveSlot(Drawing, path, slot);
+            SaveSlot(Doc.Drawing, path, slot);
             PlayEffect(TSoundEffect::seSaveDone);
             FMode = FReturnMode;
             SetScreenCursor(TCursor::crHandPoint);
             // Before the redraw: the slot has changed even if the redraw fails.
-            GalleryReady = false;
+            Screen.GalleryReady = false;
             RedrawScreen(true);
         }
         if (FMode != smSave) LeaveDrawingPicture(*this, slot); // left only once the slot is saved
@@ -227,17 +225,15 @@ void TfrmScenes::GalleryMouseUp(int x, int y) {
     // the screen as they were.
     TDrawing loaded = NewBlankDrawing();
     try {
-        ReadDrawing(FAppDir, loaded, path, 1);
+        ReadDrawing(FAppDir, loaded, path);
     } catch (const std::exception& e) {
         Fail(SlotFailure(path, DescribeFailure(e))); // the box names the slot, whatever failed
     }
-    SaveArmedSlot = slot;
-    FreeDrawing(Drawing);
-    InitDrawing(Drawing); // resets what goes with a new drawing; the undo stays as it was
-    Drawing = std::move(loaded);
+    Screen.SaveArmedSlot = slot;
+    ReplaceDrawing(std::move(loaded)); // the undo stays as it was
     FMode = FReturnMode;
     SetScreenCursor(TCursor::crHandPoint);
-    GalleryReady = false;
+    Screen.GalleryReady = false;
     RedrawScreen(true);
 }
 

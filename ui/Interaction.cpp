@@ -54,7 +54,7 @@ void TfrmScenes::MainDrawMouseUp(TMouseButton button, int x, int y) {
 void TfrmScenes::FormKeyUp(int key) {
     if (key == VK_F2) ToggleSessionSound(); // for the session only: the settings keep theirs
     if (key != VK_F1) return;
-    TooltipsOn = !TooltipsOn;
+    Screen.TooltipsOn = !Screen.TooltipsOn;
     RedrawScreen(true);
 }
 

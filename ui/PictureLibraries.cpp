@@ -3,11 +3,7 @@
 
 namespace mz {
 
-TPictureLibrary ToolImages, ObjBinImages, ObjColImages, ScnBinImages, ScnColImages;
-Bitmap HandPicture, HandOutline;
-bool TooltipsOn = false;
-
-void PrepareObjectLibraries() {
+void TfrmScenes::PrepareObjectLibraries() {
     // The colour library's count governs both: a line-art library with fewer items fails at
     // the first missing index.
     for (int i = 0; i < ObjColImages.Count(); ++i)
@@ -18,7 +14,7 @@ void PrepareObjectLibraries() {
         }
 }
 
-void PrepareToolImages() {
+void TfrmScenes::PrepareToolImages() {
     // The last item is not visited, and the tooltips ("T_", case significant) keep the
     // transparency stored with them.
     for (int i = 0; i <= ToolImages.Count() - 2; ++i) {

@@ -8,27 +8,22 @@
 
 namespace mz {
 
-int PrintHover = 0;
-int PrintChoice = -1;
-std::optional<Bitmap> PrintColourShot, PrintColourThumb, PrintLineShot, PrintLineThumb,
-    PrintBothThumb;
-
 namespace {
 
 constexpr TColor PrintHighlightColour = 0x00FFFF; // yellow
 
 // The box is centred on the drawing area.
-void BoxOrigin(int& x0, int& y0) {
-    const TPictureItem& box = ToolImages.Find(PrintBoxPictureName);
+void BoxOrigin(const TfrmScenes& f, int& x0, int& y0) {
+    const TPictureItem& box = f.ToolImages.Find(PrintBoxPictureName);
     const TPlacedPicture placed = PrintBoxPicture(box.Width(), box.Height());
     x0 = placed.X;
     y0 = placed.Y;
 }
 
 // The first option whose hit area holds the point, or 0.
-int OptionAt(int x, int y) {
+int OptionAt(const TfrmScenes& f, int x, int y) {
     int x0, y0;
-    BoxOrigin(x0, y0);
+    BoxOrigin(f, x0, y0);
     for (int k = 0; k < 3; ++k)
         if (Offset(PrintOptions[k].Hit, x0, y0).Contains(x, y)) return k + 1;
     return 0;
@@ -48,46 +43,37 @@ Bitmap Thumb(const Bitmap& shot) {
     return thumb;
 }
 
-void ReleasePrintPreviews() {
-    PrintColourShot.reset();
-    PrintColourThumb.reset();
-    PrintLineShot.reset();
-    PrintLineThumb.reset();
-    PrintBothThumb.reset();
-    PrintPreviewReady = false;
-}
-
-const Bitmap& PreviewOf(int option) {
-    return option == 1 ? *PrintColourThumb : option == 2 ? *PrintLineThumb : *PrintBothThumb;
+const Bitmap& PreviewOf(const TScreenState& s, int option) {
+    return option == 1 ? *s.PrintColourThumb : option == 2 ? *s.PrintLineThumb : *s.PrintBothThumb;
 }
 
 } // namespace
 
 void TfrmScenes::DrawPrintScreen() {
     // The previews cost two compositions: built once a visit, reused by every move.
-    if (!PrintPreviewReady) {
-        RenderDrawing(Drawing, false, rsColoured);
-        PrintColourShot = ShotOfDrawingArea(MainDraw);
-        PrintColourThumb = Thumb(*PrintColourShot);
-        RenderDrawing(Drawing, false, rsLineArt);
-        PrintLineShot = ShotOfDrawingArea(MainDraw);
-        PrintLineThumb = Thumb(*PrintLineShot);
-        PrintBothThumb.emplace(PreviewWidth, 2 * PreviewHeight);
-        PrintBothThumb->Draw(0, 0, *PrintColourThumb);
-        PrintBothThumb->Draw(0, PreviewHeight, *PrintLineThumb);
-        PrintPreviewReady = true;
+    if (!Screen.PrintPreviewReady) {
+        RenderDrawing(Doc.Drawing, false, rsColoured);
+        Screen.PrintColourShot = ShotOfDrawingArea(MainDraw);
+        Screen.PrintColourThumb = Thumb(*Screen.PrintColourShot);
+        RenderDrawing(Doc.Drawing, false, rsLineArt);
+        Screen.PrintLineShot = ShotOfDrawingArea(MainDraw);
+        Screen.PrintLineThumb = Thumb(*Screen.PrintLineShot);
+        Screen.PrintBothThumb.emplace(PreviewWidth, 2 * PreviewHeight);
+        Screen.PrintBothThumb->Draw(0, 0, *Screen.PrintColourThumb);
+        Screen.PrintBothThumb->Draw(0, PreviewHeight, *Screen.PrintLineThumb);
+        Screen.PrintPreviewReady = true;
     }
 
     // Only the drawing area is drawn: around it the screen keeps the interface it was
     // entered from.
-    RenderDrawing(Drawing, false, rsColoured);
+    RenderDrawing(Doc.Drawing, false, rsColoured);
     int x0, y0;
-    BoxOrigin(x0, y0);
+    BoxOrigin(*this, x0, y0);
     DrawToolItem(ToolImages.Find(PrintBoxPictureName), x0, y0);
     for (int k = 1; k <= 3; ++k) {
         const TPrintOption& o = PrintOptions[k - 1];
         // The outline follows the pointer until a choice is made, then stays on the choice.
-        if ((PrintHover == k && PrintChoice == -1) || PrintChoice == k) {
+        if ((Screen.PrintHover == k && Screen.PrintChoice == -1) || Screen.PrintChoice == k) {
             MainDraw.PenColor = PrintHighlightColour;
             MainDraw.PenWidth = 3;
             MainDraw.Rectangle(Offset(o.Highlight, x0, y0));
@@ -95,7 +81,7 @@ void TfrmScenes::DrawPrintScreen() {
             MainDraw.PenWidth = 1;
             MainDraw.ReleaseCanvas();
         }
-        const Bitmap& preview = PreviewOf(k);
+        const Bitmap& preview = PreviewOf(Screen, k);
         MainDraw.CopyRect(Offset(o.Place, x0, y0), preview,
                           {0, 0, preview.Width(), preview.Height()});
         MainDraw.ReleaseCanvas();
@@ -111,22 +97,22 @@ void TfrmScenes::DrawPrintScreen() {
 
 void TfrmScenes::PrintDrawing() {
     // Nothing chosen yet: the button does nothing and the screen stays.
-    if (PrintChoice < 1 || PrintChoice > 3) {
+    if (Screen.PrintChoice < 1 || Screen.PrintChoice > 3) {
         FMode = smPrint;
         return;
     }
-    const bool both = PrintChoice == 3;
+    const bool both = Screen.PrintChoice == 3;
     const Bitmap& surface = MainDraw.Surface();
     Bitmap page(surface.Width(), both ? 2 * DrawingHeight : surface.Height());
     if (both) {
-        RenderDrawing(Drawing, false, rsColoured);
+        RenderDrawing(Doc.Drawing, false, rsColoured);
         page.CopyRect(DrawingArea, surface, DrawingArea);
         MainDraw.ReleaseCanvas();
-        RenderDrawing(Drawing, false, rsLineArt);
+        RenderDrawing(Doc.Drawing, false, rsLineArt);
         page.CopyRect(Offset(DrawingArea, 0, DrawingHeight), surface, DrawingArea);
         MainDraw.ReleaseCanvas();
     } else {
-        RenderDrawing(Drawing, false, PrintChoice == 2 ? rsLineArt : rsColoured);
+        RenderDrawing(Doc.Drawing, false, Screen.PrintChoice == 2 ? rsLineArt : rsColoured);
         page.CopyRect(DrawingArea, surface, DrawingArea);
         MainDraw.ReleaseCanvas();
     }
@@ -145,26 +131,26 @@ void TfrmScenes::PrintDrawing() {
     printer.StretchDraw({0, 0, k * page.Width(), k * page.Height()}, page);
     printer.EndDoc();
     PlayEffect(TSoundEffect::sePrintSent);
-    RenderDrawing(Drawing, true, rsColoured);
+    RenderDrawing(Doc.Drawing, true, rsColoured);
 
-    ReleasePrintPreviews();
-    PrintChoice = -1;
+    Screen.ReleasePrintPreviews();
+    Screen.PrintChoice = -1;
     FMode = FReturnMode;
     SetScreenCursor(TCursor::crHandPoint);
 }
 
 void TfrmScenes::PrintMouseMove(int x, int y) {
-    PrintHover = OptionAt(x, y);
+    Screen.PrintHover = OptionAt(*this, x, y);
     DrawPrintScreen();
     MainDraw.Flip();
 }
 
 void TfrmScenes::PrintMouseDown(int x, int y) {
     // The choice is the option the last move found; a press elsewhere only drops the hover.
-    if (OptionAt(x, y) != 0)
-        PrintChoice = PrintHover;
+    if (OptionAt(*this, x, y) != 0)
+        Screen.PrintChoice = Screen.PrintHover;
     else
-        PrintHover = 0;
+        Screen.PrintHover = 0;
     DrawPrintScreen();
     MainDraw.Flip();
 }
@@ -175,8 +161,8 @@ void TfrmScenes::PrintMouseUp(int x, int y) {
     } else if (PrintCancelArea.Contains(x, y)) {
         FMode = FReturnMode;
         SetScreenCursor(TCursor::crHandPoint);
-        ReleasePrintPreviews();
-        PrintChoice = -1;
+        Screen.ReleasePrintPreviews();
+        Screen.PrintChoice = -1;
         FormPaint();
     }
 }

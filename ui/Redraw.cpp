@@ -33,11 +33,11 @@ void TfrmScenes::WhiteStart() {
 }
 
 void TfrmScenes::DrawUndoButton() {
-    DrawTool(UndoAvailable ? UndoLitPicture : UndoPicture);
+    DrawTool(Doc.UndoAvailable ? UndoLitPicture : UndoPicture);
 }
 
 void TfrmScenes::DrawTrash() {
-    DrawTool(TrashClicks % 2 != 0 ? TrashArmedPicture : TrashPicture);
+    DrawTool(Screen.TrashClicks % 2 != 0 ? TrashArmedPicture : TrashPicture);
 }
 
 void TfrmScenes::DrawColumnButtons() {
@@ -105,7 +105,7 @@ void TfrmScenes::DrawAboutPicture() {
     DrawToolItem(about, placed.X, placed.Y);
 }
 
-void TfrmScenes::DrawInterfaceOf(int mode) {
+void TfrmScenes::DrawInterfaceOf(TScreenMode mode) {
     if (mode == smColour) {
         DrawColourInterface();
         return;
@@ -117,8 +117,8 @@ void TfrmScenes::DrawInterfaceOf(int mode) {
 TLayerKey TfrmScenes::CurrentLayerKey() const {
     TLayerKey key;
     key.Screen = FMode;
-    key.UndoAvailable = UndoAvailable;
-    key.TrashArmed = TrashClicks % 2 != 0;
+    key.UndoAvailable = Doc.UndoAvailable;
+    key.TrashArmed = Screen.TrashClicks % 2 != 0;
     key.Libraries = {ToolImages.Generation(), ObjBinImages.Generation(), ObjColImages.Generation(),
                      ScnBinImages.Generation(), ScnColImages.Generation()};
     if (FMode != smColour) { // the selectors are on the composition and about screens only
@@ -137,10 +137,10 @@ bool ComposableDrawing(const TDrawing& d) {
            d.Canvas->Height() == DrawingHeight && !d.Canvas->Transparent;
 }
 
-TFrameStamp StampFrame(int screen, const TDrawing& d) {
+TFrameStamp StampFrame(TScreenMode screen, const TDrawing& d, int selected) {
     TFrameStamp stamp;
     stamp.Screen = screen;
-    stamp.Selected = SelectedObject;
+    stamp.Selected = selected;
     if (d.Canvas) stamp.Canvas = d.Canvas->Pixels().data();
     if (d.Objects)
         for (const TPlacedObject& o : *d.Objects)
@@ -171,9 +171,9 @@ bool TfrmScenes::ComposedRedraw(bool flip, bool onlySelectedMoved) {
     // A composition that failed half-way leaves its clip list attached, which confines the
     // next redraw: that one takes the long way.
     if (!MainDraw.ClipRects().empty()) return false;
-    if (withDrawing && !ComposableDrawing(Drawing)) return false;
+    if (withDrawing && !ComposableDrawing(Doc.Drawing)) return false;
     const TLayerKey key = CurrentLayerKey();
-    TFrameStamp now = StampFrame(FMode, Drawing);
+    TFrameStamp now = StampFrame(FMode, Doc.Drawing, Screen.SelectedObject);
     const std::uint64_t changesBefore = MainDraw.Changes(); // what was drawn since last frame
     Bitmap& screen = MainDraw.Surface();
     const TRect whole{0, 0, SurfaceWidth, SurfaceHeight};
@@ -182,13 +182,13 @@ bool TfrmScenes::ComposedRedraw(bool flip, bool onlySelectedMoved) {
     const std::optional<TFrameStamp> last = std::exchange(FRedraw.LastFrame, std::nullopt);
     if (onlySelectedMoved && flip && FMode == smCompose && FRedraw.Layer.Holds(key) && last &&
         last->SurfaceChanges == changesBefore && OnlySelectedMovedSince(*last, now)) {
-        const auto selected = static_cast<size_t>(SelectedObject);
+        const auto selected = static_cast<size_t>(Screen.SelectedObject);
         const TRect before = RectOf(last->Objects[selected]), after = RectOf(now.Objects[selected]);
         const TRect changed{std::max(std::min(before.Left, after.Left), 0),
                             std::max(std::min(before.Top, after.Top), 0),
                             std::min(std::max(before.Right, after.Right), SurfaceWidth),
                             std::min(std::max(before.Bottom, after.Bottom), SurfaceHeight)};
-        ComposeScreenRegion(screen, FRedraw.Layer, Drawing, changed, false);
+        ComposeScreenRegion(screen, FRedraw.Layer, Doc.Drawing, changed, false);
         now.SurfaceChanges = MainDraw.Changes();
         FRedraw.LastFrame = std::move(now);
         MainDraw.FlipRects({changed});
@@ -210,8 +210,8 @@ bool TfrmScenes::ComposedRedraw(bool flip, bool onlySelectedMoved) {
     if (withDrawing) {
         // The interface covers the drawing, except over an object picked up on the
         // composition screen.
-        const bool interfaceOnTop = FMode == smColour || SelectedObject == -1;
-        ComposeScreenRegion(screen, FRedraw.Layer, Drawing, whole, interfaceOnTop);
+        const bool interfaceOnTop = FMode == smColour || Screen.SelectedObject == -1;
+        ComposeScreenRegion(screen, FRedraw.Layer, Doc.Drawing, whole, interfaceOnTop);
     } else {
         std::copy(FRedraw.Layer.OverWhite().Pixels().begin(),
                   FRedraw.Layer.OverWhite().Pixels().end(), screen.Pixels().begin());
@@ -239,14 +239,14 @@ void TfrmScenes::RedrawScreen(bool flip) {
     switch (FMode) {
     case smCompose:
         WhiteStart();
-        if (SelectedObject == -1) RenderDrawing(Drawing, false, rsColoured);
+        if (Screen.SelectedObject == -1) RenderDrawing(Doc.Drawing, false, rsColoured);
         DrawComposeInterface();
         // A picked-up object is drawn over the interface while it moves.
-        if (SelectedObject != -1) RenderDrawing(Drawing, false, rsColoured);
+        if (Screen.SelectedObject != -1) RenderDrawing(Doc.Drawing, false, rsColoured);
         break;
     case smColour:
         WhiteStart();
-        RenderDrawing(Drawing, false, rsColoured);
+        RenderDrawing(Doc.Drawing, false, rsColoured);
         DrawColourInterface();
         break;
     case smPrint:

@@ -2,6 +2,7 @@
 // class whose methods live in several files by concern (Startup, Redraw, Compositor, ...).
 #pragma once
 
+#include "document/Document.h"
 #include "document/Drawing.h"
 #include "platform/Application.h"
 #include "platform/PictureLibrary.h"
@@ -10,6 +11,8 @@
 #include "platform/Surface.h"
 #include "ui/ScreenGeometry.h"
 #include "ui/ScreenLayers.h"
+#include "ui/ScreenMode.h"
+#include "ui/ScreenState.h"
 
 #include <array>
 #include <functional>
@@ -20,40 +23,9 @@
 
 namespace mz {
 
-// The screens, numbered as they are compared throughout (there is no 3).
-enum TScreenMode : int {
-    smCompose = 1,
-    smColour = 2,
-    smPrint = 4,
-    smSave = 5,
-    smLoad = 6,
-    smAbout = 7,
-    smQuit = 8,
-};
-
 // How a drawing is composed.
-enum TRenderStyle : int { rsLineArt = 2, rsColoured = 3 };
-
-// The five picture libraries, alive for the whole run; only their contents are reloaded.
-extern TPictureLibrary ToolImages, ObjBinImages, ObjColImages, ScnBinImages, ScnColImages;
-// The object in hand, in the current look and in line art.
-extern Bitmap HandPicture, HandOutline;
-extern bool TooltipsOn;
-
-void PrepareObjectLibraries();
-void PrepareToolImages();
-
-// The save and load gallery: thumbnails of the five slots (index 0 is slot 1).
-extern std::array<std::optional<Bitmap>, 5> GalleryThumbs;    // 145x95
-extern std::array<std::optional<Bitmap>, 5> GalleryBigThumbs; // 290x190
-constexpr int NoSlot = 0; // SaveArmedSlot before any slot was chosen: matches no slot
-extern int SaveArmedSlot;
-
-// The print screen.
-extern int PrintHover;  // option under the pointer, 1 to 3, or 0
-extern int PrintChoice; // chosen option, 1 to 3, or -1
-extern std::optional<Bitmap> PrintColourShot, PrintColourThumb, PrintLineShot, PrintLineThumb,
-    PrintBothThumb;
+enum class TRenderStyle { rsLineArt, rsColoured };
+using enum TRenderStyle;
 
 class TfrmScenes : public IFormEvents {
   public:
@@ -67,8 +39,8 @@ class TfrmScenes : public IFormEvents {
     std::string FAppDir;
     std::string FWorkDir;
     int FPictureStyle = 0;
-    int FMode = 0;
-    int FReturnMode = 0;
+    TScreenMode FMode = smNone;
+    TScreenMode FReturnMode = smNone;
     int FSceneIndex = 0;
     int FObjectIndex = 0;
     bool FCarrying = false;
@@ -84,6 +56,12 @@ class TfrmScenes : public IFormEvents {
     // covers (larger than the picture where it is stretched). The artwork tool listens, to
     // check the pictures against the hit areas; nothing listens in the program.
     std::function<void(const TPictureItem& picture, const TRect& where)> FOnToolDrawn;
+    // The child's drawing and its undo.
+    TDocument Doc;
+    // What the screens keep from one event to the next.
+    TScreenState Screen;
+    // The five picture libraries, alive for the whole run; only their contents are reloaded.
+    TPictureLibrary ToolImages, ObjBinImages, ObjColImages, ScnBinImages, ScnColImages;
 
     // Where the settings, the work folder and the save slots live: beside the program when
     // its folder can be written (a portable copy, the build folder), else in the user's own
@@ -102,6 +80,14 @@ class TfrmScenes : public IFormEvents {
     void FormDestroy();
     void SplashStep(const std::string& text);
     void LoadSceneObjects(int n);
+    // The document and the screens' state of a new run: an empty drawing, no undo, nothing
+    // in hand, no thumbnail, preview or choice kept.
+    void StartRunState();
+    // Makes `next` the drawing, releasing the one before; what the screens kept of the former
+    // drawing goes with it.
+    void ReplaceDrawing(TDrawing next);
+    void PrepareObjectLibraries();
+    void PrepareToolImages();
     // Progress reached by the splash form during the last start-up (0 when none was shown).
     int SplashProgress() const { return FSplashProgress; }
 
@@ -112,7 +98,7 @@ class TfrmScenes : public IFormEvents {
     void DrawSelectorCell(int index, const TPictureLibrary& library, TSurfaceControl& control,
                           int left, int top);
     void DrawPalette();
-    void RenderDrawing(TDrawing& drawing, bool flip, int style);
+    void RenderDrawing(TDrawing& drawing, bool flip, TRenderStyle style);
     void SetClipRects(const std::vector<TRect>& rects);
     void ClearClip();
 
@@ -192,7 +178,7 @@ class TfrmScenes : public IFormEvents {
     void DrawAboutPicture();
     void DrawComposeInterface(bool undoOffered = true);
     void DrawColourInterface();
-    void DrawInterfaceOf(int mode);
+    void DrawInterfaceOf(TScreenMode mode);
     TLayerKey CurrentLayerKey() const;
     // The composition, colouring and about screens from the kept interface; false when the
     // redraw must take the long way.

@@ -6,6 +6,7 @@
 
 #include "document/Drawing.h"
 #include "platform/Bitmap.h"
+#include "ui/ScreenMode.h"
 
 #include <array>
 #include <cstdint>
@@ -20,7 +21,7 @@ void DrawClipped(Bitmap& dst, int x, int y, const Bitmap& src, const TRect& clip
 
 // What an interface layer was made from: when any of it changes, the layer is made again.
 struct TLayerKey {
-    int Screen = 0; // the screen mode
+    TScreenMode Screen = smNone;
     bool ColourLook = false;
     int SceneIndex = 0, ObjectIndex = 0;
     bool UndoAvailable = false;
@@ -63,7 +64,7 @@ TRect RectOf(const TObjectStamp& stamp);
 
 // The last frame the redraw showed, as far as a drag needs it.
 struct TFrameStamp {
-    int Screen = 0;
+    TScreenMode Screen = smNone;
     int Selected = -1;
     std::uint64_t SurfaceChanges = 0;
     const TColor* Canvas = nullptr;

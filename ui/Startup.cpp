@@ -45,7 +45,7 @@ void TfrmScenes::SplashStep(const std::string& text) {
 }
 
 void TfrmScenes::FormCreate() {
-    FMode = -1;
+    FMode = smNone;
     ConfigurationGate();
     if (FMode == smQuit) return; // a configuration-only run ends without the main screen
     frmSplash = std::make_unique<TSplashForm>(ResPath("\\res\\ui\\splash.bmp"));
@@ -89,7 +89,7 @@ void TfrmScenes::FormCreate() {
     frmSplash->StepIt();
     frmSplash->ProcessMessages();
 
-    InitDrawing(Drawing);
+    StartRunState();
     FPictureStyle = 1;
     FMode = smCompose;
     FSceneIndex = 0;
@@ -105,10 +105,19 @@ void TfrmScenes::FormCreate() {
     if (!FWindowed) MainDraw.FullScreenOption = true; // taken at the next initialisation
     FSplashProgress = frmSplash->Position();
     frmSplash.reset();
+}
 
-    HandPicture = Bitmap();
-    HandOutline = Bitmap();
-    TooltipsOn = false;
+void TfrmScenes::StartRunState() {
+    FreeDrawing(Doc.Drawing);
+    Doc = TDocument{};
+    InitDrawing(Doc.Drawing);
+    Screen = TScreenState{};
+}
+
+void TfrmScenes::ReplaceDrawing(TDrawing next) {
+    FreeDrawing(Doc.Drawing);
+    Doc.Drawing = std::move(next);
+    Screen.DrawingReplaced();
 }
 
 void TfrmScenes::FormActivate() {
@@ -121,7 +130,7 @@ void TfrmScenes::FormActivate() {
 }
 
 void TfrmScenes::FormDestroy() {
-    FreeDrawing(Drawing);
+    FreeDrawing(Doc.Drawing);
     StopSound();
     // Nothing here ever locks the system keys, so there is no screen-saver state to give back.
     SetScreenCursor(TCursor::crDefault);

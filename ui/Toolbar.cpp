@@ -8,27 +8,27 @@
 namespace mz {
 
 namespace {
-bool OnToolbarScreen(int mode) {
+bool OnToolbarScreen(TScreenMode mode) {
     return mode == smCompose || mode == smColour;
 }
 
 // The save or load screen, from the screen to come back to.
-void OpenGallery(TfrmScenes& f, int mode) {
+void OpenGallery(TfrmScenes& f, TScreenMode mode) {
     f.FReturnMode = f.FMode;
     f.FMode = mode;
     SetScreenCursor(TCursor::crHourGlass);
-    GalleryHover = -1;
+    f.Screen.GalleryHover = -1;
     f.FormPaint();
 }
 } // namespace
 
 void TfrmScenes::ToolbarPressStep(int x, int y) {
-    if (!OnToolbarScreen(FMode) || SelectedObject != -1) return;
+    if (!OnToolbarScreen(FMode) || Screen.SelectedObject != -1) return;
     if (PrintArea.Contains(x, y)) {
         FReturnMode = FMode;
         FMode = smPrint;
         SetScreenCursor(TCursor::crHourGlass);
-        PrintChoice = -1;
+        Screen.PrintChoice = -1;
         FormPaint();
     } else if (SaveArea.Contains(x, y)) {
         OpenGallery(*this, smSave);
@@ -42,8 +42,8 @@ void TfrmScenes::ToolbarPressStep(int x, int y) {
 void TfrmScenes::ToolbarReleaseStep(int x, int y) {
     if (!OnToolbarScreen(FMode)) return;
     if (UndoArea.Contains(x, y)) {
-        const bool undoing = UndoAvailable;
-        RestoreUndo(FAppDir, UndoPath());
+        const bool undoing = Doc.UndoAvailable;
+        if (RestoreUndo(Doc, FAppDir, UndoPath())) Screen.DrawingReplaced();
         RedrawScreen(true);
         PlayEffect(undoing ? TSoundEffect::seUndo : TSoundEffect::seNothing);
     } else if (QuitArea.Contains(x, y)) {
@@ -62,7 +62,7 @@ void TfrmScenes::ShowTooltip(const std::string& name, int x, int y) {
 }
 
 void TfrmScenes::TooltipStep(int x, int y) {
-    if (!TooltipsOn || !OnToolbarScreen(FMode)) return;
+    if (!Screen.TooltipsOn || !OnToolbarScreen(FMode)) return;
     if (QuitArea.Contains(x, y)) {
         ShowTooltip("T_Quitter", x, y);
     } else if (TrashArea.Contains(x, y)) {
@@ -81,7 +81,7 @@ void TfrmScenes::TooltipStep(int x, int y) {
         ShowTooltip("T_charger", x, y);
     } else if (FCarrying && FCarryKind == 2) {
         RedrawScreen(false);
-        MainDraw.Draw(x, y, HandPicture);
+        MainDraw.Draw(x, y, Screen.HandPicture);
         MainDraw.Flip();
     } else if (AboutArea.Contains(x, y)) {
         ShowTooltip("T_APropos", x, y);

@@ -6,7 +6,6 @@
 
 #include "document/Drawing.h"
 #include "document/DrawingFile.h"
-#include "document/Undo.h"
 #include "platform/Bitmap.h"
 #include "platform/Error.h"
 
@@ -121,11 +120,14 @@ inline std::string CheckReadDrawing(const std::string& appDir, const std::string
     };
     std::ofstream(in, std::ios::binary | std::ios::trunc) << bytes;
     for (int fromFile : {1, 0}) {
-        const std::string how = fromFile == 1 ? "from file: " : "from undo canvas: ";
+        const std::string how = fromFile == 1 ? "from file: " : "from a canvas in memory: ";
         TDrawing d = NewBlankDrawing();
         bool complete = true;
         try {
-            ReadDrawing(appDir, d, in, fromFile);
+            if (fromFile == 1)
+                ReadDrawing(appDir, d, in);
+            else
+                ReadDrawingText(appDir, d, in, Bitmap(DrawingWidth, DrawingHeight));
         } catch (const EPlatformError&) {
             complete = false;
         }
@@ -147,16 +149,17 @@ inline std::string CheckReadDrawing(const std::string& appDir, const std::string
         if (!complete) continue;
 
         // What was read writes back and reads again to the very same drawing.
-        WriteDrawing(d, out, 0);
+        // The canvas goes along in memory, as the undo snapshot keeps it.
+        WriteDrawingText(d, out);
         const std::string first = slurp(out);
         TDrawing again = NewBlankDrawing();
         try {
-            ReadDrawing(appDir, again, out, 0);
+            ReadDrawingText(appDir, again, out, *d.Canvas);
         } catch (const EPlatformError& e) {
             return how + "written drawing does not read back: " + e.what();
         }
         if (!again.Canvas->SamePixels(*d.Canvas)) return how + "canvas changed on the way back";
-        WriteDrawing(again, out, 0);
+        WriteDrawingText(again, out);
         if (slurp(out) != first) return how + "drawing changed on the way back";
     }
     return "";

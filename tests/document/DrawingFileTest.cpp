@@ -2,7 +2,6 @@
 
 #include "DocumentFixtures.h"
 #include "document/Regions.h"
-#include "document/Undo.h"
 #include "platform/Error.h"
 #include "platform/Paths.h"
 #include "support/TestSupport.h"
@@ -42,19 +41,19 @@ TPlacedObject Placed(int objectIndex, int sceneIndex, int style, int left, int t
     return o;
 }
 
-// Reads `text` as a drawing file into a new drawing. fromFile = 0 takes the canvas from
-// UndoCanvas, so only the text and the object pictures matter.
-TDrawing ReadText(const std::string& text, int fromFile = 0) {
+// Reads `text` as a drawing file into a new drawing, the canvas given in memory, so only the
+// text and the object pictures matter.
+TDrawing ReadText(const std::string& text) {
     TTempDir dir;
     WriteFileBytes(dir / "drw.drw", text);
     TDrawing d = NewBlankDrawing();
-    ReadDrawing(FixtureAppDir(), d, dir / "drw.drw", fromFile);
+    ReadDrawingText(FixtureAppDir(), d, dir / "drw.drw", Bitmap(DrawingWidth, DrawingHeight));
     return d;
 }
 
 std::string WrittenText(const TDrawing& d) {
     TTempDir dir;
-    WriteDrawing(d, dir / "drw.drw", 0);
+    WriteDrawingText(d, dir / "drw.drw");
     return ReadFileBytes(dir / "drw.drw");
 }
 
@@ -65,7 +64,7 @@ std::string ReadFailure(const std::string& text, TDrawing& d, std::string* path 
     WriteFileBytes(dir / "drw.drw", text);
     if (path) *path = dir / "drw.drw";
     try {
-        ReadDrawing(FixtureAppDir(), d, dir / "drw.drw", 0);
+        ReadDrawingText(FixtureAppDir(), d, dir / "drw.drw", Bitmap(DrawingWidth, DrawingHeight));
     } catch (const EPlatformError& e) {
         return e.what();
     }
@@ -88,7 +87,7 @@ TEST(DrawingFile, WorkedExampleIsWrittenByteForByteAndReadBack) {
     o.Fills.push_back({255, 16777215, 0, 30, 40, 130, 190});
     d.Objects->push_back(o);
 
-    WriteDrawing(d, path, 1);
+    WriteDrawing(d, path);
     const std::string expected =
         "2\r\n1\r\n4 2 1 100 150 0\r\n1\r\n255 16777215 0 30 40 130 190\r\n";
     EXPECT_EQ(expected.size(), 56u);
@@ -98,7 +97,7 @@ TEST(DrawingFile, WorkedExampleIsWrittenByteForByteAndReadBack) {
     EXPECT_TRUE(companion.SamePixels(*d.Canvas));
 
     TDrawing back = NewBlankDrawing();
-    ReadDrawing(FixtureAppDir(), back, path, 1);
+    ReadDrawing(FixtureAppDir(), back, path);
     EXPECT_EQ(Describe(back), "2 1 | 4 2 1 100 150 m0 60x60 [255 16777215 0 30 40 130 190]");
     EXPECT_TRUE(back.Canvas->SamePixels(*d.Canvas));
     const TPlacedObject& r = back.Objects->at(0);
@@ -252,15 +251,18 @@ TEST(DrawingFile, CanvasComesFromCompanionElseScenePictureElseStaysBlank) {
         {"colour scene for style 1", "3\r\n1\r\n", nullptr, 1, kSc4Clr},
         {"colour scene for any other style", "0\r\n7\r\n", nullptr, 1, kSc1Clr},
         {"no scene: stays blank", "-1\r\n1\r\n", nullptr, 1, clWhite},
-        {"from the undo canvas", "0\r\n1\r\n", "drw.bmp", 0, kBlue},
+        {"from the canvas given", "0\r\n1\r\n", "drw.bmp", 0, kBlue},
     };
-    UndoCanvas.Fill(kBlue);
+    const Bitmap given = Solid(640, 480, kBlue);
     for (const TCase& c : cases) {
         TTempDir dir;
         WriteFileBytes(dir / "drw.drw", c.Header);
         if (c.Companion) Solid(640, 480, kRed).SaveToFile(dir / c.Companion);
         TDrawing d = NewBlankDrawing();
-        ReadDrawing(FixtureAppDir(), d, dir / "drw.drw", c.FromFile);
+        if (c.FromFile == 1)
+            ReadDrawing(FixtureAppDir(), d, dir / "drw.drw");
+        else
+            ReadDrawingText(FixtureAppDir(), d, dir / "drw.drw", given);
         EXPECT_EQ(d.Canvas->Width(), 640) << c.Name;
         EXPECT_EQ(d.Canvas->Height(), 480) << c.Name;
         EXPECT_EQ(d.Canvas->Pixel(5, 5), c.Want) << c.Name;
@@ -285,7 +287,7 @@ TEST(DrawingFile, CanvasBitmapOfAnotherSizeIsRefused) {
         if (c.Companion) Solid(320, 240, kRed).SaveToFile(dir / "drw.bmp");
         TDrawing d = NewBlankDrawing();
         try {
-            ReadDrawing(FixtureAppDir(), d, dir / "drw.drw", 1);
+            ReadDrawing(FixtureAppDir(), d, dir / "drw.drw");
             ADD_FAILURE() << c.Name << ": no error";
         } catch (const EPlatformError& e) {
             EXPECT_NE(std::string(e.what()).find(c.Culprit), std::string::npos) << e.what();
@@ -340,7 +342,7 @@ TEST(DrawingFile, MissingTextFileLeavesTheDrawingAsItWas) {
     d.Objects->push_back(Placed(1, 2, 1, 3, 4));
     const std::string path = dir / "none.drw";
     try {
-        ReadDrawing(FixtureAppDir(), d, path, 1);
+        ReadDrawing(FixtureAppDir(), d, path);
         ADD_FAILURE() << "no error";
     } catch (const EPlatformError& e) {
         EXPECT_EQ(std::string(e.what()), MsgCannotOpen(path));
@@ -359,15 +361,16 @@ TEST(DrawingFile, FailedTextWriteStoresTheCanvasNowhere) {
     TDrawing d = NewBlankDrawing();
     d.Canvas->Fill(kRed);
     for (const std::string& path : paths) {
-        UndoCanvas.Fill(kGreen);
         for (int toFile : {0, 1}) {
             try {
-                WriteDrawing(d, path, toFile);
+                if (toFile == 1)
+                    WriteDrawing(d, path);
+                else
+                    WriteDrawingText(d, path);
                 ADD_FAILURE() << path << ": no error";
             } catch (const EPlatformError& e) {
                 EXPECT_EQ(std::string(e.what()), MsgCannotWrite(path));
             }
-            EXPECT_EQ(UndoCanvas.Pixel(0, 0), kGreen) << path;
             EXPECT_FALSE(FileExists(CompanionBitmapPath(path))) << path;
         }
     }
@@ -416,7 +419,9 @@ TEST(DrawingFile, DrawingsBeyondTheLimitsAreRefusedNamingTheFile) {
         if (c.Why.empty()) {
             TTempDir dir;
             WriteFileBytes(dir / "drw.drw", c.Text);
-            EXPECT_NO_THROW(ReadDrawing(FixtureAppDir(), d, dir / "drw.drw", 0)) << c.Name;
+            EXPECT_NO_THROW(ReadDrawingText(FixtureAppDir(), d, dir / "drw.drw",
+                                            Bitmap(DrawingWidth, DrawingHeight)))
+                << c.Name;
             continue;
         }
         std::string path;
@@ -438,7 +443,7 @@ TEST(DrawingFile, RoomForMoreEndsWhereTheReaderWouldRefuse) {
         TTempDir dir;
         WriteFileBytes(dir / "drw.drw", text);
         TDrawing d = NewBlankDrawing();
-        ReadDrawing(FixtureAppDir(), d, dir / "drw.drw", 0);
+        ReadDrawingText(FixtureAppDir(), d, dir / "drw.drw", Bitmap(DrawingWidth, DrawingHeight));
         return d;
     };
     struct TCase {
@@ -475,7 +480,7 @@ TEST(DrawingFile, APictureFileReplacedOnDiskIsReadAgain) {
         std::filesystem::file_size(ObjectPicturePath(app.Path(), 0, 0, 2));
     TDrawing first = NewBlankDrawing();
     const std::uint64_t before = BytesReadSoFar();
-    ReadDrawing(app.Path(), first, dir / "drw.drw", 0);
+    ReadDrawing(app.Path(), first, dir / "drw.drw");
     ASSERT_EQ(first.Objects->size(), 50u);
     // Read from disk once, not once an object (which would be 50 times `pictures`).
     EXPECT_LT(BytesReadSoFar() - before, text.size() + 5 * pictures);
@@ -484,7 +489,7 @@ TEST(DrawingFile, APictureFileReplacedOnDiskIsReadAgain) {
     const std::string picture = ObjectPicturePath(app.Path(), 0, 0, 1);
     Solid(5, 4, 0x123456).SaveToFile(picture);
     TDrawing second = NewBlankDrawing();
-    ReadDrawing(app.Path(), second, dir / "drw.drw", 0);
+    ReadDrawing(app.Path(), second, dir / "drw.drw");
     EXPECT_EQ(second.Objects->back().Width, 5);
     EXPECT_EQ(second.Objects->back().Picture.Pixel(2, 2), 0x123456u);
 }

@@ -4,17 +4,12 @@
 
 using namespace mz;
 
-TEST(DrawingModel, InitDrawingMakesAnEmptyDrawingAndResetsWhatDependsOnIt) {
+TEST(DrawingModel, InitDrawingMakesAnEmptyDrawing) {
     TDrawing d;
     FreeDrawing(d); // never initialised: nothing to release, nothing reported
     EXPECT_FALSE(d.Objects.has_value());
     EXPECT_FALSE(d.Canvas.has_value());
 
-    SelectedObject = 3;
-    TrashClicks = 1;
-    PrintPreviewReady = true;
-    GalleryHover = 2;
-    GalleryReady = true;
     InitDrawing(d);
     EXPECT_EQ(d.SceneIndex, -1);
     EXPECT_EQ(d.PictureStyle, -1);
@@ -25,19 +20,11 @@ TEST(DrawingModel, InitDrawingMakesAnEmptyDrawingAndResetsWhatDependsOnIt) {
     EXPECT_EQ(d.Canvas->Height(), 480);
     for (TColor p : d.Canvas->Pixels())
         ASSERT_EQ(p, clWhite);
-    EXPECT_EQ(SelectedObject, -1);
-    EXPECT_EQ(TrashClicks, 0);
-    EXPECT_FALSE(PrintPreviewReady);
-    EXPECT_EQ(GalleryHover, -1);
-    EXPECT_FALSE(GalleryReady);
 
-    // A drawing made for a thumbnail has the same values and leaves those globals alone.
-    GalleryReady = true;
+    // A drawing made for a thumbnail has the same values.
     TDrawing blank = NewBlankDrawing();
     EXPECT_EQ(blank.SceneIndex, -1);
     EXPECT_EQ(blank.Canvas->Width(), 640);
-    EXPECT_TRUE(GalleryReady);
-    GalleryReady = false;
 }
 
 TEST(DrawingModel, RemovingAnObjectMovesTheOnesAboveItDownWithTheirFills) {

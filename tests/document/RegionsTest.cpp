@@ -128,7 +128,6 @@ TEST(Regions, FindFillMarkTestsOnlyTheFirstMarksRegionBoundedByBlack) {
             d.Objects->back().Fills.push_back({0, 0, 0, x, y, 0, 0});
         EXPECT_EQ(FindFillMark(d, 10 + c.ClickX, 20 + c.ClickY), c.Want) << c.Why;
         EXPECT_EQ(Rows(d.Objects->back().Picture), picture) << c.Why << ": picture touched";
-        EXPECT_TRUE(RegionScratch.Empty()) << c.Why << ": scratch kept";
     }
     EXPECT_EQ(FindFillMark(NewBlankDrawing(), 12, 22), -1) << "no object at all";
 }
@@ -178,14 +177,13 @@ TEST(Regions, RegionConnectsAgreesWithAPixelByPixelSearch) {
                 const int tx = static_cast<int>(random() % (w + 2)) - 1;
                 const int ty = static_cast<int>(random() % (h + 2)) - 1;
                 const bool expected = tx >= 0 && ty >= 0 && tx < w && ty < h && want[ty * w + tx];
-                RegionScratch = picture;
-                EXPECT_EQ(RegionConnects(d, tx, ty, 0, x, y), expected)
+                Bitmap scratch = picture;
+                EXPECT_EQ(RegionConnects(d, scratch, tx, ty, 0, x, y), expected)
                     << "round " << round << ": from (" << x << ", " << y << ") to (" << tx << ", "
                     << ty << ")";
             }
         }
     }
-    RegionScratch = Bitmap();
 }
 
 TEST(Regions, FindFillMarkSearchesA300By300RegionWithoutRecursion) {

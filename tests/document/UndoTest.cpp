@@ -17,8 +17,8 @@ using namespace mz::test;
 
 namespace {
 
-// Appends a placed object of the fixture tree to Drawing, built the way the reader builds it.
-void PlaceObject(int objectIndex, int sceneIndex, int left, int top,
+// Appends a placed object of the fixture tree to the drawing, built the way the reader builds it.
+void PlaceObject(TDocument& doc, int objectIndex, int sceneIndex, int left, int top,
                  std::vector<TFillMark> fills = {}) {
     TPlacedObject o;
     o.ObjectIndex = objectIndex;
@@ -32,102 +32,101 @@ void PlaceObject(int objectIndex, int sceneIndex, int left, int top,
     RepaintObject(FixtureAppDir(), o, 1);
     o.Width = o.Picture.Width();
     o.Height = o.Picture.Height();
-    Drawing.Objects->push_back(std::move(o));
+    doc.Drawing.Objects->push_back(std::move(o));
 }
 
-void StartOver() {
-    FreeDrawing(Drawing);
-    InitDrawing(Drawing);
-    UndoAvailable = false;
+// A document as the form starts it: an empty drawing, no undo.
+TDocument StartedDocument() {
+    TDocument doc;
+    InitDrawing(doc.Drawing);
+    return doc;
 }
 
 } // namespace
 
 TEST(Undo, RestoreWithoutSnapshotDoesNothing) {
-    StartOver();
-    Drawing.SceneIndex = 3;
-    PlaceObject(0, 0, 10, 20);
-    RestoreUndo(FixtureAppDir(), "/nonexistent/st1.drw");
-    EXPECT_EQ(Describe(Drawing), "3 -1 | 0 0 1 10 20 m0 8x6");
-    EXPECT_FALSE(UndoAvailable);
+    TDocument doc = StartedDocument();
+    doc.Drawing.SceneIndex = 3;
+    PlaceObject(doc, 0, 0, 10, 20);
+    RestoreUndo(doc, FixtureAppDir(), "/nonexistent/st1.drw");
+    EXPECT_EQ(Describe(doc.Drawing), "3 -1 | 0 0 1 10 20 m0 8x6");
+    EXPECT_FALSE(doc.UndoAvailable);
 }
 
 TEST(Undo, SnapshotIsRestoredExactlyOnce) {
     TTempDir work;
     const std::string path = work / "st1.drw";
-    StartOver();
-    Drawing.SceneIndex = 0;
-    Drawing.PictureStyle = 1;
-    Drawing.Canvas->Fill(kSc1Clr);
-    Drawing.Canvas->SetPixel(100, 100, kRed);
-    PlaceObject(0, 0, 10, 20, {{0x0000FF, 0xFFFFFF, 0, 1, 1, 11, 21}});
-    PlaceObject(4, 2, -30, 400);
-    const std::string before = Describe(Drawing);
-    const Bitmap canvasBefore = *Drawing.Canvas;
-    const Bitmap pictureBefore = Drawing.Objects->at(0).Picture;
+    TDocument doc = StartedDocument();
+    doc.Drawing.SceneIndex = 0;
+    doc.Drawing.PictureStyle = 1;
+    doc.Drawing.Canvas->Fill(kSc1Clr);
+    doc.Drawing.Canvas->SetPixel(100, 100, kRed);
+    PlaceObject(doc, 0, 0, 10, 20, {{0x0000FF, 0xFFFFFF, 0, 1, 1, 11, 21}});
+    PlaceObject(doc, 4, 2, -30, 400);
+    const std::string before = Describe(doc.Drawing);
+    const Bitmap canvasBefore = *doc.Drawing.Canvas;
+    const Bitmap pictureBefore = doc.Drawing.Objects->at(0).Picture;
 
-    SaveUndo(FixtureAppDir(), path);
-    EXPECT_TRUE(UndoAvailable);
-    EXPECT_TRUE(UndoCanvas.SamePixels(canvasBefore));
+    SaveUndo(doc, FixtureAppDir(), path);
+    EXPECT_TRUE(doc.UndoAvailable);
+    EXPECT_TRUE(doc.UndoCanvas.SamePixels(canvasBefore));
 
-    // The change that followed: a canvas fill, an object moved and picked up, one more placed.
-    Drawing.Canvas->Fill(kBlue);
-    Drawing.Objects->at(1).Left = 200;
-    SelectedObject = 1;
-    PlaceObject(1, 0, 0, 0);
+    // The change that followed: a canvas fill, an object moved, one more placed.
+    doc.Drawing.Canvas->Fill(kBlue);
+    doc.Drawing.Objects->at(1).Left = 200;
+    PlaceObject(doc, 1, 0, 0, 0);
 
-    RestoreUndo(FixtureAppDir(), path);
-    EXPECT_EQ(Describe(Drawing), before);
-    EXPECT_TRUE(Drawing.Canvas->SamePixels(canvasBefore));
-    EXPECT_TRUE(Drawing.Objects->at(0).Picture.SamePixels(pictureBefore)) << "marks replayed";
-    EXPECT_EQ(SelectedObject, -1);
-    EXPECT_FALSE(UndoAvailable);
+    EXPECT_TRUE(RestoreUndo(doc, FixtureAppDir(), path)) << "the drawing was replaced";
+    EXPECT_EQ(Describe(doc.Drawing), before);
+    EXPECT_TRUE(doc.Drawing.Canvas->SamePixels(canvasBefore));
+    EXPECT_TRUE(doc.Drawing.Objects->at(0).Picture.SamePixels(pictureBefore)) << "marks replayed";
+    EXPECT_FALSE(doc.UndoAvailable);
 
     // A second undo does nothing until the next snapshot.
-    Drawing.SceneIndex = 7;
-    RestoreUndo(FixtureAppDir(), path);
-    EXPECT_EQ(Drawing.SceneIndex, 7);
+    doc.Drawing.SceneIndex = 7;
+    EXPECT_FALSE(RestoreUndo(doc, FixtureAppDir(), path));
+    EXPECT_EQ(doc.Drawing.SceneIndex, 7);
 }
 
 TEST(Undo, ObjectReleasedBelowTheDrawingAreaComesBackCentredOnY240) {
     TTempDir work;
     const std::string path = work / "st1.drw";
-    StartOver();
-    PlaceObject(1, 0, 10, 460); // 100x60: centre at Y 490, over the toolbar
-    PlaceObject(1, 0, 10, 450); // centre exactly on 480: stays
-    SaveUndo(FixtureAppDir(), path);
-    RestoreUndo(FixtureAppDir(), path);
-    EXPECT_EQ(Drawing.Objects->at(0).Top, 240 - 60 / 2);
-    EXPECT_EQ(Drawing.Objects->at(1).Top, 450);
+    TDocument doc = StartedDocument();
+    PlaceObject(doc, 1, 0, 10, 460); // 100x60: centre at Y 490, over the toolbar
+    PlaceObject(doc, 1, 0, 10, 450); // centre exactly on 480: stays
+    SaveUndo(doc, FixtureAppDir(), path);
+    RestoreUndo(doc, FixtureAppDir(), path);
+    EXPECT_EQ(doc.Drawing.Objects->at(0).Top, 240 - 60 / 2);
+    EXPECT_EQ(doc.Drawing.Objects->at(1).Top, 450);
 }
 
 TEST(Undo, FailedSnapshotWriteKeepsTheUndoState) {
     TTempDir work;
     for (bool available : {false, true}) {
-        StartOver();
-        UndoAvailable = available;
-        UndoCanvas.Fill(kGreen);
-        Drawing.Canvas->Fill(kRed);
+        TDocument doc = StartedDocument();
+        doc.UndoAvailable = available;
+        doc.UndoCanvas.Fill(kGreen);
+        doc.Drawing.Canvas->Fill(kRed);
         const std::string path = work / "missing/st1.drw";
         try {
-            SaveUndo(FixtureAppDir(), path);
+            SaveUndo(doc, FixtureAppDir(), path);
             ADD_FAILURE() << "no error";
         } catch (const EPlatformError& e) {
             EXPECT_EQ(std::string(e.what()), MsgCannotWrite(path));
         }
-        EXPECT_EQ(UndoAvailable, available);
-        EXPECT_TRUE(UndoCanvas.SamePixels(Solid(640, 480, kGreen)));
+        EXPECT_EQ(doc.UndoAvailable, available);
+        EXPECT_TRUE(doc.UndoCanvas.SamePixels(Solid(640, 480, kGreen)));
     }
 }
 
 TEST(Undo, AFailedRestoreLeavesTheDrawingAndTheUndo) {
     TTempDir work;
     const std::string path = work / "st1.drw";
-    StartOver();
-    SaveUndo(FixtureAppDir(), path);
-    Drawing.SceneIndex = 7;
-    PlaceObject(1, 0, 30, 40);
-    const std::string current = Describe(Drawing);
+    TDocument doc = StartedDocument();
+    SaveUndo(doc, FixtureAppDir(), path);
+    doc.Drawing.SceneIndex = 7;
+    PlaceObject(doc, 1, 0, 30, 40);
+    const std::string current = Describe(doc.Drawing);
     const struct {
         const char* what;
         const char* snapshot; // nullptr: the file is gone
@@ -142,11 +141,9 @@ TEST(Undo, AFailedRestoreLeavesTheDrawingAndTheUndo) {
             WriteFileBytes(path, c.snapshot);
         else
             std::filesystem::remove(path);
-        SelectedObject = 0;
-        EXPECT_THROW(RestoreUndo(FixtureAppDir(), path), EPlatformError) << c.what;
-        EXPECT_EQ(Describe(Drawing), current) << c.what;
-        EXPECT_EQ(SelectedObject, 0) << c.what;
-        EXPECT_TRUE(UndoAvailable) << c.what;
+        EXPECT_THROW(RestoreUndo(doc, FixtureAppDir(), path), EPlatformError) << c.what;
+        EXPECT_EQ(Describe(doc.Drawing), current) << c.what;
+        EXPECT_TRUE(doc.UndoAvailable) << c.what;
     }
 }
 
@@ -155,19 +152,19 @@ TEST(Undo, ASnapshotThatCannotBeWrittenKeepsTheOneBefore) {
     // gives back the drawing of the second one, never an empty drawing.
     TTempDir work;
     const std::string path = work / "st1.drw";
-    StartOver();
-    SaveUndo(FixtureAppDir(), path);
-    PlaceObject(0, 0, 10, 20);
-    SaveUndo(FixtureAppDir(), path);
-    PlaceObject(1, 0, 30, 40);
-    const std::string twoObjects = Describe(Drawing);
+    TDocument doc = StartedDocument();
+    SaveUndo(doc, FixtureAppDir(), path);
+    PlaceObject(doc, 0, 0, 10, 20);
+    SaveUndo(doc, FixtureAppDir(), path);
+    PlaceObject(doc, 1, 0, 30, 40);
+    const std::string twoObjects = Describe(doc.Drawing);
     SetFileStepHook([](int, const char* what) { return std::string(what) != "write"; });
-    EXPECT_THROW(SaveUndo(FixtureAppDir(), path), EPlatformError);
+    EXPECT_THROW(SaveUndo(doc, FixtureAppDir(), path), EPlatformError);
     SetFileStepHook({});
-    EXPECT_TRUE(UndoAvailable);
-    EXPECT_EQ(Describe(Drawing), twoObjects);
-    RestoreUndo(FixtureAppDir(), path);
-    EXPECT_EQ(Describe(Drawing), "-1 -1 | 0 0 1 10 20 m0 8x6");
+    EXPECT_TRUE(doc.UndoAvailable);
+    EXPECT_EQ(Describe(doc.Drawing), twoObjects);
+    RestoreUndo(doc, FixtureAppDir(), path);
+    EXPECT_EQ(Describe(doc.Drawing), "-1 -1 | 0 0 1 10 20 m0 8x6");
     EXPECT_EQ(std::filesystem::directory_iterator(work.Path())->path().filename(), "st1.drw");
 }
 
@@ -175,12 +172,12 @@ TEST(Undo, ALinkAtTheSnapshotsNameIsReplacedNotWrittenThrough) {
     TTempDir work;
     WriteFileBytes(work / "precious", "someone else's file");
     std::filesystem::create_symlink(work / "precious", work / "st1.drw");
-    StartOver();
-    Drawing.SceneIndex = 2;
-    SaveUndo(FixtureAppDir(), work / "st1.drw");
+    TDocument doc = StartedDocument();
+    doc.Drawing.SceneIndex = 2;
+    SaveUndo(doc, FixtureAppDir(), work / "st1.drw");
     EXPECT_EQ(ReadFileBytes(work / "precious"), "someone else's file");
     EXPECT_FALSE(std::filesystem::is_symlink(work / "st1.drw"));
-    Drawing.SceneIndex = 5;
-    RestoreUndo(FixtureAppDir(), work / "st1.drw");
-    EXPECT_EQ(Drawing.SceneIndex, 2);
+    doc.Drawing.SceneIndex = 5;
+    RestoreUndo(doc, FixtureAppDir(), work / "st1.drw");
+    EXPECT_EQ(doc.Drawing.SceneIndex, 2);
 }

@@ -62,7 +62,7 @@ class ColouringTest : public UiTest {
         Start();
     }
     void TearDown() override {
-        UndoAvailable = false; // globals outlive the form
+        Form->Doc.UndoAvailable = false; // globals outlive the form
         UiTest::TearDown();
     }
 
@@ -75,7 +75,7 @@ class ColouringTest : public UiTest {
         Click(x, y);     // placed
         Click(700, 290); // colouring
         EXPECT_EQ(Form->FMode, smColour);
-        return Drawing.Objects->back();
+        return Form->Doc.Drawing.Objects->back();
     }
     void Choose(TColor colour, TMouseButton b = Left) {
         const TPoint p = SwatchOf(colour);
@@ -130,7 +130,7 @@ TEST_F(ColouringTest, APointOffTheSwatchesChoosesNothing) {
     EXPECT_EQ(static_cast<TColor>(Form->FCurrentColour), Green); // kept when nothing is chosen
 
     // The palette picture decides as well: a black pixel of it is a border, not a swatch.
-    TPictureItem& palette = ToolImages.Find("palette_coloriage");
+    TPictureItem& palette = Form->ToolImages.Find("palette_coloriage");
     ASSERT_NE(palette.Picture.Pixel(330, 64), clBlack);
     palette.Picture.SetPixel(330, 64, clBlack);
     Release(360, 560);
@@ -141,20 +141,20 @@ TEST_F(ColouringTest, APointOffTheSwatchesChoosesNothing) {
 
 TEST_F(ColouringTest, ThePaletteRegionComesBeforeTheTrashAndTheSceneButton) {
     Form->FMode = smColour;
-    TPictureItem& palette = ToolImages.Find("palette_coloriage");
+    TPictureItem& palette = Form->ToolImages.Find("palette_coloriage");
     Bitmap wide(800, 90);
     wide.Fill(clBlack);
     palette.Picture = wide;
     Release(590, 540);
-    EXPECT_EQ(TrashClicks, 0);
+    EXPECT_EQ(Form->Screen.TrashClicks, 0);
     Release(700, 290); // above the palette's top (y 496): the "Scene" button
     EXPECT_EQ(Form->FMode, smCompose);
 }
 
 TEST_F(ColouringTest, AFillNeedsAColourAndNeverFillsAnOutline) {
     ComposeSceneWithObject(320, 240);
-    UndoAvailable = false;
-    const Bitmap canvas = *Drawing.Canvas;
+    Form->Doc.UndoAvailable = false;
+    const Bitmap canvas = *Form->Doc.Drawing.Canvas;
     // A white point of the scene and a black point of an outline, not under the object.
     TPoint white{-1, -1}, black{-1, -1};
     for (int y = 10; y < 100; ++y)
@@ -164,7 +164,7 @@ TEST_F(ColouringTest, AFillNeedsAColourAndNeverFillsAnOutline) {
         }
     ASSERT_NE(white.x, -1);
     ASSERT_NE(black.x, -1);
-    const TPlacedObject& o = Drawing.Objects->back();
+    const TPlacedObject& o = Form->Doc.Drawing.Objects->back();
     const TPoint onObject = LocalPointOf(o.Picture, clWhite);
 
     Release(white.x, white.y); // no colour chosen yet
@@ -174,30 +174,30 @@ TEST_F(ColouringTest, AFillNeedsAColourAndNeverFillsAnOutline) {
     const TPoint outline = LocalPointOf(o.Picture, clBlack);
     Release(o.Left + outline.x, o.Top + outline.y);
 
-    EXPECT_TRUE(Drawing.Canvas->SamePixels(canvas));
+    EXPECT_TRUE(Form->Doc.Drawing.Canvas->SamePixels(canvas));
     EXPECT_TRUE(o.Fills.empty());
-    EXPECT_FALSE(UndoAvailable);
+    EXPECT_FALSE(Form->Doc.UndoAvailable);
 }
 
 TEST_F(ColouringTest, ACanvasFillPaintsTheRegionShownAtThePointAndUndoes) {
     ComposeSceneWithObject(500, 400);
-    const Bitmap canvas = *Drawing.Canvas;
+    const Bitmap canvas = *Form->Doc.Drawing.Canvas;
     const TPoint sky = LocalPointOf(canvas, canvas.Pixel(320, 5));
-    ASSERT_EQ(ObjectAt(Drawing, sky.x, sky.y), -1);
+    ASSERT_EQ(ObjectAt(Form->Doc.Drawing, sky.x, sky.y), -1);
     Choose(LightOrange);
     Release(sky.x, sky.y);
 
     Bitmap expected = canvas;
     expected.BrushColor = LightOrange;
     expected.FloodFill(sky.x, sky.y, canvas.Pixel(sky.x, sky.y));
-    EXPECT_TRUE(Drawing.Canvas->SamePixels(expected));
-    EXPECT_FALSE(Drawing.Canvas->SamePixels(canvas));
+    EXPECT_TRUE(Form->Doc.Drawing.Canvas->SamePixels(expected));
+    EXPECT_FALSE(Form->Doc.Drawing.Canvas->SamePixels(canvas));
     EXPECT_EQ(At(sky.x, sky.y), LightOrange);
-    EXPECT_TRUE(Drawing.Objects->back().Fills.empty()); // a canvas fill leaves no mark
-    EXPECT_TRUE(UndoAvailable);
+    EXPECT_TRUE(Form->Doc.Drawing.Objects->back().Fills.empty()); // a canvas fill leaves no mark
+    EXPECT_TRUE(Form->Doc.UndoAvailable);
 
     Release(510, 540); // undo
-    EXPECT_TRUE(Drawing.Canvas->SamePixels(canvas));
+    EXPECT_TRUE(Form->Doc.Drawing.Canvas->SamePixels(canvas));
     EXPECT_EQ(Form->FMode, smColour);
 }
 
@@ -236,7 +236,7 @@ TEST_F(ColouringTest, ObjectFillsRecolourTheFirstMarksRegionAndAppendOthers) {
     EXPECT_EQ(o->Picture.Pixel(body.x, body.y), DarkBlue);
 
     Release(510, 540); // undo: only the last fill is taken back
-    o = &Drawing.Objects->back();
+    o = &Form->Doc.Drawing.Objects->back();
     EXPECT_EQ(o->Fills.size(), 1u);
     EXPECT_EQ(o->Picture.Pixel(nose.x, nose.y), 0xC8B6FFu);
     EXPECT_EQ(o->Picture.Pixel(body.x, body.y), DarkBlue);
@@ -247,18 +247,19 @@ TEST_F(ColouringTest, ASeeThroughPixelOfAnObjectFillsTheCanvasBeneath) {
     // The corner region of the picture's background, over the scene.
     const int x = o.Left + 2, y = o.Top + 2;
     ASSERT_EQ(o.Picture.Pixel(2, 2), Key);
-    ASSERT_EQ(ObjectAt(Drawing, x, y), -1);
-    const TColor under = Drawing.Canvas->Pixel(x, y);
+    ASSERT_EQ(ObjectAt(Form->Doc.Drawing, x, y), -1);
+    const TColor under = Form->Doc.Drawing.Canvas->Pixel(x, y);
     Choose(Red);
     Release(x, y);
     EXPECT_TRUE(o.Fills.empty());
-    EXPECT_EQ(Drawing.Canvas->Pixel(x, y), Red);
+    EXPECT_EQ(Form->Doc.Drawing.Canvas->Pixel(x, y), Red);
     EXPECT_NE(under, Red);
 }
 
 TEST_F(ColouringTest, RightAndMiddleReleasesFillLikeTheLeft) {
     const TPlacedObject& o = ComposeSceneWithObject(500, 400);
-    const TPoint sky = LocalPointOf(*Drawing.Canvas, Drawing.Canvas->Pixel(320, 5));
+    const TPoint sky =
+        LocalPointOf(*Form->Doc.Drawing.Canvas, Form->Doc.Drawing.Canvas->Pixel(320, 5));
     const TPoint body = LocalPointOf(o.Picture, clWhite);
     struct Case {
         TMouseButton button;
@@ -267,7 +268,7 @@ TEST_F(ColouringTest, RightAndMiddleReleasesFillLikeTheLeft) {
     for (const Case& c : cases) {
         Choose(c.colour, c.button);
         Release(sky.x, sky.y, c.button);
-        EXPECT_EQ(Drawing.Canvas->Pixel(sky.x, sky.y), c.colour);
+        EXPECT_EQ(Form->Doc.Drawing.Canvas->Pixel(sky.x, sky.y), c.colour);
         Release(o.Left + body.x, o.Top + body.y, c.button);
         EXPECT_EQ(o.Picture.Pixel(body.x, body.y), c.colour);
         EXPECT_EQ(o.Fills.size(), 1u);
@@ -278,14 +279,14 @@ TEST_F(ColouringTest, TheTrashCountsAtTheReleaseWithTheCompositionCounter) {
     ComposeSceneWithObject(320, 240);
     Choose(Red);
     Release(590, 540, Right);
-    EXPECT_EQ(TrashClicks, 1);
-    EXPECT_EQ(Drawing.Objects->size(), 1u);
+    EXPECT_EQ(Form->Screen.TrashClicks, 1);
+    EXPECT_EQ(Form->Doc.Drawing.Objects->size(), 1u);
     EXPECT_EQ(Form->FMode, smColour);
     Release(590, 540, Middle);
-    EXPECT_EQ(TrashClicks, 0);
-    EXPECT_TRUE(Drawing.Objects->empty());
-    EXPECT_EQ(Drawing.SceneIndex, -1);
-    EXPECT_FALSE(UndoAvailable);
+    EXPECT_EQ(Form->Screen.TrashClicks, 0);
+    EXPECT_TRUE(Form->Doc.Drawing.Objects->empty());
+    EXPECT_EQ(Form->Doc.Drawing.SceneIndex, -1);
+    EXPECT_FALSE(Form->Doc.UndoAvailable);
     EXPECT_EQ(Form->FMode, smCompose); // back to composing, with an empty drawing
     EXPECT_EQ(static_cast<TColor>(Form->FCurrentColour), Red); // kept across the clear
 
@@ -296,13 +297,14 @@ TEST_F(ColouringTest, TheTrashCountsAtTheReleaseWithTheCompositionCounter) {
     Release(700, 290); // to the colouring screen: the counter is kept
     ASSERT_EQ(Form->FMode, smColour);
     Release(590, 540);
-    EXPECT_TRUE(Drawing.Objects->empty());
+    EXPECT_TRUE(Form->Doc.Drawing.Objects->empty());
     EXPECT_EQ(Form->FMode, smCompose);
 }
 
 TEST_F(ColouringTest, TheSceneButtonIsSmallerThanItsTooltipArea) {
     struct Case {
-        int x, y, mode;
+        int x, y;
+        TScreenMode mode;
     } cases[] = {{651, 261, smCompose}, {754, 309, smCompose}, {650, 280, smColour},
                  {755, 280, smColour},  {700, 310, smColour},  {700, 260, smColour}};
     for (const Case& c : cases) {
@@ -318,20 +320,21 @@ TEST_F(ColouringTest, AMissingObjectPictureAtARepaintKeepsTheMarkAndTheSnapshot)
     const Bitmap picture = o.Picture;
     const TPoint body = LocalPointOf(o.Picture, clWhite);
     fs::remove(ScenePath(1, "P1_clr.bmp"));
-    UndoAvailable = false;
+    Form->Doc.UndoAvailable = false;
     Choose(Green);
     Guarded([&] { Release(o.Left + body.x, o.Top + body.y); });
     ASSERT_EQ(Boxes.Messages.size(), 1u);
     EXPECT_EQ(Boxes.Messages[0], "Impossible d'ouvrir le fichier " + ScenePath(1, "P1_clr.bmp"));
-    EXPECT_TRUE(UndoAvailable);
+    EXPECT_TRUE(Form->Doc.UndoAvailable);
     EXPECT_EQ(o.Fills.size(), 1u);
     EXPECT_TRUE(o.Picture.SamePixels(picture));
 
     // The program goes on: the canvas is still filled.
-    const TPoint sky = LocalPointOf(*Drawing.Canvas, Drawing.Canvas->Pixel(320, 5));
+    const TPoint sky =
+        LocalPointOf(*Form->Doc.Drawing.Canvas, Form->Doc.Drawing.Canvas->Pixel(320, 5));
     Guarded([&] { Release(sky.x, sky.y); });
     EXPECT_EQ(Boxes.Messages.size(), 1u);
-    EXPECT_EQ(Drawing.Canvas->Pixel(sky.x, sky.y), Green);
+    EXPECT_EQ(Form->Doc.Drawing.Canvas->Pixel(sky.x, sky.y), Green);
 }
 
 // An object at the most marks a drawing file may hold takes no new one, so the drawing always

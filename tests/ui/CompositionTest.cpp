@@ -38,8 +38,8 @@ TPoint OpaquePoint(const Bitmap& p) {
 // points where the two pictures differ tell, leaving out those that a picked-up object, drawn
 // over the interface, covers.
 int TrashShown(const TfrmScenes& form, const TPlacedObject* over = nullptr) {
-    const Bitmap& armed = ToolImages.Find("poubelle_verte_a").Picture;
-    const Bitmap& plain = ToolImages.Find("poubelle_verte").Picture;
+    const Bitmap& armed = form.ToolImages.Find("poubelle_verte_a").Picture;
+    const Bitmap& plain = form.ToolImages.Find("poubelle_verte").Picture;
     int armedSeen = 0, plainSeen = 0;
     for (int y = 0; y < std::min(armed.Height(), plain.Height()); ++y)
         for (int x = 0; x < std::min(armed.Width(), plain.Width()); ++x) {
@@ -71,8 +71,8 @@ class CompositionTest : public UiTest {
     }
     void TearDown() override {
         // Globals outlive the form: leave them as a fresh start would.
-        UndoAvailable = false;
-        TooltipsOn = false;
+        Form->Doc.UndoAvailable = false;
+        Form->Screen.TooltipsOn = false;
         UiTest::TearDown();
     }
 
@@ -82,7 +82,7 @@ class CompositionTest : public UiTest {
         TakeObject();
         Move(x, y);
         Click(x, y);
-        return Drawing.Objects->back();
+        return Form->Doc.Drawing.Objects->back();
     }
     // Surface point of a placed object's opaque pixel.
     TPoint OnObject(const TPlacedObject& o) {
@@ -137,7 +137,7 @@ TEST_F(CompositionTest, ThePressTableTakesTheFirstAreaWithStrictBounds) {
         Form->LoadSceneObjects(1);
         Form->FObjectIndex = 0;
         Form->FPictureStyle = 1;
-        TrashClicks = 0;
+        Form->Screen.TrashClicks = 0;
         Press(c.x, c.y);
         const std::string at = std::to_string(c.x) + "," + std::to_string(c.y);
         EXPECT_EQ(Form->FCarrying, c.carrying) << at;
@@ -145,7 +145,7 @@ TEST_F(CompositionTest, ThePressTableTakesTheFirstAreaWithStrictBounds) {
         EXPECT_EQ(Form->FSceneIndex, c.scene) << at;
         EXPECT_EQ(Form->FObjectIndex, c.object) << at;
         EXPECT_EQ(Form->FPictureStyle, c.style) << at;
-        EXPECT_EQ(TrashClicks, c.trash) << at;
+        EXPECT_EQ(Form->Screen.TrashClicks, c.trash) << at;
     }
 }
 
@@ -161,13 +161,13 @@ TEST_F(CompositionTest, AnObjectIsPlacedCentredOnTheReleaseOnTopOfTheOthers) {
     // The carried picture follows the pointer, centred, its background left out.
     const TPoint p = OpaquePoint(file);
     EXPECT_EQ(At(left + p.x, top + p.y), file.Pixel(p.x, p.y));
-    EXPECT_TRUE(Drawing.Objects->size() == 1) << "placed only at the release";
+    EXPECT_TRUE(Form->Doc.Drawing.Objects->size() == 1) << "placed only at the release";
 
     Press(300, 200); // with something in hand a press in the drawing area does nothing
-    EXPECT_EQ(SelectedObject, -1);
+    EXPECT_EQ(Form->Screen.SelectedObject, -1);
     Release(300, 200);
-    ASSERT_EQ(Drawing.Objects->size(), 2u);
-    const TPlacedObject& o = Drawing.Objects->back();
+    ASSERT_EQ(Form->Doc.Drawing.Objects->size(), 2u);
+    const TPlacedObject& o = Form->Doc.Drawing.Objects->back();
     EXPECT_EQ(o.ObjectIndex, 2);
     EXPECT_EQ(o.SceneIndex, 0);
     EXPECT_EQ(o.PictureStyle, 1);
@@ -183,9 +183,9 @@ TEST_F(CompositionTest, AnObjectIsPlacedCentredOnTheReleaseOnTopOfTheOthers) {
     EXPECT_EQ(o.Mirrored, 0);
     EXPECT_FALSE(Form->FCarrying);
     EXPECT_EQ(Form->FCarryKind, 2);
-    EXPECT_TRUE(UndoAvailable);
+    EXPECT_TRUE(Form->Doc.UndoAvailable);
     // On top: where both are opaque the newer one is hit and shown.
-    const TPlacedObject& under = Drawing.Objects->front();
+    const TPlacedObject& under = Form->Doc.Drawing.Objects->front();
     int overlap = 0;
     for (int y = 0; y < o.Height; ++y)
         for (int x = 0; x < o.Width; ++x) {
@@ -194,14 +194,14 @@ TEST_F(CompositionTest, AnObjectIsPlacedCentredOnTheReleaseOnTopOfTheOthers) {
                 under.Picture.Pixel(ux, uy) == Key)
                 continue;
             ++overlap;
-            ASSERT_EQ(ObjectAt(Drawing, o.Left + x, o.Top + y), 1);
+            ASSERT_EQ(ObjectAt(Form->Doc.Drawing, o.Left + x, o.Top + y), 1);
             ASSERT_EQ(At(o.Left + x, o.Top + y), file.Pixel(x, y));
         }
     EXPECT_GT(overlap, 100);
 
     // Undo takes the new object away, and only it.
     Click(510, 540);
-    EXPECT_EQ(Drawing.Objects->size(), 1u);
+    EXPECT_EQ(Form->Doc.Drawing.Objects->size(), 1u);
 }
 
 TEST_F(CompositionTest, TheOutlineInHandLeavesOutThePicturesCornerColour) {
@@ -210,16 +210,16 @@ TEST_F(CompositionTest, TheOutlineInHandLeavesOutThePicturesCornerColour) {
     outline.SetPixel(0, 0, clWhite);
     outline.SaveToFile(ScenePath(1, "P1_bin.bmp"));
     TakeObject();
-    EXPECT_TRUE(HandPicture.Transparent);
-    EXPECT_EQ(HandPicture.TransparentColor(), Key);
-    EXPECT_TRUE(HandOutline.Transparent);
-    EXPECT_EQ(HandOutline.TransparentColor(), Key);
+    EXPECT_TRUE(Form->Screen.HandPicture.Transparent);
+    EXPECT_EQ(Form->Screen.HandPicture.TransparentColor(), Key);
+    EXPECT_TRUE(Form->Screen.HandOutline.Transparent);
+    EXPECT_EQ(Form->Screen.HandOutline.TransparentColor(), Key);
 
     // In the line-art look both hand pictures are the line art.
     Click(420, 540);
     TakeObject();
-    EXPECT_TRUE(HandPicture.SamePixels(HandOutline));
-    EXPECT_EQ(HandPicture.Pixel(0, 0), clWhite);
+    EXPECT_TRUE(Form->Screen.HandPicture.SamePixels(Form->Screen.HandOutline));
+    EXPECT_EQ(Form->Screen.HandPicture.Pixel(0, 0), clWhite);
 }
 
 TEST_F(CompositionTest, ObjectsNearTheEdgeStayWherePlacedAndTheAreaEndsAt640By480) {
@@ -228,16 +228,17 @@ TEST_F(CompositionTest, ObjectsNearTheEdgeStayWherePlacedAndTheAreaEndsAt640By48
         bool placed;
     } cases[] = {{639, 479, true}, {640, 200, false}, {300, 480, false}, {0, 0, true}};
     for (const Case& c : cases) {
-        const size_t before = Drawing.Objects->size();
+        const size_t before = Form->Doc.Drawing.Objects->size();
         TakeObject();
         Release(c.x, c.y);
-        EXPECT_EQ(Drawing.Objects->size(), before + (c.placed ? 1 : 0)) << c.x << "," << c.y;
+        EXPECT_EQ(Form->Doc.Drawing.Objects->size(), before + (c.placed ? 1 : 0))
+            << c.x << "," << c.y;
         EXPECT_EQ(Form->FCarrying, !c.placed) << c.x << "," << c.y;
     }
-    const TPlacedObject& corner = Drawing.Objects->at(0);
+    const TPlacedObject& corner = Form->Doc.Drawing.Objects->at(0);
     EXPECT_GT(corner.Left + corner.Width, 640);
     EXPECT_EQ(corner.Left, 639 - corner.Width / 2);
-    EXPECT_LT(Drawing.Objects->at(1).Left, 0);
+    EXPECT_LT(Form->Doc.Drawing.Objects->at(1).Left, 0);
 }
 
 TEST_F(CompositionTest, ASceneFromTheSelectorReplacesTheCanvasAndKeepsEveryObject) {
@@ -247,10 +248,10 @@ TEST_F(CompositionTest, ASceneFromTheSelectorReplacesTheCanvasAndKeepsEveryObjec
     } cases[] = {{false, "S_clr.bmp"}, {true, "S_bin.bmp"}};
     for (const Case& c : cases) {
         if (c.lineArt) Click(420, 540);
-        Drawing.Canvas->Fill(0x00FF00); // a canvas fill, lost with the old background
+        Form->Doc.Drawing.Canvas->Fill(0x00FF00); // a canvas fill, lost with the old background
         PlaceAt(100, 100);
-        const size_t objects = Drawing.Objects->size();
-        const int left = Drawing.Objects->front().Left;
+        const size_t objects = Form->Doc.Drawing.Objects->size();
+        const int left = Form->Doc.Drawing.Objects->front().Left;
         Click(165, 540); // next scene: scene 2
         TakeScene();
         EXPECT_TRUE(Form->FCarrying);
@@ -259,17 +260,17 @@ TEST_F(CompositionTest, ASceneFromTheSelectorReplacesTheCanvasAndKeepsEveryObjec
         Move(300, 200);
         EXPECT_TRUE(Form->MainDraw.Surface().SamePixels(before)) << "a scene does not follow";
         Click(300, 200);
-        EXPECT_EQ(Drawing.SceneIndex, 1);
-        EXPECT_EQ(Drawing.PictureStyle, c.lineArt ? 2 : 1);
-        EXPECT_TRUE(Drawing.Canvas->SamePixels(LoadBmp(ScenePath(2, c.file)))) << c.file;
-        EXPECT_EQ(Drawing.Objects->size(), objects);
-        EXPECT_EQ(Drawing.Objects->front().Left, left);
+        EXPECT_EQ(Form->Doc.Drawing.SceneIndex, 1);
+        EXPECT_EQ(Form->Doc.Drawing.PictureStyle, c.lineArt ? 2 : 1);
+        EXPECT_TRUE(Form->Doc.Drawing.Canvas->SamePixels(LoadBmp(ScenePath(2, c.file)))) << c.file;
+        EXPECT_EQ(Form->Doc.Drawing.Objects->size(), objects);
+        EXPECT_EQ(Form->Doc.Drawing.Objects->front().Left, left);
         EXPECT_FALSE(Form->FCarrying);
         EXPECT_EQ(Form->FCarryKind, -1);
-        EXPECT_TRUE(UndoAvailable);
+        EXPECT_TRUE(Form->Doc.UndoAvailable);
         Click(510, 540); // undo: the green canvas comes back, the objects stay
-        EXPECT_EQ(Drawing.Canvas->Pixel(5, 5), 0x00FF00u);
-        EXPECT_EQ(Drawing.Objects->size(), objects);
+        EXPECT_EQ(Form->Doc.Drawing.Canvas->Pixel(5, 5), 0x00FF00u);
+        EXPECT_EQ(Form->Doc.Drawing.Objects->size(), objects);
         Click(20 + 15, 540); // back to scene 1
     }
 }
@@ -285,123 +286,123 @@ TEST_F(CompositionTest, ASceneInHandIsGoneOnceThrownAwayOrDroppedByTheObjectArro
         Press(p.x, p.y);
         Move(p.x + 20, p.y + 10);
         Release(p.x + 20, p.y + 10);
-        EXPECT_EQ(SelectedObject, -1);
-        EXPECT_EQ(Drawing.SceneIndex, -1) << dropAt;
-        EXPECT_EQ(Drawing.Canvas->Pixel(5, 5), clWhite);
+        EXPECT_EQ(Form->Screen.SelectedObject, -1);
+        EXPECT_EQ(Form->Doc.Drawing.SceneIndex, -1) << dropAt;
+        EXPECT_EQ(Form->Doc.Drawing.Canvas->Pixel(5, 5), clWhite);
     }
-    EXPECT_EQ(Drawing.Objects->size(), 1u);
+    EXPECT_EQ(Form->Doc.Drawing.Objects->size(), 1u);
 }
 
 TEST_F(CompositionTest, TwoTrashPressesClearTheDrawingAndUndoIsNoLongerOffered) {
-    Drawing.Canvas->Fill(0x00FF00);
+    Form->Doc.Drawing.Canvas->Fill(0x00FF00);
     PlaceAt(300, 200);
-    ASSERT_TRUE(UndoAvailable);
+    ASSERT_TRUE(Form->Doc.UndoAvailable);
     EXPECT_EQ(TrashShown(*Form), 0);
 
     Press(590, 540);
-    EXPECT_EQ(TrashClicks, 1);
+    EXPECT_EQ(Form->Screen.TrashClicks, 1);
     EXPECT_EQ(TrashShown(*Form), 1);
-    EXPECT_EQ(Drawing.Objects->size(), 1u);
+    EXPECT_EQ(Form->Doc.Drawing.Objects->size(), 1u);
     Release(590, 540);
     Press(590, 540);
-    EXPECT_EQ(TrashClicks, 0);
-    EXPECT_TRUE(Drawing.Objects->empty());
-    EXPECT_EQ(Drawing.SceneIndex, -1);
-    EXPECT_EQ(Drawing.Canvas->Pixel(5, 5), clWhite);
-    EXPECT_FALSE(UndoAvailable);
+    EXPECT_EQ(Form->Screen.TrashClicks, 0);
+    EXPECT_TRUE(Form->Doc.Drawing.Objects->empty());
+    EXPECT_EQ(Form->Doc.Drawing.SceneIndex, -1);
+    EXPECT_EQ(Form->Doc.Drawing.Canvas->Pixel(5, 5), clWhite);
+    EXPECT_FALSE(Form->Doc.UndoAvailable);
     EXPECT_EQ(TrashShown(*Form), 0);
     Release(590, 540);
     Click(510, 540); // undo: nothing to restore
-    EXPECT_TRUE(Drawing.Objects->empty());
+    EXPECT_TRUE(Form->Doc.Drawing.Objects->empty());
 
     // Any other press in between disarms it: the next one only arms again.
     PlaceAt(300, 200);
     Press(590, 540);
     Click(420, 540); // style button
     Press(590, 540);
-    EXPECT_EQ(TrashClicks, 1);
-    EXPECT_EQ(Drawing.Objects->size(), 1u);
+    EXPECT_EQ(Form->Screen.TrashClicks, 1);
+    EXPECT_EQ(Form->Doc.Drawing.Objects->size(), 1u);
 }
 
 TEST_F(CompositionTest, APickedUpObjectShowsTheTrashArmedOverItAndIsDeletedThere) {
     PlaceAt(200, 150);
     TPlacedObject& keep = PlaceAt(450, 300);
     keep.Fills.push_back({0x0000FF, clWhite, 1, 1, 1, 1, 1});
-    UndoAvailable = false;
-    const TPlacedObject& o = Drawing.Objects->front();
+    Form->Doc.UndoAvailable = false;
+    const TPlacedObject& o = Form->Doc.Drawing.Objects->front();
     const int height = o.Height;
     const TPoint p = OnObject(o);
     Press(p.x, p.y);
-    ASSERT_EQ(SelectedObject, 0);
-    EXPECT_TRUE(UndoAvailable); // the snapshot taken at the pick-up
+    ASSERT_EQ(Form->Screen.SelectedObject, 0);
+    EXPECT_TRUE(Form->Doc.UndoAvailable); // the snapshot taken at the pick-up
     EXPECT_EQ(o.GrabX, p.x - o.Left);
     EXPECT_EQ(o.GrabY, p.y - o.Top);
 
     Move(590, 540);
     EXPECT_EQ(o.Left, 590 - o.GrabX);
     EXPECT_EQ(o.Top, 540 - o.GrabY);
-    EXPECT_EQ(TrashClicks, 1);
+    EXPECT_EQ(Form->Screen.TrashClicks, 1);
     EXPECT_EQ(TrashShown(*Form, &o), 1); // where the object above is see-through
     Move(640, 540);                      // off the trash again
-    EXPECT_EQ(TrashClicks, 0);
+    EXPECT_EQ(Form->Screen.TrashClicks, 0);
     EXPECT_EQ(TrashShown(*Form, &o), 0);
     Move(590, 540);
     Press(590, 540); // a press on the trash does nothing while an object is picked up
-    EXPECT_EQ(TrashClicks, 1);
-    EXPECT_EQ(SelectedObject, 0);
+    EXPECT_EQ(Form->Screen.TrashClicks, 1);
+    EXPECT_EQ(Form->Screen.SelectedObject, 0);
 
     Release(590, 540);
-    ASSERT_EQ(Drawing.Objects->size(), 1u);
-    EXPECT_EQ(Drawing.Objects->front().Fills.size(), 1u); // the one above moved down
-    EXPECT_EQ(SelectedObject, -1);
-    EXPECT_EQ(TrashClicks, 0);
+    ASSERT_EQ(Form->Doc.Drawing.Objects->size(), 1u);
+    EXPECT_EQ(Form->Doc.Drawing.Objects->front().Fills.size(), 1u); // the one above moved down
+    EXPECT_EQ(Form->Screen.SelectedObject, -1);
+    EXPECT_EQ(Form->Screen.TrashClicks, 0);
     Click(510, 540); // undo: back where it was released, over the trash, brought into view
-    ASSERT_EQ(Drawing.Objects->size(), 2u);
-    EXPECT_EQ(Drawing.Objects->front().Top, 240 - height / 2);
+    ASSERT_EQ(Form->Doc.Drawing.Objects->size(), 2u);
+    EXPECT_EQ(Form->Doc.Drawing.Objects->front().Top, 240 - height / 2);
 }
 
 TEST_F(CompositionTest, RightPressesNeverPickUpAndMiddlePressesKeepTheLastOffsets) {
     const TPlacedObject& o = PlaceAt(300, 200);
-    UndoAvailable = false;
+    Form->Doc.UndoAvailable = false;
     const TPoint p = OnObject(o);
 
     Press(p.x, p.y, Right);
-    EXPECT_EQ(SelectedObject, -1);
+    EXPECT_EQ(Form->Screen.SelectedObject, -1);
     Release(p.x, p.y, Right);
 
     Press(p.x, p.y, Middle); // picked up with no snapshot and offsets (0, 0)
-    EXPECT_EQ(SelectedObject, 0);
-    EXPECT_FALSE(UndoAvailable);
+    EXPECT_EQ(Form->Screen.SelectedObject, 0);
+    EXPECT_FALSE(Form->Doc.UndoAvailable);
     Move(100, 50);
     EXPECT_EQ(o.Left, 100);
     EXPECT_EQ(o.Top, 50);
     Release(100, 50, Middle); // only a left release puts it down here...
-    EXPECT_EQ(SelectedObject, 0);
+    EXPECT_EQ(Form->Screen.SelectedObject, 0);
     Press(100, 50, Right); // ...or any press in the drawing area
-    EXPECT_EQ(SelectedObject, -1);
+    EXPECT_EQ(Form->Screen.SelectedObject, -1);
 
     const TPoint q = OnObject(o);
     Press(q.x, q.y); // left: snapshot and offsets
     Release(q.x, q.y);
-    EXPECT_TRUE(UndoAvailable);
-    UndoAvailable = false;
+    EXPECT_TRUE(Form->Doc.UndoAvailable);
+    Form->Doc.UndoAvailable = false;
     Press(q.x, q.y, Middle);
     Move(q.x + 30, q.y + 40);
     EXPECT_EQ(o.Left, 130);
     EXPECT_EQ(o.Top, 90);
-    EXPECT_FALSE(UndoAvailable);
+    EXPECT_FALSE(Form->Doc.UndoAvailable);
     Release(q.x + 30, q.y + 40);
-    EXPECT_EQ(SelectedObject, -1);
+    EXPECT_EQ(Form->Screen.SelectedObject, -1);
 
     Press(600, 20); // nothing there: nothing picked up, the screen is redrawn all the same
-    EXPECT_EQ(SelectedObject, -1);
+    EXPECT_EQ(Form->Screen.SelectedObject, -1);
 }
 
 TEST_F(CompositionTest, WhilePickedUpOnlyTheObjectControlsAnswer) {
     const TPlacedObject& o = PlaceAt(300, 200);
     const TPoint p = OnObject(o);
     Press(p.x, p.y);
-    ASSERT_EQ(SelectedObject, 0);
+    ASSERT_EQ(Form->Screen.SelectedObject, 0);
     for (auto [x, y] : {std::pair{100, 540}, {30, 540}, {165, 540}, {700, 100}}) {
         Press(x, y);
         EXPECT_FALSE(Form->FCarrying) << x;
@@ -410,11 +411,11 @@ TEST_F(CompositionTest, WhilePickedUpOnlyTheObjectControlsAnswer) {
     }
     Press(340, 540);
     EXPECT_EQ(Form->FObjectIndex, 1);
-    EXPECT_EQ(SelectedObject, 0);
+    EXPECT_EQ(Form->Screen.SelectedObject, 0);
     Release(700, 290); // not on the colouring button while something is picked up
     EXPECT_EQ(Form->FMode, smCompose);
     Press(270, 540); // the object cell puts it down and takes an object in hand
-    EXPECT_EQ(SelectedObject, -1);
+    EXPECT_EQ(Form->Screen.SelectedObject, -1);
     EXPECT_TRUE(Form->FCarrying);
 }
 
@@ -440,29 +441,29 @@ TEST_F(CompositionTest, TheSelectorsWrapAround) {
     }
     Form->FSceneIndex = 0;
     Click(30, 540);
-    EXPECT_EQ(ObjColImages.Count(), 36); // the eleventh scene's objects are shown
+    EXPECT_EQ(Form->ObjColImages.Count(), 36); // the eleventh scene's objects are shown
 }
 
 TEST_F(CompositionTest, CarriedPictureFollowsCentredAndHandsItsCornerToTheTooltipStep) {
     TakeObject();
-    const int w = HandPicture.Width(), h = HandPicture.Height();
+    const int w = Form->Screen.HandPicture.Width(), h = Form->Screen.HandPicture.Height();
     int x = 300, y = 200;
     Form->ComposeMouseMove(x, y);
     EXPECT_EQ(x, 300 - w / 2);
     EXPECT_EQ(y, 200 - h / 2);
-    const TPoint p = OpaquePoint(HandPicture);
-    EXPECT_EQ(At(x + p.x, y + p.y), HandPicture.Pixel(p.x, p.y));
+    const TPoint p = OpaquePoint(Form->Screen.HandPicture);
+    EXPECT_EQ(At(x + p.x, y + p.y), Form->Screen.HandPicture.Pixel(p.x, p.y));
     EXPECT_EQ(At(x, y), clWhite); // the corner is left out
 
     // With tooltips on the tooltip step draws: the move itself draws nothing.
-    TooltipsOn = true;
+    Form->Screen.TooltipsOn = true;
     const Bitmap before = Form->MainDraw.Surface();
     int x2 = 100, y2 = 100;
     Form->ComposeMouseMove(x2, y2);
     EXPECT_EQ(x2, 100 - w / 2);
     EXPECT_TRUE(Form->MainDraw.Surface().SamePixels(before));
     Move(100, 100); // the whole handler: the tooltip step shows it at the corner
-    EXPECT_EQ(At(x2 + p.x, y2 + p.y), HandPicture.Pixel(p.x, p.y));
+    EXPECT_EQ(At(x2 + p.x, y2 + p.y), Form->Screen.HandPicture.Pixel(p.x, p.y));
 
     // A scene in hand leaves the coordinates alone.
     TakeScene();
@@ -478,7 +479,7 @@ TEST_F(CompositionTest, TheStyleButtonReloadsTheObjectInHandAndTheSceneArrowsDro
     EXPECT_EQ(Form->FPictureStyle, 2);
     EXPECT_TRUE(Form->FCarrying);
     const Bitmap line = LoadBmp(ScenePath(1, "P1_bin.bmp"));
-    EXPECT_TRUE(HandPicture.SamePixels(line));
+    EXPECT_TRUE(Form->Screen.HandPicture.SamePixels(line));
     // Shown at once in its new look, centred on the pointer.
     const int left = 420 - line.Width() / 2, top = 540 - line.Height() / 2;
     int wrong = 0;
@@ -489,16 +490,16 @@ TEST_F(CompositionTest, TheStyleButtonReloadsTheObjectInHandAndTheSceneArrowsDro
     EXPECT_EQ(wrong, 0);
     Release(420, 540);
     Click(300, 200);
-    ASSERT_EQ(Drawing.Objects->size(), 1u);
-    EXPECT_EQ(Drawing.Objects->back().PictureStyle, 2);
-    EXPECT_TRUE(Drawing.Objects->back().Picture.SamePixels(line)); // what was in hand
+    ASSERT_EQ(Form->Doc.Drawing.Objects->size(), 1u);
+    EXPECT_EQ(Form->Doc.Drawing.Objects->back().PictureStyle, 2);
+    EXPECT_TRUE(Form->Doc.Drawing.Objects->back().Picture.SamePixels(line)); // what was in hand
 
     for (int arrow : {165, 30}) {
         TakeObject();
         Click(arrow, 540);
         EXPECT_FALSE(Form->FCarrying) << arrow;
         Click(300, 200);
-        EXPECT_EQ(Drawing.Objects->size(), 1u) << arrow;
+        EXPECT_EQ(Form->Doc.Drawing.Objects->size(), 1u) << arrow;
     }
 }
 
@@ -506,7 +507,7 @@ TEST_F(CompositionTest, TheColouringButtonTakesWhatIsInHandAlong) {
     TakeObject();
     struct Case {
         int x, y;
-        int mode;
+        TScreenMode mode;
     } cases[] = {
         {650, 290, smCompose}, {700, 260, smCompose}, {700, 317, smCompose}, {651, 261, smColour}};
     for (const Case& c : cases) {
@@ -519,16 +520,16 @@ TEST_F(CompositionTest, TheColouringButtonTakesWhatIsInHandAlong) {
     EXPECT_EQ(Form->FMode, smCompose);
     EXPECT_TRUE(Form->FCarrying);
     Release(300, 200, Right); // only the left button releases on this screen
-    EXPECT_TRUE(Drawing.Objects->empty());
+    EXPECT_TRUE(Form->Doc.Drawing.Objects->empty());
     Release(300, 200);
-    EXPECT_EQ(Drawing.Objects->size(), 1u);
+    EXPECT_EQ(Form->Doc.Drawing.Objects->size(), 1u);
 }
 
 TEST_F(CompositionTest, AMissingObjectPictureIsReportedAndTheHandKeepsItsFormerPictures) {
     PrivateScene(1);
     Click(340, 540); // object 2
     TakeObject();
-    const Bitmap second = HandPicture;
+    const Bitmap second = Form->Screen.HandPicture;
     fs::remove(ScenePath(1, "P1_clr.bmp"));
     Click(200, 540); // object 1
     Guarded([&] { Press(270, 540); });
@@ -536,15 +537,15 @@ TEST_F(CompositionTest, AMissingObjectPictureIsReportedAndTheHandKeepsItsFormerP
     EXPECT_EQ(Boxes.Messages[0], "Impossible d'ouvrir le fichier " + ScenePath(1, "P1_clr.bmp"));
     EXPECT_TRUE(Form->FCarrying);
     EXPECT_EQ(Form->FCarryKind, 2);
-    EXPECT_TRUE(HandPicture.SamePixels(second));
+    EXPECT_TRUE(Form->Screen.HandPicture.SamePixels(second));
 
     // The program goes on: another object is taken and placed.
     Click(340, 540);
     Guarded([&] { TakeObject(); });
     Guarded([&] { Click(300, 200); });
     EXPECT_EQ(Boxes.Messages.size(), 1u);
-    ASSERT_EQ(Drawing.Objects->size(), 1u);
-    EXPECT_EQ(Drawing.Objects->back().ObjectIndex, 1);
+    ASSERT_EQ(Form->Doc.Drawing.Objects->size(), 1u);
+    EXPECT_EQ(Form->Doc.Drawing.Objects->back().ObjectIndex, 1);
 }
 
 TEST_F(CompositionTest, AMissingLineArtDropsTheObjectInHandAtTheStyleSwitch) {
@@ -556,7 +557,7 @@ TEST_F(CompositionTest, AMissingLineArtDropsTheObjectInHandAtTheStyleSwitch) {
     EXPECT_EQ(Form->FPictureStyle, 2);
     EXPECT_FALSE(Form->FCarrying); // nothing half-loaded can be placed
     Guarded([&] { Click(300, 200); });
-    EXPECT_TRUE(Drawing.Objects->empty());
+    EXPECT_TRUE(Form->Doc.Drawing.Objects->empty());
     Guarded([&] { Click(420, 540); });
     EXPECT_EQ(Form->FPictureStyle, 1);
     EXPECT_EQ(Boxes.Messages.size(), 1u);
@@ -566,21 +567,21 @@ TEST_F(CompositionTest, AMissingScenePictureStopsTheSceneAfterItsSnapshot) {
     PrivateScene(1);
     fs::remove(ScenePath(1, "S_clr.bmp"));
     PlaceAt(300, 200);
-    UndoAvailable = false;
-    Drawing.Canvas->Fill(0x00FF00);
+    Form->Doc.UndoAvailable = false;
+    Form->Doc.Drawing.Canvas->Fill(0x00FF00);
     TakeScene();
     Guarded([&] { Click(200, 100); });
     ASSERT_EQ(Boxes.Messages.size(), 1u);
     EXPECT_EQ(Boxes.Messages[0], "Impossible d'ouvrir le fichier " + ScenePath(1, "S_clr.bmp"));
-    EXPECT_TRUE(UndoAvailable);
-    EXPECT_EQ(Drawing.SceneIndex, 0);
-    EXPECT_EQ(Drawing.PictureStyle, 1);
-    EXPECT_EQ(Drawing.Canvas->Pixel(5, 5), 0x00FF00u);
+    EXPECT_TRUE(Form->Doc.UndoAvailable);
+    EXPECT_EQ(Form->Doc.Drawing.SceneIndex, 0);
+    EXPECT_EQ(Form->Doc.Drawing.PictureStyle, 1);
+    EXPECT_EQ(Form->Doc.Drawing.Canvas->Pixel(5, 5), 0x00FF00u);
 
     // What stays in hand is no object: a release in the drawing area places nothing, and
     // the trash throws it away.
     Guarded([&] { Click(200, 100); });
-    EXPECT_EQ(Drawing.Objects->size(), 1u);
+    EXPECT_EQ(Form->Doc.Drawing.Objects->size(), 1u);
     Guarded([&] { Release(590, 540); });
     EXPECT_FALSE(Form->FCarrying);
     // The line-art scene is there: it is set.
@@ -590,7 +591,7 @@ TEST_F(CompositionTest, AMissingScenePictureStopsTheSceneAfterItsSnapshot) {
         Click(200, 100);
     });
     EXPECT_EQ(Boxes.Messages.size(), 1u);
-    EXPECT_TRUE(Drawing.Canvas->SamePixels(LoadBmp(ScenePath(1, "S_bin.bmp"))));
+    EXPECT_TRUE(Form->Doc.Drawing.Canvas->SamePixels(LoadBmp(ScenePath(1, "S_bin.bmp"))));
 }
 
 TEST_F(CompositionTest, AMissingObjectLibraryStopsTheSceneArrowWithTheHandEmpty) {
@@ -618,18 +619,18 @@ TEST_F(CompositionTest, AFullDrawingKeepsTheObjectInHandUntilOneIsThrownAway) {
     tiny.Outline = Bitmap(1, 1);
     tiny.Width = tiny.Height = 1;
     tiny.Left = tiny.Top = 0;
-    Drawing.Objects->resize(MaxObjectsPerDrawing, tiny);
+    Form->Doc.Drawing.Objects->resize(MaxObjectsPerDrawing, tiny);
     TakeObject();
     Move(300, 200);
     Guarded([&] { Release(300, 200); });
     ASSERT_EQ(Boxes.Messages.size(), 1u);
     EXPECT_NE(Boxes.Messages[0].find(std::to_string(MaxObjectsPerDrawing)), std::string::npos);
-    EXPECT_EQ(Drawing.Objects->size(), static_cast<size_t>(MaxObjectsPerDrawing));
+    EXPECT_EQ(Form->Doc.Drawing.Objects->size(), static_cast<size_t>(MaxObjectsPerDrawing));
     EXPECT_TRUE(Form->FCarrying);
 
-    Drawing.Objects->pop_back();
+    Form->Doc.Drawing.Objects->pop_back();
     Guarded([&] { Release(300, 200); });
     EXPECT_EQ(Boxes.Messages.size(), 1u);
-    EXPECT_EQ(Drawing.Objects->size(), static_cast<size_t>(MaxObjectsPerDrawing));
+    EXPECT_EQ(Form->Doc.Drawing.Objects->size(), static_cast<size_t>(MaxObjectsPerDrawing));
     EXPECT_FALSE(Form->FCarrying);
 }

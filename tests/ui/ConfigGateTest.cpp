@@ -298,5 +298,5 @@ TEST_F(ConfigGateDeathTest, AConfigurationOnlyRunClosesAtActivationAndReleasesAn
         },
         ::testing::ExitedWithCode(0), "");
     Form->FormDestroy(); // the drawing was never initialised: releasing it is harmless
-    EXPECT_FALSE(Drawing.Canvas.has_value());
+    EXPECT_FALSE(Form->Doc.Drawing.Canvas.has_value());
 }

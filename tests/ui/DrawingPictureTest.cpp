@@ -35,14 +35,14 @@ TPoint OpaquePoint(const Bitmap& p) {
 class DrawingPictureTest : public UiTest {
   protected:
     void TearDown() override {
-        UndoAvailable = false;
+        Form->Doc.UndoAvailable = false;
         UiTest::TearDown();
     }
     void StartWith(const std::string& extraSettings) {
         Folder.Settings("[G\xe9n\xe9ral]\r\nFen\xeatre=1\r\nCouleur=32\r\n" + extraSettings);
-        GalleryThumbs = {};
-        GalleryBigThumbs = {};
-        SaveArmedSlot = NoSlot;
+        Form->Screen.GalleryThumbs = {};
+        Form->Screen.GalleryBigThumbs = {};
+        Form->Screen.SaveArmedSlot = NoSlot;
         Start();
     }
     // An object of the current scene dropped with its centre at (x, y).
@@ -50,7 +50,7 @@ class DrawingPictureTest : public UiTest {
         Click(270, 540);
         Move(x, y);
         Click(x, y);
-        return Drawing.Objects->back();
+        return Form->Doc.Drawing.Objects->back();
     }
     void SaveInto(int slot, const std::vector<std::pair<int, int>>& slotPoints) {
         Click(700, 100); // the save button
@@ -111,15 +111,15 @@ TEST_F(DrawingPictureTest, ASaveIntoSlotTwoLeavesItsPictureAsTheCompositionScree
                 }
     }
     EXPECT_FALSE(outlined.Picture.SamePixels(coloured.Picture));
-    EXPECT_EQ(picture.Pixel(5, 470), Drawing.Canvas->Pixel(5, 470));
+    EXPECT_EQ(picture.Pixel(5, 470), Form->Doc.Drawing.Canvas->Pixel(5, 470));
 }
 
 TEST_F(DrawingPictureTest, SavingTheSlotAgainReplacesItsPicture) {
     StartWith("");
-    Drawing.Canvas->Fill(Red);
+    Form->Doc.Drawing.Canvas->Fill(Red);
     SaveInto(2, {Slot2});
     EXPECT_EQ(LoadPngFile(Pictures / "Mazurelle/dessin-2.png").Pixel(320, 240), Red);
-    Drawing.Canvas->Fill(Green);
+    Form->Doc.Drawing.Canvas->Fill(Green);
     SaveInto(2, {Slot2, Slot2}); // an occupied slot: the second click overwrites
     ASSERT_EQ(Form->FMode, smCompose);
     EXPECT_EQ(LoadPngFile(Pictures / "Mazurelle/dessin-2.png").Pixel(320, 240), Green);

@@ -45,9 +45,9 @@ class FaultsTest : public UiTest {
         UiTest::SetUp();
         setenv("CUPS_SERVER", (Folder / "no-printer.sock").c_str(), 1); // never a real printer
         FOldPrinter = SetPrinter(nullptr);
-        GalleryThumbs = {};
-        GalleryBigThumbs = {};
-        PrintChoice = -1;
+        Form->Screen.GalleryThumbs = {};
+        Form->Screen.GalleryBigThumbs = {};
+        Form->Screen.PrintChoice = -1;
         Start();
     }
     void TearDown() override {
@@ -91,9 +91,9 @@ struct TDrawingState {
     }
 };
 
-TDrawingState CurrentDrawing() {
-    TDrawingState s{Drawing.SceneIndex, Drawing.PictureStyle, {}, *Drawing.Canvas};
-    for (const TPlacedObject& o : *Drawing.Objects)
+TDrawingState StateOf(const TDrawing& d) {
+    TDrawingState s{d.SceneIndex, d.PictureStyle, {}, *d.Canvas};
+    for (const TPlacedObject& o : *d.Objects)
         s.Objects.push_back({o.SceneIndex, o.ObjectIndex, o.Left, o.Top});
     return s;
 }
@@ -159,7 +159,7 @@ const TFault Faults[] = {
     {"no print service for the printer", [](FaultsTest&) {},
      [](FaultsTest& t) {
          t.Click(700, 230); // the toolbar's print button
-         const TPictureItem& box = ToolImages.Find("printbox");
+         const TPictureItem& box = t.F().ToolImages.Find("printbox");
          t.Click((640 - box.Width()) / 2 + 100, (480 - box.Height()) / 2 + 80); // option 1
      },
      [](FaultsTest& t) {
@@ -188,30 +188,28 @@ TEST_F(FaultsTest, EachDamagedInputIsReportedOnceAndLosesNothing) {
     for (const TFault& f : Faults) {
         SCOPED_TRACE(f.what);
         // Saved drawings in slots 1 and 3 (scene 2's first object), a plain one in slot 4.
-        WriteDrawing(SceneDrawing(app, 1), Form->SlotPath(1), 1);
-        WriteDrawing(SceneDrawing(app, 2), Form->SlotPath(3), 1);
+        WriteDrawing(SceneDrawing(app, 1), Form->SlotPath(1));
+        WriteDrawing(SceneDrawing(app, 2), Form->SlotPath(3));
         TDrawing plain = NewBlankDrawing();
         plain.Canvas->Fill(Blue);
-        WriteDrawing(plain, Form->SlotPath(4), 1);
+        WriteDrawing(plain, Form->SlotPath(4));
         f.damage(*this);
 
         // The current drawing: a red canvas of scene 5 with an object of scene 1 on it.
-        FreeDrawing(Drawing);
-        InitDrawing(Drawing);
-        Drawing = SceneDrawing(app, 1);
-        Drawing.SceneIndex = 4;
-        Drawing.Canvas->Fill(Red);
+        Form->ReplaceDrawing(SceneDrawing(app, 1));
+        Form->Doc.Drawing.SceneIndex = 4;
+        Form->Doc.Drawing.Canvas->Fill(Red);
         Form->FMode = smCompose;
         Form->RedrawScreen(true);
         const std::string slots = AllSlots();
-        const TDrawingState before = CurrentDrawing();
+        const TDrawingState before = StateOf(Form->Doc.Drawing);
 
         Guarded([&] { f.reach(*this); });
         Boxes.Messages.clear();
         Guarded([&] { f.act(*this); });
         ASSERT_EQ(Boxes.Messages.size(), 1u);
         EXPECT_NE(Boxes.Messages[0].find(f.message(*this)), std::string::npos) << Boxes.Messages[0];
-        const TDrawingState after = CurrentDrawing();
+        const TDrawingState after = StateOf(Form->Doc.Drawing);
         EXPECT_EQ(after.Scene, f.sceneAfter == -2 ? before.Scene : f.sceneAfter);
         EXPECT_EQ(after.Style, before.Style);
         EXPECT_EQ(after.Objects, before.Objects);
@@ -228,8 +226,8 @@ TEST_F(FaultsTest, EachDamagedInputIsReportedOnceAndLosesNothing) {
             Click(420, 300);
         });
         EXPECT_TRUE(Boxes.Messages.empty()) << Boxes.Messages.front();
-        ASSERT_EQ(Drawing.Objects->size(), before.Objects.size() + 1);
-        const TPlacedObject& placed = Drawing.Objects->back();
+        ASSERT_EQ(Form->Doc.Drawing.Objects->size(), before.Objects.size() + 1);
+        const TPlacedObject& placed = Form->Doc.Drawing.Objects->back();
         const auto [x, y] = OpaquePoint(placed.Picture);
         EXPECT_EQ(At(placed.Left + x, placed.Top + y), placed.Picture.Pixel(x, y));
         EXPECT_EQ(AllSlots(), slots);

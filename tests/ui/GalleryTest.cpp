@@ -43,21 +43,21 @@ class GalleryTest : public UiTest {
     void SetUp() override {
         UiTest::SetUp();
         // The gallery state lives as long as the program: start each test as a fresh run does.
-        GalleryThumbs = {};
-        GalleryBigThumbs = {};
-        SaveArmedSlot = NoSlot;
+        Form->Screen.GalleryThumbs = {};
+        Form->Screen.GalleryBigThumbs = {};
+        Form->Screen.SaveArmedSlot = NoSlot;
         Start();
-        TPictureItem& picture = ToolImages.Find("loadsave");
+        TPictureItem& picture = Form->ToolImages.Find("loadsave");
         picture.Picture.Fill(Plain);
         picture.SetTransparent(false);
-        UndoAvailable = false;
+        Form->Doc.UndoAvailable = false;
     }
 
     // A slot holding a drawing with no scene and no objects whose canvas is one colour.
     void PlainSlot(int n, TColor colour) {
         TDrawing d = NewBlankDrawing();
         d.Canvas->Fill(colour);
-        WriteDrawing(d, Form->SlotPath(n), 1);
+        WriteDrawing(d, Form->SlotPath(n));
     }
     std::string SlotFolder(int n) const { return Folder / ("res/dessins/drw" + std::to_string(n)); }
     std::string SlotBytes(int n) const {
@@ -71,7 +71,7 @@ class GalleryTest : public UiTest {
     }
 
     // Through the toolbar, as a press on the save or load button does.
-    void Enter(int mode) {
+    void Enter(TScreenMode mode) {
         Form->MainDrawMouseDown(TMouseButton::mbLeft, 700, mode == smSave ? 100 : 150);
         ASSERT_EQ(Form->FMode, mode);
     }
@@ -106,12 +106,12 @@ TEST_F(GalleryTest, EmptySlotsShowBlackFramesExceptTheOneUnderThePointer) {
         EXPECT_EQ(SmallCentre(n), Plain) << "slot " << n;
     }
     MoveTo(2);
-    EXPECT_EQ(GalleryHover, 2);
+    EXPECT_EQ(Form->Screen.GalleryHover, 2);
     EXPECT_EQ(FrameColours(2), std::set<TColor>{Plain});
     for (int n : {1, 3, 4, 5})
         EXPECT_EQ(FrameColours(n), std::set<TColor>{clBlack}) << n;
     Form->MainDrawMouseMove(600, 200); // over no slot
-    EXPECT_EQ(GalleryHover, -1);
+    EXPECT_EQ(Form->Screen.GalleryHover, -1);
     EXPECT_EQ(FrameColours(2), std::set<TColor>{clBlack});
 }
 
@@ -131,7 +131,7 @@ TEST_F(GalleryTest, HoverAreasAreInclusiveAndTheFirstSlotWins) {
     Enter(smLoad);
     for (const Case& c : cases) {
         Form->MainDrawMouseMove(c.x, c.y);
-        EXPECT_EQ(GalleryHover, c.slot) << c.x << "," << c.y;
+        EXPECT_EQ(Form->Screen.GalleryHover, c.slot) << c.x << "," << c.y;
     }
 }
 
@@ -168,11 +168,11 @@ TEST_F(GalleryTest, ThumbnailsAverageWhatTheyShrink) {
     TDrawing d = NewBlankDrawing();
     for (int x = 0; x < 640; x += 2)
         d.Canvas->FillRect({x, 0, x + 1, 480}, clBlack);
-    WriteDrawing(d, Form->SlotPath(1), 1);
+    WriteDrawing(d, Form->SlotPath(1));
     Enter(smSave);
     MoveTo(1);
-    for (const auto& [bmp, w, h] :
-         {std::tuple{&*GalleryThumbs[0], 145, 95}, std::tuple{&*GalleryBigThumbs[0], 290, 190}}) {
+    for (const auto& [bmp, w, h] : {std::tuple{&*Form->Screen.GalleryThumbs[0], 145, 95},
+                                    std::tuple{&*Form->Screen.GalleryBigThumbs[0], 290, 190}}) {
         ASSERT_EQ(bmp->Width(), w);
         ASSERT_EQ(bmp->Height(), h);
         int lightest = 0, darkest = 255;
@@ -190,7 +190,7 @@ TEST_F(GalleryTest, ThumbnailsAverageWhatTheyShrink) {
         for (auto [x, y] : {std::pair{0, 0}, {w - 1, 0}, {0, h - 1}, {w - 1, h - 1}, {w / 2, 0}})
             EXPECT_EQ(bmp->Pixel(x, y), clWhite) << w;
     }
-    EXPECT_EQ(At(200, 300), GalleryBigThumbs[0]->Pixel(170, 75)); // drawn as built
+    EXPECT_EQ(At(200, 300), Form->Screen.GalleryBigThumbs[0]->Pixel(170, 75)); // drawn as built
 }
 
 // Real slots (scene pictures, objects of both looks, some half outside, fills replayed): each
@@ -216,10 +216,11 @@ TEST_F(GalleryTest, ThumbnailsOfRealSlotsAreThePlainAverageOfTheirComposition) {
     Enter(smSave);
     for (int n = 1; n <= 5; ++n) {
         TDrawing slot = NewBlankDrawing();
-        ReadDrawing(app, slot, Form->SlotPath(n), 1);
+        ReadDrawing(app, slot, Form->SlotPath(n));
         Form->RenderDrawing(slot, false, rsColoured);
-        for (const auto& [built, w, h] : {std::tuple{&GalleryThumbs[n - 1], 145, 95},
-                                          std::tuple{&GalleryBigThumbs[n - 1], 290, 190}}) {
+        for (const auto& [built, w, h] :
+             {std::tuple{&Form->Screen.GalleryThumbs[n - 1], 145, 95},
+              std::tuple{&Form->Screen.GalleryBigThumbs[n - 1], 290, 190}}) {
             ASSERT_TRUE(built->has_value()) << n;
             Bitmap expected = ShrinkByHand(Form->MainDraw.Surface(), {0, 0, 640, 480}, w, h);
             expected.FrameRect({0, 0, w, h});
@@ -245,14 +246,14 @@ TEST_F(GalleryTest, TitleAndHintAreWrittenInBlackWhereTheyBelong) {
         return b;
     };
     int widths[2];
-    for (int mode : {smSave, smLoad}) {
+    for (TScreenMode mode : {smSave, smLoad}) {
         Enter(mode);
         const Box title = dark(0, 640, 140, 223); // above the frames of slots 1 and 4
         ASSERT_LT(title.left, title.right) << mode;
         EXPECT_NEAR((title.left + title.right) / 2.0, 320, 2) << mode;
         EXPECT_GT(title.top, 180) << mode;
         EXPECT_LT(title.bottom, 220) << mode;
-        widths[mode - smSave] = title.right - title.left;
+        widths[mode == smSave ? 0 : 1] = title.right - title.left;
         const Box hint = dark(400, 640, 370, 400);
         EXPECT_GE(hint.left, 440) << mode;
         EXPECT_GE(hint.top, 380) << mode;
@@ -275,19 +276,19 @@ TEST_F(GalleryTest, TheBrushIsLeftSolidBlackForTheNextRedraw) {
 
 TEST_F(GalleryTest, SavingIntoAnEmptySlotWritesAndReturnsAtOnce) {
     Form->FMode = smColour;
-    Drawing.Canvas->Fill(Red);
+    Form->Doc.Drawing.Canvas->Fill(Red);
     Enter(smSave);
     MoveTo(2);
     ClickSlot(2);
     EXPECT_TRUE(Boxes.Messages.empty());
     EXPECT_EQ(Form->FMode, smColour);
     EXPECT_EQ(ScreenCursor(), TCursor::crHandPoint);
-    EXPECT_EQ(SaveArmedSlot, NoSlot);
-    EXPECT_FALSE(GalleryReady);
+    EXPECT_EQ(Form->Screen.SaveArmedSlot, NoSlot);
+    EXPECT_FALSE(Form->Screen.GalleryReady);
     EXPECT_EQ(ReadFileBytes(Form->SlotPath(2)), "-1\r\n-1\r\n");
     EXPECT_EQ(SlotEntries(2), (std::set<std::string>{"drw.drw", "drw.bmp"})); // nothing left over
     TDrawing back = NewBlankDrawing();
-    ReadDrawing(Form->FAppDir, back, Form->SlotPath(2), 1);
+    ReadDrawing(Form->FAppDir, back, Form->SlotPath(2));
     EXPECT_EQ(back.Canvas->Pixel(320, 240), Red);
 }
 
@@ -295,31 +296,31 @@ TEST_F(GalleryTest, AnOccupiedSlotIsOverwrittenOnlyByASecondClickOnIt) {
     PlainSlot(3, Green);
     PlainSlot(4, Blue);
     const std::string green = SlotBytes(3), blue = SlotBytes(4);
-    Drawing.Canvas->Fill(Red);
+    Form->Doc.Drawing.Canvas->Fill(Red);
     Enter(smSave);
     MoveTo(3);
     const Bitmap shown = Form->MainDraw.Surface();
     ClickSlot(3);
-    EXPECT_EQ(SaveArmedSlot, 3);
+    EXPECT_EQ(Form->Screen.SaveArmedSlot, 3);
     EXPECT_EQ(Form->FMode, smSave);
     EXPECT_TRUE(Form->MainDraw.Surface().SamePixels(shown)); // nothing visible happens
     MoveTo(4);
     ClickSlot(4); // another occupied slot takes the arm
-    EXPECT_EQ(SaveArmedSlot, 4);
+    EXPECT_EQ(Form->Screen.SaveArmedSlot, 4);
     MoveTo(3);
     ClickSlot(3);
-    EXPECT_EQ(SaveArmedSlot, 3);
+    EXPECT_EQ(Form->Screen.SaveArmedSlot, 3);
     EXPECT_EQ(SlotBytes(3), green);
     EXPECT_EQ(SlotBytes(4), blue);
-    EXPECT_TRUE(GalleryReady);
+    EXPECT_TRUE(Form->Screen.GalleryReady);
 
     ClickSlot(3);
     EXPECT_EQ(Form->FMode, smCompose);
-    EXPECT_EQ(SaveArmedSlot, -1);
-    EXPECT_FALSE(GalleryReady);
+    EXPECT_EQ(Form->Screen.SaveArmedSlot, -1);
+    EXPECT_FALSE(Form->Screen.GalleryReady);
     EXPECT_EQ(SlotBytes(4), blue);
     TDrawing back = NewBlankDrawing();
-    ReadDrawing(Form->FAppDir, back, Form->SlotPath(3), 1);
+    ReadDrawing(Form->FAppDir, back, Form->SlotPath(3));
     EXPECT_EQ(back.Canvas->Pixel(10, 10), Red);
     EXPECT_EQ(SlotEntries(3), (std::set<std::string>{"drw.drw", "drw.bmp"}));
 }
@@ -330,32 +331,32 @@ TEST_F(GalleryTest, TheSlotJustLoadedIsOverwrittenByOneClick) {
     MoveTo(3);
     ClickSlot(3);
     ASSERT_EQ(Form->FMode, smCompose);
-    EXPECT_EQ(SaveArmedSlot, 3);
-    Drawing.Canvas->Fill(Red);
+    EXPECT_EQ(Form->Screen.SaveArmedSlot, 3);
+    Form->Doc.Drawing.Canvas->Fill(Red);
     Enter(smSave);
     MoveTo(3);
     ClickSlot(3);
     EXPECT_EQ(Form->FMode, smCompose);
-    EXPECT_EQ(SaveArmedSlot, -1);
+    EXPECT_EQ(Form->Screen.SaveArmedSlot, -1);
     TDrawing back = NewBlankDrawing();
-    ReadDrawing(Form->FAppDir, back, Form->SlotPath(3), 1);
+    ReadDrawing(Form->FAppDir, back, Form->SlotPath(3));
     EXPECT_EQ(back.Canvas->Pixel(10, 10), Red);
 }
 
 TEST_F(GalleryTest, BeforeAnyMoveOnlyTheCancelActs) {
     PlainSlot(3, Green);
     const std::string green = SlotBytes(3);
-    for (int mode : {smSave, smLoad}) {
-        Drawing.Canvas->Fill(Red);
+    for (TScreenMode mode : {smSave, smLoad}) {
+        Form->Doc.Drawing.Canvas->Fill(Red);
         Enter(mode);
-        ASSERT_EQ(GalleryHover, -1);
+        ASSERT_EQ(Form->Screen.GalleryHover, -1);
         for (int n = 1; n <= 5; ++n)
             ClickSlot(n);
         EXPECT_EQ(Form->FMode, mode);
-        EXPECT_EQ(SaveArmedSlot, NoSlot);
+        EXPECT_EQ(Form->Screen.SaveArmedSlot, NoSlot);
         EXPECT_EQ(SlotBytes(3), green);
         EXPECT_FALSE(FileExists(Form->SlotPath(1)));
-        EXPECT_EQ(Drawing.Canvas->Pixel(10, 10), Red);
+        EXPECT_EQ(Form->Doc.Drawing.Canvas->Pixel(10, 10), Red);
         Cancel();
         EXPECT_EQ(Form->FMode, smCompose);
     }
@@ -368,17 +369,17 @@ TEST_F(GalleryTest, TheCancelAreaIsInclusiveAndChangesNoGalleryState) {
     } cases[] = {{501, 401, true},  {600, 440, true},  {550, 420, true}, {500, 420, false},
                  {601, 420, false}, {550, 400, false}, {550, 441, false}};
     PlainSlot(2, Green);
-    for (int mode : {smSave, smLoad})
+    for (TScreenMode mode : {smSave, smLoad})
         for (const Case& c : cases) {
             Form->FMode = smColour;
             Enter(mode);
             MoveTo(2);
-            SaveArmedSlot = 4; // whatever a first click left
+            Form->Screen.SaveArmedSlot = 4; // whatever a first click left
             Form->MainDrawMouseMove(c.x, c.y);
             Release(c.x, c.y);
             EXPECT_EQ(Form->FMode, c.cancels ? smColour : mode) << mode << " " << c.x << "," << c.y;
-            EXPECT_EQ(SaveArmedSlot, 4);
-            EXPECT_TRUE(GalleryReady);
+            EXPECT_EQ(Form->Screen.SaveArmedSlot, 4);
+            EXPECT_TRUE(Form->Screen.GalleryReady);
             if (Form->FMode == mode) Cancel();
         }
 }
@@ -393,7 +394,7 @@ TEST_F(GalleryTest, ThumbnailsAreRebuiltAfterASaveButNotAfterACancel) {
     EXPECT_EQ(SmallCentre(1), Blue);
     Cancel();
 
-    Drawing.Canvas->Fill(Red);
+    Form->Doc.Drawing.Canvas->Fill(Red);
     Enter(smSave);
     MoveTo(2);
     ClickSlot(2);
@@ -406,41 +407,41 @@ TEST_F(GalleryTest, LoadingReplacesTheDrawingButNotTheUndo) {
     const std::string slot = "0\r\n1\r\n3 0 1 100 120 0\r\n0\r\n";
     for (bool undo : {false, true}) {
         WriteFileBytes(Form->SlotPath(5), slot);
-        Drawing.Canvas->Fill(Red);
+        Form->Doc.Drawing.Canvas->Fill(Red);
         Enter(smLoad);
         MoveTo(5);
-        UndoAvailable = undo;
-        UndoCanvas.Fill(Violet);
-        TrashClicks = 1;
+        Form->Doc.UndoAvailable = undo;
+        Form->Doc.UndoCanvas.Fill(Violet);
+        Form->Screen.TrashClicks = 1;
         Form->FReturnMode = smColour;
         ClickSlot(5);
         EXPECT_TRUE(Boxes.Messages.empty());
         EXPECT_EQ(Form->FMode, smColour);
         EXPECT_EQ(ScreenCursor(), TCursor::crHandPoint);
-        EXPECT_EQ(UndoAvailable, undo);
-        EXPECT_EQ(UndoCanvas.Pixel(0, 0), Violet); // no snapshot taken
+        EXPECT_EQ(Form->Doc.UndoAvailable, undo);
+        EXPECT_EQ(Form->Doc.UndoCanvas.Pixel(0, 0), Violet); // no snapshot taken
         EXPECT_FALSE(FileExists(Form->UndoPath()));
-        EXPECT_EQ(TrashClicks, 0); // a new drawing's state
-        EXPECT_EQ(GalleryHover, -1);
-        EXPECT_FALSE(GalleryReady);
-        EXPECT_EQ(SaveArmedSlot, 5);
-        EXPECT_EQ(Drawing.SceneIndex, 0);
-        ASSERT_EQ(Drawing.Objects->size(), 1u);
-        EXPECT_EQ((*Drawing.Objects)[0].ObjectIndex, 3);
-        EXPECT_EQ((*Drawing.Objects)[0].Left, 100);
-        EXPECT_NE(Drawing.Canvas->Pixel(10, 10), Red); // the scene's picture
+        EXPECT_EQ(Form->Screen.TrashClicks, 0); // a new drawing's state
+        EXPECT_EQ(Form->Screen.GalleryHover, -1);
+        EXPECT_FALSE(Form->Screen.GalleryReady);
+        EXPECT_EQ(Form->Screen.SaveArmedSlot, 5);
+        EXPECT_EQ(Form->Doc.Drawing.SceneIndex, 0);
+        ASSERT_EQ(Form->Doc.Drawing.Objects->size(), 1u);
+        EXPECT_EQ((*Form->Doc.Drawing.Objects)[0].ObjectIndex, 3);
+        EXPECT_EQ((*Form->Doc.Drawing.Objects)[0].Left, 100);
+        EXPECT_NE(Form->Doc.Drawing.Canvas->Pixel(10, 10), Red); // the scene's picture
         Form->FMode = smCompose;
     }
 }
 
 TEST_F(GalleryTest, ALoadOfAnEmptySlotDoesNothing) {
-    Drawing.Canvas->Fill(Red);
+    Form->Doc.Drawing.Canvas->Fill(Red);
     Enter(smLoad);
     MoveTo(4);
     ClickSlot(4);
     EXPECT_EQ(Form->FMode, smLoad);
-    EXPECT_EQ(SaveArmedSlot, NoSlot);
-    EXPECT_EQ(Drawing.Canvas->Pixel(10, 10), Red);
+    EXPECT_EQ(Form->Screen.SaveArmedSlot, NoSlot);
+    EXPECT_EQ(Form->Doc.Drawing.Canvas->Pixel(10, 10), Red);
 }
 
 namespace {
@@ -470,15 +471,15 @@ void Damage(TfrmScenes& form, int slot, const TDamage& d) {
 
 TEST_F(GalleryTest, DamagedSlotsAreReportedOnceAndTheOthersStillShow) {
     for (const TDamage& d : Damages) {
-        GalleryThumbs = {};
-        GalleryBigThumbs = {};
+        Form->Screen.GalleryThumbs = {};
+        Form->Screen.GalleryBigThumbs = {};
         Boxes.Messages.clear();
         Damage(*Form, 1, d);
         Damage(*Form, 2, d);
         PlainSlot(3, Blue);
         Form->FMode = smCompose;
-        FreeDrawing(Drawing);
-        InitDrawing(Drawing); // a cleared drawing: the thumbnails are built again
+        Form->ReplaceDrawing(
+            NewBlankDrawing()); // a cleared drawing: the thumbnails are built again
         Enter(smLoad);
         ASSERT_EQ(Boxes.Messages.size(), 1u) << d.what;
         EXPECT_NE(Boxes.Messages[0].find(Form->SlotPath(1)), std::string::npos)
@@ -501,25 +502,25 @@ TEST_F(GalleryTest, ADamagedSlotLoadsNothingAndKeepsTheCurrentDrawing) {
     for (const TDamage& d : Damages) {
         Damage(*Form, 2, d);
         Form->FMode = smCompose;
-        Drawing.SceneIndex = 4;
-        Drawing.Canvas->Fill(Red);
+        Form->Doc.Drawing.SceneIndex = 4;
+        Form->Doc.Drawing.Canvas->Fill(Red);
         Enter(smLoad);
         Boxes.Messages.clear();
-        TrashClicks = 1;
-        UndoAvailable = true;
+        Form->Screen.TrashClicks = 1;
+        Form->Doc.UndoAvailable = true;
         MoveTo(2);
         ClickSlot(2);
         ASSERT_EQ(Boxes.Messages.size(), 1u) << d.what;
         EXPECT_NE(Boxes.Messages[0].find(Form->SlotPath(2)), std::string::npos)
             << d.what << ": " << Boxes.Messages[0]; // the slot, even for a missing picture
         EXPECT_EQ(Form->FMode, smLoad) << d.what;
-        EXPECT_EQ(Drawing.SceneIndex, 4) << d.what;
-        EXPECT_TRUE(Drawing.Objects->empty()) << d.what;
-        EXPECT_EQ(Drawing.Canvas->Pixel(10, 10), Red) << d.what;
-        EXPECT_EQ(TrashClicks, 1) << d.what;
-        EXPECT_TRUE(UndoAvailable) << d.what;
-        EXPECT_EQ(GalleryHover, 2) << d.what;
-        EXPECT_EQ(SaveArmedSlot, NoSlot) << d.what;
+        EXPECT_EQ(Form->Doc.Drawing.SceneIndex, 4) << d.what;
+        EXPECT_TRUE(Form->Doc.Drawing.Objects->empty()) << d.what;
+        EXPECT_EQ(Form->Doc.Drawing.Canvas->Pixel(10, 10), Red) << d.what;
+        EXPECT_EQ(Form->Screen.TrashClicks, 1) << d.what;
+        EXPECT_TRUE(Form->Doc.UndoAvailable) << d.what;
+        EXPECT_EQ(Form->Screen.GalleryHover, 2) << d.what;
+        EXPECT_EQ(Form->Screen.SaveArmedSlot, NoSlot) << d.what;
         Cancel();
         fs::remove(SlotFolder(2) + "/drw.bmp");
     }
@@ -534,8 +535,8 @@ TEST_F(GalleryTest, AFailedOverwriteLeavesTheSlotAsItWasAndNamesIt) {
     for (const char* refused : {"mkdtemp", "open", "write", "fsync", "fsync folder", "exchange"}) {
         Boxes.Messages.clear();
         Form->FMode = smCompose;
-        Drawing.Canvas->Fill(Red);
-        SaveArmedSlot = NoSlot; // the failed save before left the slot armed
+        Form->Doc.Drawing.Canvas->Fill(Red);
+        Form->Screen.SaveArmedSlot = NoSlot; // the failed save before left the slot armed
         Enter(smSave);
         MoveTo(2);
         ClickSlot(2);
@@ -546,7 +547,7 @@ TEST_F(GalleryTest, AFailedOverwriteLeavesTheSlotAsItWasAndNamesIt) {
         EXPECT_EQ(Boxes.Messages[0],
                   "Impossible d'écrire dans " + Form->SlotPath(2) + " (dessin 2)");
         EXPECT_EQ(Form->FMode, smSave) << refused;
-        EXPECT_EQ(SaveArmedSlot, 2) << refused;
+        EXPECT_EQ(Form->Screen.SaveArmedSlot, 2) << refused;
         EXPECT_EQ(SlotBytes(2), green) << refused;
         EXPECT_EQ(SlotEntries(2), (std::set<std::string>{"drw.drw", "drw.bmp"})) << refused;
         ++failures;
@@ -573,7 +574,7 @@ TEST_F(GalleryTest, LeftoversOfAnInterruptedSaveNeitherShowNorBlock) {
     EXPECT_EQ(SmallCentre(3), Green);
     EXPECT_FALSE(fs::exists(Folder / "res/dessins/.drw3.new-Ab12Cd"));
     Cancel();
-    Drawing.Canvas->Fill(Blue);
+    Form->Doc.Drawing.Canvas->Fill(Blue);
     Enter(smSave);
     MoveTo(3);
     ClickSlot(3);
@@ -592,7 +593,7 @@ TEST_F(GalleryTest, SlotFilesInAnotherCaseAreTheSlotsOwn) {
     d.SceneIndex = 0;
     d.PictureStyle = 1;
     d.Canvas->Fill(Violet);
-    WriteDrawing(d, SlotFolder(5) + "/DRW.DRW", 1);
+    WriteDrawing(d, SlotFolder(5) + "/DRW.DRW");
     ASSERT_EQ(SlotEntries(5), (std::set<std::string>{"DRW.DRW", "DRW.bmp"}));
     fs::rename(SlotFolder(5) + "/DRW.bmp", SlotFolder(5) + "/DRW.BMP");
     Enter(smLoad);
@@ -600,14 +601,13 @@ TEST_F(GalleryTest, SlotFilesInAnotherCaseAreTheSlotsOwn) {
     MoveTo(5);
     ClickSlot(5);
     EXPECT_EQ(Form->FMode, smCompose);
-    EXPECT_EQ(Drawing.Canvas->Pixel(10, 10), Violet);
-    Drawing.Canvas->Fill(Orange);
+    EXPECT_EQ(Form->Doc.Drawing.Canvas->Pixel(10, 10), Violet);
+    Form->Doc.Drawing.Canvas->Fill(Orange);
     Enter(smSave);
     MoveTo(5);
     ClickSlot(5); // the slot just loaded: one click overwrites
     EXPECT_EQ(SlotEntries(5), (std::set<std::string>{"drw.drw", "drw.bmp"}));
-    FreeDrawing(Drawing);
-    InitDrawing(Drawing);
+    Form->ReplaceDrawing(NewBlankDrawing());
     Enter(smLoad);
     EXPECT_EQ(SmallCentre(5), Orange);
 }
@@ -618,7 +618,7 @@ TEST_F(GalleryTest, ALinkInTheSlotIsReplacedNeverWrittenThrough) {
     fs::remove(SlotFolder(1) + "/drw.bmp");
     fs::create_symlink(Folder / "precious.bmp", SlotFolder(1) + "/drw.bmp");
     fs::create_symlink(Folder / "precious.bmp", SlotFolder(1) + "/DRW.NEW.BMP");
-    Drawing.Canvas->Fill(Red);
+    Form->Doc.Drawing.Canvas->Fill(Red);
     Enter(smSave);
     MoveTo(1);
     ClickSlot(1);

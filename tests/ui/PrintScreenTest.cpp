@@ -57,8 +57,8 @@ class PrintScreenTest : public UiTest {
         auto paper = std::make_unique<TPaperPrinter>();
         Paper = paper.get();
         FOldPrinter = SetPrinter(std::move(paper));
-        PrintHover = 0;
-        PrintChoice = -1;
+        Form->Screen.PrintHover = 0;
+        Form->Screen.PrintChoice = -1;
     }
     void TearDown() override {
         SetPrinter(std::move(FOldPrinter));
@@ -70,9 +70,9 @@ class PrintScreenTest : public UiTest {
     void StartWithColouredDrawing() {
         Start();
         const std::string app = Folder.Path();
-        Drawing.SceneIndex = 0;
-        Drawing.PictureStyle = psColour;
-        Drawing.Canvas->LoadFromFile(ScenePicturePath(app, 0, psColour));
+        Form->Doc.Drawing.SceneIndex = 0;
+        Form->Doc.Drawing.PictureStyle = psColour;
+        Form->Doc.Drawing.Canvas->LoadFromFile(ScenePicturePath(app, 0, psColour));
         TPlacedObject o;
         o.Picture.LoadFromFile(ObjectPicturePath(app, 0, 0, psColour));
         o.Outline.LoadFromFile(ObjectPicturePath(app, 0, 0, psLineArt));
@@ -81,12 +81,12 @@ class PrintScreenTest : public UiTest {
         o.Height = o.Picture.Height();
         o.Left = 300;
         o.Top = 200;
-        Drawing.Objects->push_back(o);
+        Form->Doc.Drawing.Objects->push_back(o);
         Form->RedrawScreen(true);
     }
     // What the compositor shows for the current drawing in a look, cut from the surface.
-    Bitmap Composed(int style) {
-        Form->RenderDrawing(Drawing, false, style);
+    Bitmap Composed(TRenderStyle style) {
+        Form->RenderDrawing(Form->Doc.Drawing, false, style);
         Bitmap shot(640, 480);
         shot.CopyRect({0, 0, 640, 480}, Form->MainDraw.Surface(), {0, 0, 640, 480});
         return shot;
@@ -95,7 +95,7 @@ class PrintScreenTest : public UiTest {
         Form->MainDrawMouseDown(TMouseButton::mbLeft, 700, 230); // the toolbar's print button
         Form->MainDrawMouseUp(TMouseButton::mbLeft, 700, 230);
         ASSERT_EQ(Form->FMode, smPrint);
-        const TPictureItem& box = ToolImages.Find("printbox");
+        const TPictureItem& box = Form->ToolImages.Find("printbox");
         X0 = (640 - box.Width()) / 2;
         Y0 = (480 - box.Height()) / 2;
     }
@@ -145,26 +145,28 @@ TEST_F(PrintScreenTest, ShowsTheBoxAndThePreviewsOverTheColouredDrawing) {
     const TColor toolbar = At(700, 30);
     EnterPrintScreen();
 
-    ASSERT_TRUE(PrintPreviewReady);
-    EXPECT_TRUE(PrintColourShot->SamePixels(colour));
-    EXPECT_TRUE(PrintLineShot->SamePixels(line));
-    EXPECT_EQ(PrintColourThumb->Width(), 145);
-    EXPECT_EQ(PrintLineThumb->Height(), 95);
+    ASSERT_TRUE(Form->Screen.PrintPreviewReady);
+    EXPECT_TRUE(Form->Screen.PrintColourShot->SamePixels(colour));
+    EXPECT_TRUE(Form->Screen.PrintLineShot->SamePixels(line));
+    EXPECT_EQ(Form->Screen.PrintColourThumb->Width(), 145);
+    EXPECT_EQ(Form->Screen.PrintLineThumb->Height(), 95);
     // The combined preview: colour above, line art below.
-    EXPECT_EQ(PrintBothThumb->Pixel(70, 40), PrintColourThumb->Pixel(70, 40));
-    EXPECT_EQ(PrintBothThumb->Pixel(70, 95 + 40), PrintLineThumb->Pixel(70, 40));
+    EXPECT_EQ(Form->Screen.PrintBothThumb->Pixel(70, 40),
+              Form->Screen.PrintColourThumb->Pixel(70, 40));
+    EXPECT_EQ(Form->Screen.PrintBothThumb->Pixel(70, 95 + 40),
+              Form->Screen.PrintLineThumb->Pixel(70, 40));
 
     // The coloured drawing around the box; the interface outside the drawing area kept.
     EXPECT_EQ(At(5, 5), colour.Pixel(5, 5));
     EXPECT_EQ(At(700, 30), toolbar);
-    const TPictureItem& box = ToolImages.Find("printbox");
+    const TPictureItem& box = Form->ToolImages.Find("printbox");
     EXPECT_EQ(At(X0 + 5, Y0 + 5), box.Picture.Pixel(5, 5));
     // Previews one to one, option 3's enlarged to 150x195 and framed in the white brush.
-    EXPECT_EQ(At(X0 + 30, Y0 + 30), PrintColourThumb->Pixel(0, 0));
-    EXPECT_EQ(At(X0 + 174, Y0 + 124), PrintColourThumb->Pixel(144, 94));
-    EXPECT_EQ(At(X0 + 30 + 72, Y0 + 160 + 47), PrintLineThumb->Pixel(72, 47));
-    EXPECT_EQ(At(X0 + 369, Y0 + 239), PrintBothThumb->Pixel(144, 189));
-    EXPECT_EQ(At(X0 + 220, Y0 + 45), PrintBothThumb->Pixel(0, 0));
+    EXPECT_EQ(At(X0 + 30, Y0 + 30), Form->Screen.PrintColourThumb->Pixel(0, 0));
+    EXPECT_EQ(At(X0 + 174, Y0 + 124), Form->Screen.PrintColourThumb->Pixel(144, 94));
+    EXPECT_EQ(At(X0 + 30 + 72, Y0 + 160 + 47), Form->Screen.PrintLineThumb->Pixel(72, 47));
+    EXPECT_EQ(At(X0 + 369, Y0 + 239), Form->Screen.PrintBothThumb->Pixel(144, 189));
+    EXPECT_EQ(At(X0 + 220, Y0 + 45), Form->Screen.PrintBothThumb->Pixel(0, 0));
     for (auto [x, y] : {std::pair{29, 200}, {175, 159}, {219, 100}, {370, 240}, {300, 44}})
         EXPECT_EQ(At(X0 + x, Y0 + y), clWhite) << "frame at +" << x << ",+" << y;
     EXPECT_EQ(Form->MainDraw.PenColor, clBlack);
@@ -183,7 +185,7 @@ TEST_F(PrintScreenTest, TheOutlineFollowsThePointerUntilAChoiceThenStaysOnIt) {
     EXPECT_EQ(Outlined(), "");
 
     Choose(2);
-    EXPECT_EQ(PrintChoice, 2);
+    EXPECT_EQ(Form->Screen.PrintChoice, 2);
     EXPECT_EQ(Outlined(), "2");
     for (auto [x, y] : {std::pair{100, 80}, {280, 150}, {5, 5}}) {
         Move(X0 + x, Y0 + y);
@@ -197,19 +199,19 @@ TEST_F(PrintScreenTest, APressOutsideTheOptionsDropsTheHoverAndKeepsTheChoice) {
     Move(X0 + 280, Y0 + 150);
     ASSERT_EQ(Outlined(), "3");
     Form->MainDrawMouseDown(TMouseButton::mbLeft, 20, 20); // no move before it
-    EXPECT_EQ(PrintHover, 0);
-    EXPECT_EQ(PrintChoice, -1);
+    EXPECT_EQ(Form->Screen.PrintHover, 0);
+    EXPECT_EQ(Form->Screen.PrintChoice, -1);
     EXPECT_EQ(Outlined(), "");
 
     Choose(1);
     Form->MainDrawMouseDown(TMouseButton::mbRight, X0 + 190, Y0 + 150);
-    EXPECT_EQ(PrintChoice, 1);
+    EXPECT_EQ(Form->Screen.PrintChoice, 1);
     EXPECT_EQ(Outlined(), "1");
 
     // A press in an option takes the option of the last move, not the one under the press.
     Move(X0 + 280, Y0 + 150);
     Form->MainDrawMouseDown(TMouseButton::mbMiddle, X0 + 100, Y0 + 200);
-    EXPECT_EQ(PrintChoice, 3);
+    EXPECT_EQ(Form->Screen.PrintChoice, 3);
 }
 
 TEST_F(PrintScreenTest, HitAreasAreStrictAndLieAboveThePreviews) {
@@ -237,11 +239,11 @@ TEST_F(PrintScreenTest, HitAreasAreStrictAndLieAboveThePreviews) {
     };
     for (const Case& c : cases) {
         Move(X0 + c.dx, Y0 + c.dy);
-        EXPECT_EQ(PrintHover, c.option) << "+" << c.dx << ",+" << c.dy;
+        EXPECT_EQ(Form->Screen.PrintHover, c.option) << "+" << c.dx << ",+" << c.dy;
     }
     // A press just above option 2's preview chooses option 2.
     Click(X0 + 100, Y0 + 145);
-    EXPECT_EQ(PrintChoice, 2);
+    EXPECT_EQ(Form->Screen.PrintChoice, 2);
     EXPECT_EQ(Outlined(), "2");
 }
 
@@ -254,7 +256,7 @@ TEST_F(PrintScreenTest, ThePrintButtonWithNoChoiceDoesNothing) {
     EXPECT_EQ(Form->FMode, smPrint);
     EXPECT_TRUE(Paper->Calls.empty());
     EXPECT_FALSE(FileExists(Scratch()));
-    EXPECT_TRUE(PrintPreviewReady);
+    EXPECT_TRUE(Form->Screen.PrintPreviewReady);
     EXPECT_TRUE(Form->MainDraw.Surface().SamePixels(before));
     EXPECT_TRUE(Boxes.Messages.empty());
 }
@@ -309,10 +311,11 @@ TEST_F(PrintScreenTest, PrintsEachOptionOnItsPageAndLeavesTheScreen) {
         EXPECT_TRUE(scratch.SamePixels(page));
 
         EXPECT_EQ(Form->FMode, smColour);
-        EXPECT_EQ(PrintChoice, -1);
-        EXPECT_FALSE(PrintPreviewReady);
-        EXPECT_FALSE(PrintColourShot || PrintColourThumb || PrintLineShot || PrintLineThumb ||
-                     PrintBothThumb);
+        EXPECT_EQ(Form->Screen.PrintChoice, -1);
+        EXPECT_FALSE(Form->Screen.PrintPreviewReady);
+        EXPECT_FALSE(Form->Screen.PrintColourShot || Form->Screen.PrintColourThumb ||
+                     Form->Screen.PrintLineShot || Form->Screen.PrintLineThumb ||
+                     Form->Screen.PrintBothThumb);
         EXPECT_EQ(ScreenCursor(), TCursor::crHandPoint);
         // The coloured drawing replaces the box; the rest of the screen is left as it was.
         EXPECT_EQ(At(X0 + 100, Y0 + 80), colour.Pixel(X0 + 100, Y0 + 80));
@@ -355,9 +358,9 @@ TEST_F(PrintScreenTest, AFailedPrintShowsTheErrorAndStaysOnTheScreen) {
         ReleaseOnPrintButton();
         EXPECT_EQ(Boxes.Messages, std::vector<std::string>{c.message});
         EXPECT_EQ(Form->FMode, smPrint);
-        EXPECT_EQ(PrintChoice, 3);
-        EXPECT_TRUE(PrintPreviewReady);
-        EXPECT_TRUE(PrintColourShot && PrintBothThumb);
+        EXPECT_EQ(Form->Screen.PrintChoice, 3);
+        EXPECT_TRUE(Form->Screen.PrintPreviewReady);
+        EXPECT_TRUE(Form->Screen.PrintColourShot && Form->Screen.PrintBothThumb);
         // The program goes on: the screen still answers, and cancel leaves it.
         Move(X0 + 100, Y0 + 80);
         EXPECT_EQ(Outlined(), "3");
@@ -375,10 +378,10 @@ TEST_F(PrintScreenTest, CancelGoesBackAndKeepsTheHoverForTheNextVisit) {
     Move(X0 + 280, Y0 + 150);
     Click(482, 403); // the cancel button's last pixel
     EXPECT_EQ(Form->FMode, smCompose);
-    EXPECT_EQ(PrintChoice, -1);
-    EXPECT_EQ(PrintHover, 0); // the move onto the button found no option
-    EXPECT_FALSE(PrintPreviewReady);
-    EXPECT_FALSE(PrintColourShot.has_value());
+    EXPECT_EQ(Form->Screen.PrintChoice, -1);
+    EXPECT_EQ(Form->Screen.PrintHover, 0); // the move onto the button found no option
+    EXPECT_FALSE(Form->Screen.PrintPreviewReady);
+    EXPECT_FALSE(Form->Screen.PrintColourShot.has_value());
     EXPECT_EQ(ScreenCursor(), TCursor::crHandPoint);
     EXPECT_EQ(At(700, 290), compose);
     EXPECT_TRUE(Paper->Calls.empty());
@@ -403,18 +406,18 @@ TEST_F(PrintScreenTest, PreviewsAreBuiltOnceAVisitFromTheCurrentDrawing) {
     ReleaseOnPrintButton();
     ASSERT_EQ(Form->FMode, smCompose);
 
-    const TColor before = Drawing.Canvas->Pixel(5, 5), after = 0x123456;
+    const TColor before = Form->Doc.Drawing.Canvas->Pixel(5, 5), after = 0x123456;
     ASSERT_NE(before, after);
-    Drawing.Canvas->FillRect({0, 0, 20, 20}, after);
+    Form->Doc.Drawing.Canvas->FillRect({0, 0, 20, 20}, after);
     EnterPrintScreen();
-    EXPECT_EQ(PrintColourShot->Pixel(5, 5), after);
+    EXPECT_EQ(Form->Screen.PrintColourShot->Pixel(5, 5), after);
     // Within the visit the previews stay as built, while the backdrop is composed anew.
-    Drawing.Canvas->FillRect({0, 0, 20, 20}, before);
+    Form->Doc.Drawing.Canvas->FillRect({0, 0, 20, 20}, before);
     Move(X0 + 100, Y0 + 80);
-    EXPECT_EQ(PrintColourShot->Pixel(5, 5), after);
+    EXPECT_EQ(Form->Screen.PrintColourShot->Pixel(5, 5), after);
     EXPECT_EQ(At(5, 5), before);
     // A drawing initialised again asks for new previews.
-    PrintPreviewReady = false;
+    Form->Screen.PrintPreviewReady = false;
     Move(X0 + 100, Y0 + 81);
-    EXPECT_EQ(PrintColourShot->Pixel(5, 5), before);
+    EXPECT_EQ(Form->Screen.PrintColourShot->Pixel(5, 5), before);
 }

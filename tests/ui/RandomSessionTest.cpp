@@ -45,7 +45,7 @@ TEST_F(UiTest, ALongRandomSessionKeepsEveryInvariant) {
     TApplication& app = TApplication::Instance();
 
     int x = 300, y = 300;
-    std::map<int, int> modesSeen;
+    std::map<TScreenMode, int> modesSeen;
     size_t mostObjects = 0;
     for (int i = 0; i < events; ++i) {
         if (pick(3) == 0) {
@@ -83,27 +83,28 @@ TEST_F(UiTest, ALongRandomSessionKeepsEveryInvariant) {
 
         SCOPED_TRACE("event " + std::to_string(i) + " at (" + std::to_string(x) + ", " +
                      std::to_string(y) + ")");
-        ASSERT_TRUE(Drawing.Canvas && Drawing.Objects);
-        ASSERT_EQ(Drawing.Canvas->Width(), 640);
-        ASSERT_EQ(Drawing.Canvas->Height(), 480);
-        for (const TPlacedObject& o : *Drawing.Objects) {
+        ASSERT_TRUE(Form->Doc.Drawing.Canvas && Form->Doc.Drawing.Objects);
+        ASSERT_EQ(Form->Doc.Drawing.Canvas->Width(), 640);
+        ASSERT_EQ(Form->Doc.Drawing.Canvas->Height(), 480);
+        for (const TPlacedObject& o : *Form->Doc.Drawing.Objects) {
             ASSERT_EQ(o.Width, o.Picture.Width());
             ASSERT_EQ(o.Height, o.Picture.Height());
         }
-        const int mode = Form->FMode;
+        const TScreenMode mode = Form->FMode;
         ++modesSeen[mode];
-        mostObjects = std::max(mostObjects, Drawing.Objects->size());
+        mostObjects = std::max(mostObjects, Form->Doc.Drawing.Objects->size());
         ASSERT_TRUE(mode == smCompose || mode == smColour || mode == smPrint || mode == smSave ||
                     mode == smLoad || mode == smAbout)
             << mode;
         ASSERT_TRUE(
-            SelectedObject == -1 ||
-            (SelectedObject >= 0 && SelectedObject < static_cast<int>(Drawing.Objects->size())))
-            << SelectedObject;
+            Form->Screen.SelectedObject == -1 ||
+            (Form->Screen.SelectedObject >= 0 &&
+             Form->Screen.SelectedObject < static_cast<int>(Form->Doc.Drawing.Objects->size())))
+            << Form->Screen.SelectedObject;
         ASSERT_GE(Form->FSceneIndex, 0);
-        ASSERT_LT(Form->FSceneIndex, ScnColImages.Count());
+        ASSERT_LT(Form->FSceneIndex, Form->ScnColImages.Count());
         ASSERT_GE(Form->FObjectIndex, 0);
-        ASSERT_LT(Form->FObjectIndex, ObjColImages.Count());
+        ASSERT_LT(Form->FObjectIndex, Form->ObjColImages.Count());
         // The only failure a session may meet here is the missing printer.
         for (const std::string& m : Boxes.Messages)
             ASSERT_TRUE(m.find("imprim") != std::string::npos ||
@@ -113,8 +114,7 @@ TEST_F(UiTest, ALongRandomSessionKeepsEveryInvariant) {
     unsetenv("CUPS_SERVER");
     // The session went everywhere: every screen, objects placed, drawings saved.
     if (events >= 5000) {
-        for (int mode :
-             {int(smCompose), int(smColour), int(smPrint), int(smSave), int(smLoad), int(smAbout)})
+        for (TScreenMode mode : {smCompose, smColour, smPrint, smSave, smLoad, smAbout})
             EXPECT_GT(modesSeen[mode], 0) << "screen " << mode << " never visited";
         EXPECT_GE(mostObjects, 3u);
         int saved = 0;

@@ -18,8 +18,8 @@ namespace {
 
 // ---- the screens painted from scratch ------------------------------------------------------
 
-void Tool(TSurfaceControl& s, const std::string& name, int x, int y) {
-    s.DrawItem(std::as_const(ToolImages).Find(name), x, y);
+void Tool(TSurfaceControl& s, const TfrmScenes& f, const std::string& name, int x, int y) {
+    s.DrawItem(f.ToolImages.Find(name), x, y);
 }
 
 void WhiteStart(TSurfaceControl& s) {
@@ -46,50 +46,50 @@ void Cell(TSurfaceControl& s, const TPictureLibrary& library, int index, int lef
     s.FrameRect({left - 1, top - 1, left + 101, top + 76});
 }
 
-void BottomButtons(TSurfaceControl& s) {
-    Tool(s, UndoAvailable ? "annule_a" : "annule", 490, 501);
-    Tool(s, TrashClicks % 2 != 0 ? "poubelle_verte_a" : "poubelle_verte", 560, 501);
-    Tool(s, "Quitter", 651, 0);
-    Tool(s, "sauve", 651, 60);
-    Tool(s, "charge", 651, 120);
-    Tool(s, "imprime", 651, 200);
+void BottomButtons(TSurfaceControl& s, const TfrmScenes& f) {
+    Tool(s, f, f.Doc.UndoAvailable ? "annule_a" : "annule", 490, 501);
+    Tool(s, f, f.Screen.TrashClicks % 2 != 0 ? "poubelle_verte_a" : "poubelle_verte", 560, 501);
+    Tool(s, f, "Quitter", 651, 0);
+    Tool(s, f, "sauve", 651, 60);
+    Tool(s, f, "charge", 651, 120);
+    Tool(s, f, "imprime", 651, 200);
 }
 
 void ComposeInterface(TSurfaceControl& s, const TfrmScenes& f) {
-    Tool(s, "interf", 0, 0);
-    Tool(s, "logo-kt", 651, 340);
+    Tool(s, f, "interf", 0, 0);
+    Tool(s, f, "logo-kt", 651, 340);
     const bool colour = f.FPictureStyle == 1;
-    Cell(s, colour ? ScnColImages : ScnBinImages, f.FSceneIndex, 50, 500);
-    Cell(s, colour ? ObjColImages : ObjBinImages, f.FObjectIndex, 220, 500);
-    Tool(s, "fleche_gauche", 20, 520);
-    Tool(s, "fleche_droite", 150, 520);
-    Tool(s, "fleche_gauche", 190, 520);
-    Tool(s, "fleche_droite", 320, 520);
-    Tool(s, "couleur_nb", 400, 501);
-    BottomButtons(s);
-    Tool(s, "coloriage", 651, 260);
+    Cell(s, colour ? f.ScnColImages : f.ScnBinImages, f.FSceneIndex, 50, 500);
+    Cell(s, colour ? f.ObjColImages : f.ObjBinImages, f.FObjectIndex, 220, 500);
+    Tool(s, f, "fleche_gauche", 20, 520);
+    Tool(s, f, "fleche_droite", 150, 520);
+    Tool(s, f, "fleche_gauche", 190, 520);
+    Tool(s, f, "fleche_droite", 320, 520);
+    Tool(s, f, "couleur_nb", 400, 501);
+    BottomButtons(s, f);
+    Tool(s, f, "coloriage", 651, 260);
 }
 
 // The composition, colouring and about screens as a whole repaint draws them.
-void PaintFromScratch(TSurfaceControl& s, const TfrmScenes& f) {
+void PaintFromScratch(TSurfaceControl& s, TfrmScenes& f) {
     WhiteStart(s);
     switch (f.FMode) {
     case smCompose:
-        if (SelectedObject == -1) Compose(s, Drawing);
+        if (f.Screen.SelectedObject == -1) Compose(s, f.Doc.Drawing);
         ComposeInterface(s, f);
-        if (SelectedObject != -1) Compose(s, Drawing);
+        if (f.Screen.SelectedObject != -1) Compose(s, f.Doc.Drawing);
         break;
     case smColour:
-        Compose(s, Drawing);
-        Tool(s, "interf", 0, 0);
-        Tool(s, "logo-kt", 651, 340);
-        Tool(s, "palette_coloriage", 30, 496);
-        BottomButtons(s);
-        Tool(s, "Scene", 651, 260);
+        Compose(s, f.Doc.Drawing);
+        Tool(s, f, "interf", 0, 0);
+        Tool(s, f, "logo-kt", 651, 340);
+        Tool(s, f, "palette_coloriage", 30, 496);
+        BottomButtons(s, f);
+        Tool(s, f, "Scene", 651, 260);
         break;
     case smAbout: {
         ComposeInterface(s, f);
-        const TPictureItem& about = std::as_const(ToolImages).Find("about");
+        const TPictureItem& about = f.ToolImages.Find("about");
         s.DrawItem(about, 320 - about.Width() / 2, 240 - about.Height() / 2);
         break;
     }
@@ -103,9 +103,9 @@ class RedrawSameFrames : public UiTest {
     // Whether the last thing shown is a redraw of one of the kept screens (not an object in
     // hand or a tooltip drawn over it).
     bool ShowsARedraw() const {
-        const int mode = Form->FMode;
-        return (mode == smCompose || mode == smColour || mode == smAbout) && !TooltipsOn &&
-               !(Form->FCarrying && Form->FCarryKind == 2);
+        const TScreenMode mode = Form->FMode;
+        return (mode == smCompose || mode == smColour || mode == smAbout) &&
+               !Form->Screen.TooltipsOn && !(Form->FCarrying && Form->FCarryKind == 2);
     }
     // The surface against the screen painted from scratch; the first differing pixel.
     void ExpectSameFrame(const std::string& when) {
@@ -125,16 +125,16 @@ class RedrawSameFrames : public UiTest {
     }
     // Presses on a visible pixel of the topmost object `index`, found from its picture.
     bool PressOnObject(int index) {
-        const TPlacedObject& o = (*Drawing.Objects)[static_cast<size_t>(index)];
+        const TPlacedObject& o = (*Form->Doc.Drawing.Objects)[static_cast<size_t>(index)];
         for (int y = 0; y < o.Height; ++y)
             for (int x = 0; x < o.Width; ++x)
                 if (o.Left + x >= 0 && o.Top + y >= 0 && o.Left + x < DrawingWidth &&
                     o.Top + y < DrawingHeight &&
-                    ObjectAt(Drawing, o.Left + x, o.Top + y) == index) {
+                    ObjectAt(Form->Doc.Drawing, o.Left + x, o.Top + y) == index) {
                     GrabX = o.Left + x;
                     GrabY = o.Top + y;
                     Press(GrabX, GrabY);
-                    return SelectedObject == index;
+                    return Form->Screen.SelectedObject == index;
                 }
         return false;
     }
@@ -162,7 +162,7 @@ TEST_F(RedrawSameFrames, DragsAcrossObjectsEdgesAndTheTrashShowWhatARepaintShows
     Place(330, 240);
     Press(336, 539);
     Place(280, 260);
-    ASSERT_EQ(Drawing.Objects->size(), 3u);
+    ASSERT_EQ(Form->Doc.Drawing.Objects->size(), 3u);
     Press(100, 537); // a scene onto the canvas
     Release(300, 200);
     ExpectSameFrame("scene set");

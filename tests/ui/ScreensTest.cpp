@@ -29,13 +29,14 @@ TPlacedObject Block(int left, int top, int w, int h, TColor colour) {
 
 // Whether the surface at (x, y) shows the library picture `name` drawn at (left, top).
 bool Shows(const TfrmScenes& form, const std::string& name, int left, int top, int x, int y) {
-    const TPictureItem& item = ToolImages.Find(name);
+    const TPictureItem& item = form.ToolImages.Find(name);
     return form.MainDraw.Pixel(x, y) == item.Picture.Pixel(x - left, y - top);
 }
 
 // A point of a picture that is not its see-through colour and differs between two pictures.
-bool FindDistinctPixel(const std::string& a, const std::string& b, int& px, int& py) {
-    const TPictureItem &ia = ToolImages.Find(a), &ib = ToolImages.Find(b);
+bool FindDistinctPixel(const TfrmScenes& form, const std::string& a, const std::string& b, int& px,
+                       int& py) {
+    const TPictureItem &ia = form.ToolImages.Find(a), &ib = form.ToolImages.Find(b);
     for (py = 0; py < std::min(ia.Height(), ib.Height()); ++py)
         for (px = 0; px < std::min(ia.Width(), ib.Width()); ++px)
             if (ia.Picture.Pixel(px, py) != ib.Picture.Pixel(px, py) &&
@@ -48,7 +49,7 @@ bool FindDistinctPixel(const std::string& a, const std::string& b, int& px, int&
 
 TEST_F(UiTest, CompositionScreenDrawsTheDrawingUnderTheInterfaceAndWhiteSelectorFrames) {
     Start();
-    Drawing.Canvas->Fill(Green);
+    Form->Doc.Drawing.Canvas->Fill(Green);
     Form->RedrawScreen(true);
     EXPECT_EQ(At(300, 200), Green); // the drawing shows through the frame's see-through part
     EXPECT_TRUE(Shows(*Form, "Quitter", 651, 0, 700, 30));
@@ -56,7 +57,7 @@ TEST_F(UiTest, CompositionScreenDrawsTheDrawingUnderTheInterfaceAndWhiteSelector
     for (auto [x, y] : {std::pair{49, 499}, {150, 575}, {219, 520}, {320, 499}})
         EXPECT_EQ(At(x, y), clWhite) << x << "," << y;
     // Object selector: the colour thumbnail of object 1, centred in its cell.
-    const TPictureItem& thumb = ObjColImages.Item(0);
+    const TPictureItem& thumb = Form->ObjColImages.Item(0);
     const int left = 220 + (101 - thumb.Width()) / 2, top = 500 + (76 - thumb.Height()) / 2;
     int seen = 0;
     for (int y = 0; y < thumb.Height(); ++y)
@@ -66,11 +67,11 @@ TEST_F(UiTest, CompositionScreenDrawsTheDrawingUnderTheInterfaceAndWhiteSelector
     EXPECT_GT(seen, thumb.Width() * thumb.Height() / 4);
 
     // A picked-up object is drawn after the interface: over the frame's opaque parts.
-    Drawing.Objects->push_back(Block(600, 440, 100, 100, Red));
-    SelectedObject = 0;
+    Form->Doc.Drawing.Objects->push_back(Block(600, 440, 100, 100, Red));
+    Form->Screen.SelectedObject = 0;
     Form->RedrawScreen(true);
     EXPECT_EQ(At(650, 500), Red);
-    SelectedObject = -1;
+    Form->Screen.SelectedObject = -1;
     Form->RedrawScreen(true);
     EXPECT_NE(At(650, 500), Red);
     EXPECT_EQ(At(620, 460), Red);
@@ -79,8 +80,8 @@ TEST_F(UiTest, CompositionScreenDrawsTheDrawingUnderTheInterfaceAndWhiteSelector
 TEST_F(UiTest, UndoAndTrashPicturesFollowTheirState) {
     Start();
     int ux, uy, tx, ty;
-    ASSERT_TRUE(FindDistinctPixel("annule", "annule_a", ux, uy));
-    ASSERT_TRUE(FindDistinctPixel("poubelle_verte", "poubelle_verte_a", tx, ty));
+    ASSERT_TRUE(FindDistinctPixel(*Form, "annule", "annule_a", ux, uy));
+    ASSERT_TRUE(FindDistinctPixel(*Form, "poubelle_verte", "poubelle_verte_a", tx, ty));
     struct Case {
         bool undo;
         int trash;
@@ -90,16 +91,16 @@ TEST_F(UiTest, UndoAndTrashPicturesFollowTheirState) {
                  {true, 1, "annule_a", "poubelle_verte_a"},
                  {true, 2, "annule_a", "poubelle_verte"}};
     for (const Case& c : cases) {
-        UndoAvailable = c.undo;
-        TrashClicks = c.trash;
-        for (int mode : {int(smCompose), int(smColour)}) {
+        Form->Doc.UndoAvailable = c.undo;
+        Form->Screen.TrashClicks = c.trash;
+        for (TScreenMode mode : {smCompose, smColour}) {
             Form->FMode = mode;
             Form->RedrawScreen(false);
             EXPECT_TRUE(Shows(*Form, c.undoPicture, 490, 501, 490 + ux, 501 + uy)) << mode;
             EXPECT_TRUE(Shows(*Form, c.trashPicture, 560, 501, 560 + tx, 501 + ty)) << mode;
         }
     }
-    UndoAvailable = false;
+    Form->Doc.UndoAvailable = false;
 }
 
 TEST_F(UiTest, ColouringScreenShowsThePaletteAndTheSceneButton) {
@@ -113,12 +114,12 @@ TEST_F(UiTest, ColouringScreenShowsThePaletteAndTheSceneButton) {
 
 TEST_F(UiTest, AboutPictureIsCentredFromItsSizeAndAnyReleaseLeavesIt) {
     Start();
-    TPictureItem& about = ToolImages.Find("about");
+    TPictureItem& about = Form->ToolImages.Find("about");
     about.Picture = Bitmap(201, 151);
     about.Picture.Fill(Blue);
     about.Picture.SetPixel(0, 0, Red); // see-through once prepared
     about.SetTransparent(false);
-    Drawing.Canvas->Fill(Green);
+    Form->Doc.Drawing.Canvas->Fill(Green);
     Form->FReturnMode = smColour;
     Form->FMode = smAbout;
     Form->RedrawScreen(true);
@@ -136,9 +137,9 @@ TEST_F(UiTest, AboutPictureIsCentredFromItsSizeAndAnyReleaseLeavesIt) {
 
 TEST_F(UiTest, ScreensWithNothingToDrawLeaveTheSurfaceAlone) {
     Start();
-    for (int mode : {-1, 3, int(smQuit), 42}) {
+    for (int mode : {-1, 3, static_cast<int>(smQuit), 42}) {
         Form->MainDraw.Surface().Fill(Red);
-        Form->FMode = mode;
+        Form->FMode = static_cast<TScreenMode>(mode);
         Form->RedrawScreen(true);
         EXPECT_EQ(At(10, 10), Red) << mode;
         EXPECT_EQ(At(700, 590), Red) << mode;
@@ -184,7 +185,7 @@ TEST_F(UiTest, TheCompositorStaysInsideTheDrawingAreaAndStacksObjects) {
 
 TEST_F(UiTest, FailuresStopTheRedrawAndTheNextOneWorks) {
     Start();
-    ToolImages.Items().erase(ToolImages.Items().begin()); // "interf"
+    Form->ToolImages.Items().erase(Form->ToolImages.Items().begin()); // "interf"
     try {
         Form->RedrawScreen(true);
         FAIL();

@@ -65,10 +65,10 @@ class SoundCuesTest : public UiTest {
     void SetUp() override {
         UiTest::SetUp();
         FFormer = SetSoundSink(&Recorder);
-        GalleryThumbs = {};
-        GalleryBigThumbs = {};
-        SaveArmedSlot = NoSlot;
-        UndoAvailable = false;
+        Form->Screen.GalleryThumbs = {};
+        Form->Screen.GalleryBigThumbs = {};
+        Form->Screen.SaveArmedSlot = NoSlot;
+        Form->Doc.UndoAvailable = false;
     }
     void TearDown() override {
         UiTest::TearDown();
@@ -90,7 +90,7 @@ class SoundCuesTest : public UiTest {
     // A point of the topmost placed object that belongs to it (neither its see-through corner
     // colour nor an outline), well inside it.
     std::pair<int, int> OnTopObject() const {
-        const TPlacedObject& o = Drawing.Objects->back();
+        const TPlacedObject& o = Form->Doc.Drawing.Objects->back();
         const TColor key = o.Picture.Pixel(0, 0);
         for (int y = o.Height / 2; y < o.Height; ++y)
             for (int x = o.Width / 4; x < o.Width; ++x)
@@ -164,12 +164,12 @@ TEST_F(SoundCuesTest, EachCompositionActionAsksForItsSoundAndTheNameOfWhatIsPlac
         {"the trash pressed again clears the drawing", [&] { Click(590, 540); }, {Emptied}},
         {"the trash pressed once more is armed", [&] { Click(590, 540); }, {Armed}},
     });
-    EXPECT_TRUE(Drawing.Objects->empty());
+    EXPECT_TRUE(Form->Doc.Drawing.Objects->empty());
 }
 
 TEST_F(SoundCuesTest, AFillIsHeardOnlyWhenItChangesWhatTheChildSees) {
     Start();
-    Drawing.Canvas->FillRect({0, 0, 640, 10}, clBlack); // an outline across the top
+    Form->Doc.Drawing.Canvas->FillRect({0, 0, 640, 10}, clBlack); // an outline across the top
     Run({
         {"to the colouring screen: no sound", [&] { Click(700, 290); }, {}},
         {"a click before any colour is chosen", [&] { Click(300, 200); }, {Nothing}},
@@ -197,7 +197,7 @@ TEST_F(SoundCuesTest, AnObjectFillIsHeardAndAnUnchangedOneIsNot) {
         {"a region of the object filled", [&] { Click(x, y); }, {FillFx}},
         {"the same region, the same colour", [&] { Click(x, y); }, {Nothing}},
     });
-    EXPECT_EQ(Drawing.Objects->back().Fills.size(), 1u);
+    EXPECT_EQ(Form->Doc.Drawing.Objects->back().Fills.size(), 1u);
 }
 
 TEST_F(SoundCuesTest, SavingIsHeardOnceTheSlotIsWritten) {
@@ -228,7 +228,7 @@ TEST_F(SoundCuesTest, APageSentToThePrinterIsHeardAndAFailedOneIsNot) {
     TQuietPrinter* quiet = printer.get();
     auto former = SetPrinter(std::move(printer));
     Start();
-    const TPictureItem& box = ToolImages.Find("printbox");
+    const TPictureItem& box = Form->ToolImages.Find("printbox");
     const int x0 = (640 - box.Width()) / 2, y0 = (480 - box.Height()) / 2;
     const auto printOptionOne = [&] {
         Click(700, 230); // the print screen
@@ -280,7 +280,7 @@ TEST_F(SoundCuesTest, SettingsKeysAndF2SwitchEffectsAndNamesApart) {
         if (c.Effects) expected = {PickUp, Place};
         if (c.Names) expected.push_back(Named(0, 0));
         EXPECT_EQ(Recorder.Take(), expected);
-        EXPECT_EQ(Drawing.Objects->size(), 1u) << "placed all the same";
+        EXPECT_EQ(Form->Doc.Drawing.Objects->size(), 1u) << "placed all the same";
     }
 }
 

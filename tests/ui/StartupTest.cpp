@@ -17,18 +17,18 @@ TEST_F(UiTest, StartUpBuildsEveryPieceOfRunTimeState) {
     EXPECT_EQ(Form->FSceneIndex, 0);
     EXPECT_EQ(Form->FObjectIndex, 0);
     EXPECT_EQ(Form->FCurrentColour, -1);
-    EXPECT_EQ(Form->FReturnMode, 0);
+    EXPECT_EQ(Form->FReturnMode, smNone); // no screen to return to yet
     EXPECT_FALSE(Form->FCarrying);
-    EXPECT_EQ(ToolImages.Count(), 31);
-    EXPECT_EQ(ScnColImages.Count(), 11);
-    EXPECT_EQ(ScnBinImages.Count(), 11);
-    EXPECT_EQ(ObjColImages.Count(), 12);
-    EXPECT_TRUE(ObjColImages.Item(0).Transparent());
-    EXPECT_EQ(Drawing.SceneIndex, -1);
-    EXPECT_EQ(Drawing.Canvas->Width(), 640);
-    EXPECT_TRUE(HandPicture.Empty());
-    EXPECT_FALSE(TooltipsOn);
-    EXPECT_FALSE(UndoAvailable);
+    EXPECT_EQ(Form->ToolImages.Count(), 31);
+    EXPECT_EQ(Form->ScnColImages.Count(), 11);
+    EXPECT_EQ(Form->ScnBinImages.Count(), 11);
+    EXPECT_EQ(Form->ObjColImages.Count(), 12);
+    EXPECT_TRUE(Form->ObjColImages.Item(0).Transparent());
+    EXPECT_EQ(Form->Doc.Drawing.SceneIndex, -1);
+    EXPECT_EQ(Form->Doc.Drawing.Canvas->Width(), 640);
+    EXPECT_TRUE(Form->Screen.HandPicture.Empty());
+    EXPECT_FALSE(Form->Screen.TooltipsOn);
+    EXPECT_FALSE(Form->Doc.UndoAvailable);
     EXPECT_TRUE(Form->MainDraw.Initialized());
     EXPECT_EQ(ScreenCursor(), TCursor::crHourGlass); // until the pointer first moves
 }
@@ -69,7 +69,7 @@ TEST_F(UiTest, AMissingLibraryStopsTheStartUpWithItsPath) {
         EXPECT_EQ(std::string(e.what()),
                   "Impossible d'ouvrir le fichier " + (Folder / "res/Scenes/thScnbin.dxg"));
     }
-    EXPECT_EQ(Form->FMode, -1);
+    EXPECT_EQ(Form->FMode, smNone);
 }
 
 TEST_F(UiTest, TheToolLibraryPreparationSkipsTooltipsAndTheLastItem) {
@@ -82,25 +82,25 @@ TEST_F(UiTest, TheToolLibraryPreparationSkipsTooltipsAndTheLastItem) {
         i.SetTransparent(false);
         return i;
     };
-    ToolImages.Items() = {item("interf", 0xFE00FE), item("T_Quitter", 0x111111),
-                          item("xT_y", 0x222222), item("t_small", 0x333333),
-                          item("last", 0x444444)};
-    PrepareToolImages();
-    EXPECT_TRUE(ToolImages.Item(0).Transparent());
-    EXPECT_EQ(ToolImages.Item(0).TransparentColor(), 0xFE00FEu);
-    EXPECT_FALSE(ToolImages.Item(1).Transparent()); // "T_" anywhere keeps what was stored
-    EXPECT_FALSE(ToolImages.Item(2).Transparent());
-    EXPECT_TRUE(ToolImages.Item(3).Transparent()); // "t_" is not "T_"
-    EXPECT_EQ(ToolImages.Item(3).TransparentColor(), 0x333333u);
-    EXPECT_FALSE(ToolImages.Item(4).Transparent()); // the last item is never visited
-    EXPECT_EQ(ToolImages.Item(4).TransparentColor(), 0x123456u);
+    Form->ToolImages.Items() = {item("interf", 0xFE00FE), item("T_Quitter", 0x111111),
+                                item("xT_y", 0x222222), item("t_small", 0x333333),
+                                item("last", 0x444444)};
+    Form->PrepareToolImages();
+    EXPECT_TRUE(Form->ToolImages.Item(0).Transparent());
+    EXPECT_EQ(Form->ToolImages.Item(0).TransparentColor(), 0xFE00FEu);
+    EXPECT_FALSE(Form->ToolImages.Item(1).Transparent()); // "T_" anywhere keeps what was stored
+    EXPECT_FALSE(Form->ToolImages.Item(2).Transparent());
+    EXPECT_TRUE(Form->ToolImages.Item(3).Transparent()); // "t_" is not "T_"
+    EXPECT_EQ(Form->ToolImages.Item(3).TransparentColor(), 0x333333u);
+    EXPECT_FALSE(Form->ToolImages.Item(4).Transparent()); // the last item is never visited
+    EXPECT_EQ(Form->ToolImages.Item(4).TransparentColor(), 0x123456u);
 
     for (int n : {0, 1}) { // with one item or none nothing is visited
-        ToolImages.Items().resize(n);
-        for (auto& i : ToolImages.Items())
+        Form->ToolImages.Items().resize(n);
+        for (auto& i : Form->ToolImages.Items())
             i.SetTransparent(false);
-        PrepareToolImages();
-        for (auto& i : ToolImages.Items())
+        Form->PrepareToolImages();
+        for (auto& i : Form->ToolImages.Items())
             EXPECT_FALSE(i.Transparent());
     }
 }
@@ -108,10 +108,11 @@ TEST_F(UiTest, TheToolLibraryPreparationSkipsTooltipsAndTheLastItem) {
 TEST_F(UiTest, SceneObjectsAreReloadedAndPreparedForAnyScene) {
     Start();
     Form->LoadSceneObjects(11);
-    EXPECT_EQ(ObjColImages.Count(), 36);
-    EXPECT_EQ(ObjBinImages.Count(), 36);
-    EXPECT_TRUE(ObjBinImages.Item(35).Transparent());
-    EXPECT_EQ(ObjBinImages.Item(35).TransparentColor(), ObjBinImages.Item(35).Picture.Pixel(0, 0));
+    EXPECT_EQ(Form->ObjColImages.Count(), 36);
+    EXPECT_EQ(Form->ObjBinImages.Count(), 36);
+    EXPECT_TRUE(Form->ObjBinImages.Item(35).Transparent());
+    EXPECT_EQ(Form->ObjBinImages.Item(35).TransparentColor(),
+              Form->ObjBinImages.Item(35).Picture.Pixel(0, 0));
     EXPECT_THROW(Form->LoadSceneObjects(12), EPlatformError);
-    EXPECT_EQ(ObjColImages.Count(), 36); // the library whose file failed keeps its contents
+    EXPECT_EQ(Form->ObjColImages.Count(), 36); // the library whose file failed keeps its contents
 }

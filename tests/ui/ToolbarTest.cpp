@@ -10,7 +10,7 @@ constexpr TColor Marker = 0x123456;
 
 // Whether the tooltip `name` is shown with its top-left corner at (x, y).
 bool TooltipAt(const TfrmScenes& form, const std::string& name, int x, int y) {
-    const TPictureItem& tip = ToolImages.Find(name);
+    const TPictureItem& tip = form.ToolImages.Find(name);
     int same = 0, total = 0;
     for (int ty = 0; ty < tip.Height(); ++ty)
         for (int tx = 0; tx < tip.Width() && x + tx < SurfaceWidth; ++tx) {
@@ -31,7 +31,7 @@ class ToolbarTest : public UiTest {
     }
     void TearDown() override {
         TApplication::Instance().CancelClose();
-        TooltipsOn = false;
+        Form->Screen.TooltipsOn = false;
         UiTest::TearDown();
     }
 };
@@ -45,14 +45,15 @@ TEST_F(ToolbarTest, TooltipsFollowF1) {
     EXPECT_EQ(At(710, 30), Marker); // tooltips off: a move over the toolbar draws nothing
 
     Form->FormKeyUp(VK_F1);
-    EXPECT_TRUE(TooltipsOn);
+    EXPECT_TRUE(Form->Screen.TooltipsOn);
     Form->MainDrawMouseMove(700, 30);
     EXPECT_TRUE(TooltipAt(*Form, "T_Quitter", 710, 30));
     Form->MainDrawMouseMove(300, 200); // elsewhere: a plain redraw removes it
     EXPECT_FALSE(TooltipAt(*Form, "T_Quitter", 710, 30));
 
     struct Case {
-        int mode, x, y;
+        TScreenMode mode;
+        int x, y;
         const char* tip;
     } cases[] = {
         {smColour, 700, 280, "T_Scene"},     {smCompose, 700, 280, "T_Coloriage"},
@@ -71,14 +72,15 @@ TEST_F(ToolbarTest, TooltipsFollowF1) {
     EXPECT_TRUE(TooltipAt(*Form, "T_couleur", 430, 540));
 
     Form->FormKeyUp(VK_F1);
-    EXPECT_FALSE(TooltipsOn); // twice: off again
-    Form->FormKeyUp('A');     // other keys do nothing
-    EXPECT_FALSE(TooltipsOn);
+    EXPECT_FALSE(Form->Screen.TooltipsOn); // twice: off again
+    Form->FormKeyUp('A');                  // other keys do nothing
+    EXPECT_FALSE(Form->Screen.TooltipsOn);
 }
 
 TEST_F(ToolbarTest, PressesOpenPrintSaveAndLoadOnlyWithNothingPickedUp) {
     struct Case {
-        int x, y, mode;
+        int x, y;
+        TScreenMode mode;
     } cases[] = {{700, 100, smSave},  {760, 100, smSave},    {700, 150, smLoad},
                  {700, 230, smPrint}, {760, 220, smCompose}, {700, 30, smCompose}};
     for (const Case& c : cases) {
@@ -97,15 +99,15 @@ TEST_F(ToolbarTest, PressesOpenPrintSaveAndLoadOnlyWithNothingPickedUp) {
     TPlacedObject o;
     o.Picture = Bitmap(10, 10);
     o.Width = o.Height = 10;
-    Drawing.Objects->push_back(o);
-    SelectedObject = 0;
+    Form->Doc.Drawing.Objects->push_back(o);
+    Form->Screen.SelectedObject = 0;
     Form->FMode = smColour;
     Form->MainDrawMouseDown(TMouseButton::mbLeft, 700, 100);
     EXPECT_EQ(Form->FMode, smColour);
 }
 
 TEST_F(ToolbarTest, QuitAndAboutAtTheRelease) {
-    for (int mode : {int(smCompose), int(smColour), int(smAbout)}) {
+    for (TScreenMode mode : {smCompose, smColour, smAbout}) {
         TApplication::Instance().CancelClose();
         Form->FReturnMode = smColour;
         Form->FMode = mode;
@@ -127,17 +129,17 @@ TEST_F(ToolbarTest, QuitAndAboutAtTheRelease) {
 
 TEST_F(ToolbarTest, UndoRestoresOnceAndRedrawsEitherWay) {
     Form->FMode = smColour;
-    Drawing.Canvas->Fill(0x00FF00);
-    SaveUndo(Form->FAppDir, Form->UndoPath());
-    Drawing.Canvas->Fill(0x0000FF);
+    Form->Doc.Drawing.Canvas->Fill(0x00FF00);
+    SaveUndo(Form->Doc, Form->FAppDir, Form->UndoPath());
+    Form->Doc.Drawing.Canvas->Fill(0x0000FF);
     Form->MainDrawMouseUp(TMouseButton::mbLeft, 518, 540);
-    EXPECT_EQ(Drawing.Canvas->Pixel(5, 5), 0x00FF00u);
-    EXPECT_FALSE(UndoAvailable);
+    EXPECT_EQ(Form->Doc.Drawing.Canvas->Pixel(5, 5), 0x00FF00u);
+    EXPECT_FALSE(Form->Doc.UndoAvailable);
     EXPECT_EQ(At(5, 5), 0x00FF00u);
 
-    Drawing.Canvas->Fill(0xFF0000);
+    Form->Doc.Drawing.Canvas->Fill(0xFF0000);
     Form->MainDraw.Surface().SetPixel(5, 5, Marker);
     Form->MainDrawMouseUp(TMouseButton::mbLeft, 518, 540); // nothing to restore: a redraw only
-    EXPECT_EQ(Drawing.Canvas->Pixel(5, 5), 0xFF0000u);
+    EXPECT_EQ(Form->Doc.Drawing.Canvas->Pixel(5, 5), 0xFF0000u);
     EXPECT_EQ(At(5, 5), 0xFF0000u);
 }

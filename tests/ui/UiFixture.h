@@ -13,8 +13,16 @@
 #include <cstdlib>
 #include <filesystem>
 #include <functional>
+#include <ostream>
 #include <string>
 #include <vector>
+
+namespace mz {
+// Screens named by their number in test messages.
+inline std::ostream& operator<<(std::ostream& os, TScreenMode mode) {
+    return os << static_cast<int>(mode);
+}
+} // namespace mz
 
 namespace mz::test {
 

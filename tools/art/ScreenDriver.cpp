@@ -95,7 +95,7 @@ TScreenDriver::~TScreenDriver() {
 }
 
 const TPictureLibrary& TScreenDriver::Tools() const {
-    return std::as_const(ToolImages);
+    return std::as_const(FForm->ToolImages);
 }
 
 void TScreenDriver::ClickAt(int x, int y) {

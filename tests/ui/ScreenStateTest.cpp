@@ -1,0 +1,45 @@
+#include "ui/ScreenState.h"
+
+#include <gtest/gtest.h>
+
+using namespace mz;
+
+TEST(ScreenState, ANewDrawingDropsWhatWasMadeFromTheOldOneAndKeepsTheRest) {
+    TScreenState s;
+    s.SelectedObject = 3;
+    s.TrashClicks = 1;
+    s.PrintPreviewReady = true;
+    s.GalleryHover = 2;
+    s.GalleryReady = true;
+    // Not the drawing's: the slot chosen, the thumbnails, the print choice, the tooltips.
+    s.SaveArmedSlot = 4;
+    s.GalleryThumbs[1].emplace(145, 95);
+    s.PrintChoice = 2;
+    s.TooltipsOn = true;
+
+    s.DrawingReplaced();
+    EXPECT_EQ(s.SelectedObject, -1);
+    EXPECT_EQ(s.TrashClicks, 0);
+    EXPECT_FALSE(s.PrintPreviewReady);
+    EXPECT_EQ(s.GalleryHover, -1);
+    EXPECT_FALSE(s.GalleryReady);
+
+    EXPECT_EQ(s.SaveArmedSlot, 4);
+    EXPECT_TRUE(s.GalleryThumbs[1].has_value());
+    EXPECT_EQ(s.PrintChoice, 2);
+    EXPECT_TRUE(s.TooltipsOn);
+}
+
+TEST(ScreenState, LeavingThePrintScreenReleasesItsPreviews) {
+    TScreenState s;
+    s.PrintColourShot.emplace(640, 480);
+    s.PrintColourThumb.emplace(145, 95);
+    s.PrintLineShot.emplace(640, 480);
+    s.PrintLineThumb.emplace(145, 95);
+    s.PrintBothThumb.emplace(145, 190);
+    s.PrintPreviewReady = true;
+    s.ReleasePrintPreviews();
+    EXPECT_FALSE(s.PrintColourShot || s.PrintColourThumb || s.PrintLineShot || s.PrintLineThumb ||
+                 s.PrintBothThumb);
+    EXPECT_FALSE(s.PrintPreviewReady);
+}

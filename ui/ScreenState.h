@@ -1,0 +1,45 @@
+// What the screens keep from one event to the next: the object in hand, the armed trash, the
+// tooltips, the gallery's thumbnails and chosen slot, the print screen's previews and choice.
+// Owned by the main form, so a new form starts from nothing; the part that belongs to the
+// drawing shown is reset whenever the drawing is replaced.
+#pragma once
+
+#include "platform/Bitmap.h"
+
+#include <array>
+#include <optional>
+
+namespace mz {
+
+constexpr int NoSlot = 0; // SaveArmedSlot before any slot was chosen: matches no slot
+
+struct TScreenState {
+    // ---- composition and colouring screens ------------------------------------------------
+    int SelectedObject = -1; // index of the picked-up placed object, -1 none
+    int TrashClicks = 0;     // odd: the trash is armed
+    // The object in hand, in the current look and in line art.
+    Bitmap HandPicture, HandOutline;
+    bool TooltipsOn = false;
+
+    // ---- save and load gallery: thumbnails of the five slots (index 0 is slot 1) -------------
+    std::array<std::optional<Bitmap>, 5> GalleryThumbs;    // 145x95
+    std::array<std::optional<Bitmap>, 5> GalleryBigThumbs; // 290x190
+    bool GalleryReady = false;                             // the slot thumbnails are built
+    int GalleryHover = -1;                                 // slot under the pointer, -1 none
+    int SaveArmedSlot = NoSlot;
+
+    // ---- print screen ---------------------------------------------------------------------
+    int PrintHover = 0;             // option under the pointer, 1 to 3, or 0
+    int PrintChoice = -1;           // chosen option, 1 to 3, or -1
+    bool PrintPreviewReady = false; // the print previews are built
+    std::optional<Bitmap> PrintColourShot, PrintColourThumb, PrintLineShot, PrintLineThumb,
+        PrintBothThumb;
+
+    // The drawing was replaced (start, clear, load, undo): nothing of it is picked up, the
+    // trash is not armed, and the pictures made from it are made again when next shown.
+    void DrawingReplaced();
+    // The print screen is left: its previews go, made again at the next visit.
+    void ReleasePrintPreviews();
+};
+
+} // namespace mz
