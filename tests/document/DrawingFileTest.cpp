@@ -391,16 +391,21 @@ TEST(DrawingFile, CompanionBitmapPath) {
         EXPECT_EQ(CompanionBitmapPath(in), out) << in;
 }
 
+namespace {
+// A drawing file of `n` objects with `marksEach` fill marks each.
+std::string ObjectsWithMarks(int n, int marksEach) {
+    std::string text = "0\r\n1\r\n";
+    for (int i = 0; i < n; ++i) {
+        text += "0 0 1 10 20 0\r\n" + std::to_string(marksEach) + "\r\n";
+        for (int k = 0; k < marksEach; ++k)
+            text += "255 16777215 0 1 1 11 21\r\n";
+    }
+    return text;
+}
+} // namespace
+
 TEST(DrawingFile, DrawingsBeyondTheLimitsAreRefusedNamingTheFile) {
-    auto objects = [](int n, int marksEach) {
-        std::string text = "0\r\n1\r\n";
-        for (int i = 0; i < n; ++i) {
-            text += "0 0 1 10 20 0\r\n" + std::to_string(marksEach) + "\r\n";
-            for (int k = 0; k < marksEach; ++k)
-                text += "255 16777215 0 1 1 11 21\r\n";
-        }
-        return text;
-    };
+    const auto objects = ObjectsWithMarks;
     struct TCase {
         const char* Name;
         std::string Text;
@@ -434,14 +439,8 @@ TEST(DrawingFile, DrawingsBeyondTheLimitsAreRefusedNamingTheFile) {
 // has room exactly while one more would still be accepted.
 TEST(DrawingFile, RoomForMoreEndsWhereTheReaderWouldRefuse) {
     auto read = [](int n, int marksEach) {
-        std::string text = "0\r\n1\r\n";
-        for (int i = 0; i < n; ++i) {
-            text += "0 0 1 10 20 0\r\n" + std::to_string(marksEach) + "\r\n";
-            for (int k = 0; k < marksEach; ++k)
-                text += "255 16777215 0 1 1 11 21\r\n";
-        }
         TTempDir dir;
-        WriteFileBytes(dir / "drw.drw", text);
+        WriteFileBytes(dir / "drw.drw", ObjectsWithMarks(n, marksEach));
         TDrawing d = NewBlankDrawing();
         ReadDrawingText(FixtureAppDir(), d, dir / "drw.drw", Bitmap(DrawingWidth, DrawingHeight));
         return d;
@@ -479,8 +478,9 @@ TEST(DrawingFile, APictureFileReplacedOnDiskIsReadAgain) {
         std::filesystem::file_size(ObjectPicturePath(app.Path(), 0, 0, 1)) +
         std::filesystem::file_size(ObjectPicturePath(app.Path(), 0, 0, 2));
     TDrawing first = NewBlankDrawing();
+    const Bitmap canvas(DrawingWidth, DrawingHeight); // kept in memory: only pictures are read
     const std::uint64_t before = BytesReadSoFar();
-    ReadDrawing(app.Path(), first, dir / "drw.drw");
+    ReadDrawingText(app.Path(), first, dir / "drw.drw", canvas);
     ASSERT_EQ(first.Objects->size(), 50u);
     // Read from disk once, not once an object (which would be 50 times `pictures`).
     EXPECT_LT(BytesReadSoFar() - before, text.size() + 5 * pictures);
