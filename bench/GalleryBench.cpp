@@ -37,24 +37,10 @@ TGalleryProgram& Program() {
 
 } // namespace
 
-// The first showing of the save screen: five slots of 20 objects read, composed and shrunk
-// into both thumbnails. Reference: one RenderDrawing of such a drawing.
-static void BM_GalleryBuildFiveSlots(benchmark::State& state) {
-    TGalleryProgram& p = Program();
-    TDrawing reference = bench::SceneOneDrawing(p.AppDir, 20, 1);
-    bench::TimeAgainst(
-        state, [&] { p.Form->DrawGalleryScreen(); },
-        [&] { p.Form->RenderDrawing(reference, false, rsColoured); },
-        [&] { p.Form->Screen.GalleryReady = false; });
-    for (int n = 0; n < 5; ++n)
-        if (!p.Form->Screen.GalleryThumbs[n] || !p.Form->Screen.GalleryBigThumbs[n])
-            state.SkipWithError("a slot was not built");
-}
-BENCHMARK(BM_GalleryBuildFiveSlots)->UseManualTime()->Unit(benchmark::kMillisecond);
-
-// The same with no picture decoded yet, as at the first opening of a run: the slots' canvases
-// and the object pictures are read from their files.
-static void BM_GalleryBuildFiveSlotsCold(benchmark::State& state) {
+// Five slots of 20 objects read, composed and shrunk into both thumbnails; `cold`: with no
+// picture decoded yet, so the slots' canvases and the object pictures are read from their files.
+// Reference: one RenderDrawing of such a drawing.
+static void BuildFiveSlots(benchmark::State& state, bool cold) {
     TGalleryProgram& p = Program();
     TDrawing reference = bench::SceneOneDrawing(p.AppDir, 20, 1);
     bench::TimeAgainst(
@@ -62,8 +48,22 @@ static void BM_GalleryBuildFiveSlotsCold(benchmark::State& state) {
         [&] { p.Form->RenderDrawing(reference, false, rsColoured); },
         [&] {
             p.Form->Screen.GalleryReady = false;
-            ClearPictureCache();
+            if (cold) ClearPictureCache();
         });
+    for (int n = 0; n < 5; ++n)
+        if (!p.Form->Screen.GalleryThumbs[n] || !p.Form->Screen.GalleryBigThumbs[n])
+            state.SkipWithError("a slot was not built");
+}
+
+// The first showing of the save screen in a run that has shown it before.
+static void BM_GalleryBuildFiveSlots(benchmark::State& state) {
+    BuildFiveSlots(state, false);
+}
+BENCHMARK(BM_GalleryBuildFiveSlots)->UseManualTime()->Unit(benchmark::kMillisecond);
+
+// The same as at the first opening of a run.
+static void BM_GalleryBuildFiveSlotsCold(benchmark::State& state) {
+    BuildFiveSlots(state, true);
 }
 BENCHMARK(BM_GalleryBuildFiveSlotsCold)->UseManualTime()->Unit(benchmark::kMillisecond);
 
