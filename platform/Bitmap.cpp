@@ -101,9 +101,14 @@ TSpan SourceSpan(int d, int destLen, int srcStart, int srcLen) {
 // sum of 257 pixels, far more than a thumbnail pixel covers.
 constexpr long long MaxLanePixels = 0xFFFF / 255;
 
-// Adds a row of n pixels into the column sums, red and blue apart from green.
-__attribute__((optimize("tree-vectorize"))) void
-AddRow(const TColor* in, int n, std::uint32_t* redBlue, std::uint32_t* green) {
+// Adds a row of n pixels into the column sums, red and blue apart from green. GCC is asked to
+// vectorise the loop; clang does so at -O2 already and knows no such attribute.
+#if defined(__clang__)
+#define MZ_VECTORISE
+#else
+#define MZ_VECTORISE __attribute__((optimize("tree-vectorize")))
+#endif
+MZ_VECTORISE void AddRow(const TColor* in, int n, std::uint32_t* redBlue, std::uint32_t* green) {
     for (int i = 0; i < n; ++i) {
         redBlue[i] += in[i] & 0xFF00FF;
         green[i] += in[i] & 0xFF00;
