@@ -75,13 +75,13 @@ inline const std::string& CellObjectFolder() {
 inline TDrawing SceneOneDrawing(const std::string& appDir, int count, int marks, int variant = 0) {
     TDrawing d = NewBlankDrawing();
     d.SceneIndex = 0;
-    d.PictureStyle = psColour;
+    d.PictureStyle = StoredStyle(psColour);
     d.Canvas->LoadFromFile(ScenePicturePath(appDir, 0, psColour));
     for (int k = 0; k < count; ++k) {
         TPlacedObject o;
         o.ObjectIndex = (k + variant) % ObjectsPerScene[0];
         o.SceneIndex = 0;
-        o.PictureStyle = psColour;
+        o.PictureStyle = StoredStyle(psColour);
         o.Left = (k * 97 + variant * 3) % 560;
         o.Top = (k * 61) % 400;
         o.Picture.LoadFromFile(ObjectPicturePath(appDir, 0, o.ObjectIndex, psColour));

@@ -90,7 +90,7 @@ std::vector<TFillMark> CellMarks(int count) {
 // colour: "ratio"), and writing as many pixels in a plain loop ("ratio_plain").
 static void BM_CanvasFloodFillLargestRegion(benchmark::State& state) {
     const int scene = static_cast<int>(state.range(0));
-    const int look = static_cast<int>(state.range(1));
+    const auto look = static_cast<TPictureStyle>(state.range(1));
     Bitmap picture;
     picture.LoadFromFile(ScenePicturePath(MZ_BENCH_APP_DIR, scene - 1, look));
     const TRegion region = LargestRegion(picture);
@@ -130,7 +130,8 @@ static void BM_CanvasFloodFillLargestRegion(benchmark::State& state) {
     state.counters["pixels"] = region.Size;
 }
 BENCHMARK(BM_CanvasFloodFillLargestRegion)
-    ->ArgsProduct({benchmark::CreateDenseRange(1, 11, 1), {psColour, psLineArt}})
+    ->ArgsProduct({benchmark::CreateDenseRange(1, 11, 1),
+                   {StoredStyle(psColour), StoredStyle(psLineArt)}})
     ->UseManualTime();
 
 namespace {

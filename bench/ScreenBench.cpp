@@ -65,7 +65,7 @@ static void BM_ComposeRedrawDragging(benchmark::State& state) {
     TfrmScenes& f = Form();
     FillDrawing(static_cast<int>(state.range(0)));
     f.FMode = smCompose;
-    f.FCarrying = false;
+    f.FCarryKind = ckNothing;
     f.Screen.TooltipsOn = false;
     f.Screen.SelectedObject = 0;
     TPlacedObject& dragged = f.Doc.Drawing.Objects->front();

@@ -207,7 +207,9 @@ TPlacedObject ReadObject(const std::string& appDir, TDrawingText& in, std::int64
         o.Fills.push_back(m);
     }
 
-    const int look = o.PictureStyle == psColour ? psColour : psLineArt;
+    // The first picture is the colour one only for 1; the rebuild below takes 2 alone as line
+    // art. Both rules hold for the values the program writes.
+    const TPictureStyle look = o.PictureStyle == StoredStyle(psColour) ? psColour : psLineArt;
     // Decoded once for every object made from the same file. The size is read from the
     // decoded picture itself: RepaintObject below makes the object's own copy.
     const Bitmap& sized =
@@ -218,7 +220,7 @@ TPlacedObject ReadObject(const std::string& appDir, TDrawingText& in, std::int64
     o.Outline.Transparent = true;
     o.Outline.TransparentMode = TTransparentMode::Auto;
     BringIntoView(o);
-    RepaintObject(appDir, o, o.PictureStyle);
+    RepaintObject(appDir, o, StyleFromFile(o.PictureStyle));
     return o;
 }
 
@@ -274,7 +276,8 @@ void ReadDrawingWith(const std::string& appDir, TDrawing& drawing, const std::st
         if (FileExists(companion))
             LoadCanvas(canvas, companion);
         else if (drawing.SceneIndex != -1)
-            LoadCanvas(canvas, ScenePicturePath(appDir, drawing.SceneIndex, drawing.PictureStyle));
+            LoadCanvas(canvas, ScenePicturePath(appDir, drawing.SceneIndex,
+                                                StyleFromFile(drawing.PictureStyle)));
     } else {
         CopyDrawingArea(canvas, *keptCanvas);
     }

@@ -20,7 +20,7 @@ std::string FileNumber(int index) {
     return std::to_string(static_cast<std::int64_t>(index) + 1);
 }
 
-const char* StyleSuffix(int style) {
+const char* StyleSuffix(TPictureStyle style) {
     return style == psLineArt ? "_bin.bmp" : "_clr.bmp";
 }
 
@@ -31,12 +31,12 @@ const TPlacedObject& ObjectOf(const TDrawing& drawing, int index) {
 } // namespace
 
 std::string ObjectPicturePath(const std::string& appDir, int sceneIndex, int objectIndex,
-                              int style) {
+                              TPictureStyle style) {
     return ResolvePath(appDir, "\\res\\sc" + FileNumber(sceneIndex) + "\\P" +
                                    FileNumber(objectIndex) + StyleSuffix(style));
 }
 
-std::string ScenePicturePath(const std::string& appDir, int sceneIndex, int style) {
+std::string ScenePicturePath(const std::string& appDir, int sceneIndex, TPictureStyle style) {
     return ResolvePath(appDir, "\\res\\sc" + FileNumber(sceneIndex) + "\\S" + StyleSuffix(style));
 }
 
@@ -99,7 +99,7 @@ void MirrorObject(TPlacedObject& object) {
     object.Picture.MirrorHorizontally();
 }
 
-void RepaintObject(const std::string& appDir, TPlacedObject& object, int style) {
+void RepaintObject(const std::string& appDir, TPlacedObject& object, TPictureStyle style) {
     LoadPictureCached(object.Picture,
                       ObjectPicturePath(appDir, object.SceneIndex, object.ObjectIndex, style));
     if (object.Mirrored == 1) MirrorObject(object);

@@ -8,19 +8,28 @@
 
 #include "document/Drawing.h"
 
+#include <cstdint>
 #include <string>
 
 namespace mz {
 
-// Picture styles of objects and backgrounds.
-constexpr int psColour = 1;
-constexpr int psLineArt = 2;
+// The two looks of every picture: colour ("_clr") and line art ("_bin").
+enum class TPictureStyle : std::int32_t { psColour = 1, psLineArt = 2 };
+using enum TPictureStyle;
+
+// A look as drawing files store it.
+constexpr std::int32_t StoredStyle(TPictureStyle style) {
+    return static_cast<std::int32_t>(style);
+}
+// The look of a stored value: 2 is line art, any other value (files may hold anything) colour.
+constexpr TPictureStyle StyleFromFile(std::int32_t stored) {
+    return stored == StoredStyle(psLineArt) ? psLineArt : psColour;
+}
 
 // Picture files of the asset tree, resolved without regard to letter case under appDir.
-// Style 2 is the line art ("_bin"), any other value the colour look ("_clr").
 std::string ObjectPicturePath(const std::string& appDir, int sceneIndex, int objectIndex,
-                              int style);
-std::string ScenePicturePath(const std::string& appDir, int sceneIndex, int style);
+                              TPictureStyle style);
+std::string ScenePicturePath(const std::string& appDir, int sceneIndex, TPictureStyle style);
 
 // Left and Top of the object at `index` of drawing.Objects.
 int ObjLeft(const TDrawing& drawing, int index);
@@ -43,11 +52,11 @@ int FindFillMark(const TDrawing& drawing, int X, int Y);
 bool RegionConnects(const TDrawing& drawing, Bitmap& RegionScratch, int targetX, int targetY,
                     int objectIndex, int x, int y);
 
-// Rebuilds object.Picture: reloads its picture file for `style` (2 line art, else colour),
-// mirrors it when Mirrored = 1 and replays every fill mark in order with the surface-mode
-// flood fill. Width, Height and Outline are left alone. Throws EPlatformError when the
-// picture file cannot be read (Picture then keeps its former pixels).
-void RepaintObject(const std::string& appDir, TPlacedObject& object, int style);
+// Rebuilds object.Picture: reloads its picture file in `style`, mirrors it when Mirrored = 1 and
+// replays every fill mark in order with the surface-mode flood fill. Width, Height and Outline are
+// left alone. Throws EPlatformError when the picture file cannot be read (Picture then keeps its
+// former pixels).
+void RepaintObject(const std::string& appDir, TPlacedObject& object, TPictureStyle style);
 
 // Mirrors object.Picture left to right (only the picture; the outline stays as it is).
 void MirrorObject(TPlacedObject& object);

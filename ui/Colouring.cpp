@@ -67,7 +67,7 @@ void Fill(TfrmScenes& f, int x, int y) {
             object.Fills.push_back(mark);
         else
             object.Fills[static_cast<size_t>(j)].Colour = f.FCurrentColour;
-        RepaintObject(f.FAppDir, object, object.PictureStyle);
+        RepaintObject(f.FAppDir, object, StyleFromFile(object.PictureStyle));
     }
     f.RedrawScreen(true);
     // A region that already has the colour looks the same after: nothing happened for the child.

@@ -40,7 +40,7 @@ void DrawCarried(TfrmScenes& f, int x, int y) {
 }
 
 void PickUp(TfrmScenes& f, TMouseButton button, int x, int y) {
-    if (f.FCarrying) return; // what is in hand is dropped at the release
+    if (f.Carrying()) return; // what is in hand is dropped at the release
     // A press while an object is picked up puts it down where it is and picks up nothing.
     const bool puttingDown = f.Screen.SelectedObject != -1;
     f.Screen.SelectedObject = f.Screen.SelectedObject == -1 ? ObjectAt(f.Doc.Drawing, x, y) : -1;
@@ -69,13 +69,13 @@ void PickUp(TfrmScenes& f, TMouseButton button, int x, int y) {
 // placed (the placed object records the look shown at the release). The hand is emptied while
 // its pictures are read: when one is missing, nothing half-loaded stays in hand.
 void SwitchStyle(TfrmScenes& f, int x, int y) {
-    f.FPictureStyle = f.FPictureStyle == 1 ? 2 : 1;
+    f.FPictureStyle = f.FPictureStyle == psColour ? psLineArt : psColour;
     f.Screen.TrashClicks = 0;
-    const bool objectInHand = f.FCarrying && f.FCarryKind == 2;
+    const bool objectInHand = f.FCarryKind == ckObject;
     if (objectInHand) {
-        f.FCarrying = false;
+        f.FCarryKind = ckNothing;
         f.LoadHandPictures();
-        f.FCarrying = true;
+        f.FCarryKind = ckObject;
     }
     if (objectInHand && !f.Screen.TooltipsOn)
         DrawCarried(f, x, y); // where the next move would show it
@@ -98,15 +98,14 @@ void LoadSceneIntoCanvas(Bitmap& canvas, const std::string& path) {
 
 void SetScene(TfrmScenes& f) {
     SaveUndo(f.Doc, f.FAppDir, f.UndoPath());
-    f.FCarryKind = -1;
+    f.FCarryKind = ckUnusableScene; // until its picture is in the canvas
     f.Doc.Drawing.SceneIndex = f.FSceneIndex;
-    f.Doc.Drawing.PictureStyle = f.FPictureStyle;
+    f.Doc.Drawing.PictureStyle = StoredStyle(f.FPictureStyle);
     // The canvas fills go with the old background; placed objects keep theirs.
     LoadSceneIntoCanvas(*f.Doc.Drawing.Canvas,
-                        ScenePicturePath(f.FAppDir, f.FSceneIndex,
-                                         f.Doc.Drawing.PictureStyle == 1 ? psColour : psLineArt));
+                        ScenePicturePath(f.FAppDir, f.FSceneIndex, f.FPictureStyle));
     f.RedrawScreen(true);
-    f.FCarrying = false;
+    f.FCarryKind = ckNothing;
     CueSceneSet(f.FSceneIndex);
 }
 
@@ -118,7 +117,7 @@ void PlaceObject(TfrmScenes& f, int x, int y) {
     // What the selectors show at the release.
     object.ObjectIndex = f.FObjectIndex;
     object.SceneIndex = f.FSceneIndex;
-    object.PictureStyle = f.FPictureStyle;
+    object.PictureStyle = StoredStyle(f.FPictureStyle);
     object.Left = x - f.Screen.HandPicture.Width() / 2;
     object.Top = y - f.Screen.HandPicture.Height() / 2;
     object.Width = f.Screen.HandPicture.Width();
@@ -127,7 +126,7 @@ void PlaceObject(TfrmScenes& f, int x, int y) {
     object.Outline.Assign(f.Screen.HandOutline);
     f.Doc.Drawing.Objects->push_back(std::move(object)); // the topmost object
     f.RedrawScreen(true);
-    f.FCarrying = false; // FCarryKind stays 2
+    f.FCarryKind = ckNothing;
     CueObjectPlaced(f.FSceneIndex, f.FObjectIndex);
 }
 
@@ -147,7 +146,7 @@ void DeleteSelected(TfrmScenes& f) {
 
 void TfrmScenes::TrashClick() {
     Screen.TrashClicks = Screen.TrashClicks + 1;
-    if (Screen.TrashClicks % 2 == 0) {
+    if (!Screen.TrashArmed()) {
         // A clear cannot be undone: no snapshot is written for it, and the one from before
         // is no longer offered.
         ReplaceDrawing(NewBlankDrawing());
@@ -155,7 +154,7 @@ void TfrmScenes::TrashClick() {
         FMode = smCompose; // from the colouring screen too: back to composing
     }
     RedrawScreen(true);
-    PlayEffect(Screen.TrashClicks % 2 ? TSoundEffect::seTrashArmed : TSoundEffect::seTrashEmptied);
+    PlayEffect(Screen.TrashArmed() ? TSoundEffect::seTrashArmed : TSoundEffect::seTrashEmptied);
 }
 
 // ---- selectors -----------------------------------------------------------------------------
@@ -166,7 +165,7 @@ void TfrmScenes::TrashClick() {
 // read cannot leave in hand an object of no scene shown.
 namespace {
 void ShowNewScene(TfrmScenes& f) {
-    f.FCarrying = false;
+    f.FCarryKind = ckNothing;
     f.LoadSceneObjects(f.FSceneIndex + 1);
     f.FObjectIndex = 0;
     f.RedrawScreen(true);
@@ -188,22 +187,22 @@ void TfrmScenes::ScnDownClick() {
 void TfrmScenes::ObjUpClick() {
     FObjectIndex = FObjectIndex - 1;
     if (FObjectIndex < 0) FObjectIndex = ObjectsPerScene.at(static_cast<size_t>(FSceneIndex)) - 1;
-    FCarrying = false;
+    FCarryKind = ckNothing;
     RedrawScreen(true);
 }
 
 void TfrmScenes::ObjDownClick() {
     FObjectIndex = FObjectIndex + 1;
     if (FObjectIndex >= ObjectsPerScene.at(static_cast<size_t>(FSceneIndex))) FObjectIndex = 0;
-    FCarrying = false;
+    FCarryKind = ckNothing;
     RedrawScreen(true);
 }
 
 // ---- the object in hand --------------------------------------------------------------------
 
 void TfrmScenes::LoadHandPictures() {
-    const int look = FPictureStyle == 1 ? psColour : psLineArt;
-    Screen.HandPicture.LoadFromFile(ObjectPicturePath(FAppDir, FSceneIndex, FObjectIndex, look));
+    Screen.HandPicture.LoadFromFile(
+        ObjectPicturePath(FAppDir, FSceneIndex, FObjectIndex, FPictureStyle));
     Screen.HandOutline.LoadFromFile(
         ObjectPicturePath(FAppDir, FSceneIndex, FObjectIndex, psLineArt));
     // Both leave out the colour of the picture's own corner: it is the picture's background
@@ -223,8 +222,7 @@ void TfrmScenes::ComposeMouseDown(TMouseButton button, int x, int y) {
     if (SceneCellArea.Contains(x, y)) {
         if (Screen.SelectedObject != -1) return;
         Screen.TrashClicks = 0;
-        FCarrying = true;
-        FCarryKind = 1;
+        FCarryKind = ckScene;
         PlayEffect(TSoundEffect::sePickUp);
     } else if (PreviousSceneArea.Contains(x, y)) {
         if (Screen.SelectedObject != -1) return;
@@ -237,9 +235,8 @@ void TfrmScenes::ComposeMouseDown(TMouseButton button, int x, int y) {
     } else if (ObjectCellArea.Contains(x, y)) {
         Screen.SelectedObject = -1;
         Screen.TrashClicks = 0;
-        FCarrying = true;
-        FCarryKind = 2;
-        LoadHandPictures();
+        FCarryKind = ckObject;
+        LoadHandPictures(); // when it fails, the hand keeps the pictures it had
         PlayEffect(TSoundEffect::sePickUp);
     } else if (PreviousObjectArea.Contains(x, y)) {
         Screen.TrashClicks = 0;
@@ -261,8 +258,8 @@ void TfrmScenes::ComposeMouseDown(TMouseButton button, int x, int y) {
 // ---- move ----------------------------------------------------------------------------------
 
 void TfrmScenes::ComposeMouseMove(int& x, int& y) {
-    if (FCarrying) {
-        if (FCarryKind != 2) return; // a scene in hand does not follow the pointer
+    if (Carrying()) {
+        if (FCarryKind != ckObject) return; // a scene in hand does not follow the pointer
         if (!Screen.TooltipsOn) DrawCarried(*this, x, y); // with tooltips on, the tooltip step does
         // The tooltip step works from the carried picture's top-left corner.
         x -= Screen.HandPicture.Width() / 2;
@@ -283,13 +280,13 @@ void TfrmScenes::ComposeMouseMove(int& x, int& y) {
 
 void TfrmScenes::ComposeMouseUp(TMouseButton /*button*/, int x, int y) {
     if (InDrawingArea(x, y)) {
-        if (FCarrying && FCarryKind == 1) {
+        if (FCarryKind == ckScene) {
             SetScene(*this);
         } else if (Screen.SelectedObject != -1) {
             Screen.SelectedObject = -1; // put down where it is now
             RedrawScreen(true);
             PlayEffect(TSoundEffect::sePlace);
-        } else if (FCarrying && FCarryKind == 2) {
+        } else if (FCarryKind == ckObject) {
             // Only an object is placed: a scene whose picture failed to load stays in hand
             // with nothing to show, and must not turn into an object.
             PlaceObject(*this, x, y);
@@ -299,8 +296,8 @@ void TfrmScenes::ComposeMouseUp(TMouseButton /*button*/, int x, int y) {
     if (OnTrash(x, y)) {
         if (Screen.SelectedObject != -1) {
             DeleteSelected(*this);
-        } else if (FCarrying) {
-            FCarrying = false; // thrown away before being used
+        } else if (Carrying()) {
+            FCarryKind = ckNothing; // thrown away before being used
             RedrawScreen(true);
             PlayEffect(TSoundEffect::seTrashEmptied);
         }

@@ -37,7 +37,7 @@ void TfrmScenes::DrawUndoButton() {
 }
 
 void TfrmScenes::DrawTrash() {
-    DrawTool(Screen.TrashClicks % 2 != 0 ? TrashArmedPicture : TrashPicture);
+    DrawTool(Screen.TrashArmed() ? TrashArmedPicture : TrashPicture);
 }
 
 void TfrmScenes::DrawColumnButtons() {
@@ -58,7 +58,7 @@ void TfrmScenes::DrawSelectorCell(int index, const TPictureLibrary& library,
 }
 
 void TfrmScenes::DrawSelectors() {
-    const bool colour = FPictureStyle == 1;
+    const bool colour = FPictureStyle == psColour;
     DrawSelectorCell(FSceneIndex, colour ? ScnColImages : ScnBinImages, MainDraw, SceneCell.Left,
                      SceneCell.Top);
     DrawSelectorCell(FObjectIndex, colour ? ObjColImages : ObjBinImages, MainDraw, ObjectCell.Left,
@@ -118,11 +118,11 @@ TLayerKey TfrmScenes::CurrentLayerKey() const {
     TLayerKey key;
     key.Screen = FMode;
     key.UndoAvailable = Doc.UndoAvailable;
-    key.TrashArmed = Screen.TrashClicks % 2 != 0;
+    key.TrashArmed = Screen.TrashArmed();
     key.Libraries = {ToolImages.Generation(), ObjBinImages.Generation(), ObjColImages.Generation(),
                      ScnBinImages.Generation(), ScnColImages.Generation()};
     if (FMode != smColour) { // the selectors are on the composition and about screens only
-        key.ColourLook = FPictureStyle == 1;
+        key.ColourLook = FPictureStyle == psColour;
         key.SceneIndex = FSceneIndex;
         key.ObjectIndex = FObjectIndex;
     }

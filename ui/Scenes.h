@@ -4,6 +4,7 @@
 
 #include "document/Document.h"
 #include "document/Drawing.h"
+#include "document/Regions.h"
 #include "platform/Application.h"
 #include "platform/PictureLibrary.h"
 #include "platform/Settings.h"
@@ -23,6 +24,19 @@
 
 namespace mz {
 
+// What is in hand from the selectors: one value, so that whether something is carried and
+// what it is cannot disagree. A placed object picked up from the drawing is not carried: it
+// is Screen.SelectedObject, and the two never go together.
+enum class TCarryKind {
+    ckNothing,
+    ckScene,  // the scene shown in the scene selector
+    ckObject, // the object shown in the object selector, its pictures in Screen.HandPicture
+    // A scene whose picture could not be set: in hand, with nothing to show, until it is
+    // thrown away or dropped; it is neither set again nor placed.
+    ckUnusableScene,
+};
+using enum TCarryKind;
+
 // How a drawing is composed.
 enum class TRenderStyle { rsLineArt, rsColoured };
 using enum TRenderStyle;
@@ -38,13 +52,12 @@ class TfrmScenes : public IFormEvents {
     // ---- fields, in the order and with the meaning of the main form ---------------------
     std::string FAppDir;
     std::string FWorkDir;
-    int FPictureStyle = 0;
+    TPictureStyle FPictureStyle = psColour;
     TScreenMode FMode = smNone;
     TScreenMode FReturnMode = smNone;
     int FSceneIndex = 0;
     int FObjectIndex = 0;
-    bool FCarrying = false;
-    int FCarryKind = 0;
+    TCarryKind FCarryKind = ckNothing;
     int FCurrentColour = 0;
     bool FDebug = false;
     bool FWindowed = false;
@@ -73,6 +86,9 @@ class TfrmScenes : public IFormEvents {
     std::vector<std::string> FSharedSettingsDirs;
     std::string FDataDir;
     TSettings FSettings; // as read at start-up
+
+    // Something taken from a selector is in hand.
+    bool Carrying() const { return FCarryKind != ckNothing; }
 
     // ---- start-up and shutdown ------------------------------------------------------
     void FormCreate();

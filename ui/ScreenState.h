@@ -16,7 +16,7 @@ constexpr int NoSlot = 0; // SaveArmedSlot before any slot was chosen: matches n
 struct TScreenState {
     // ---- composition and colouring screens ------------------------------------------------
     int SelectedObject = -1; // index of the picked-up placed object, -1 none
-    int TrashClicks = 0;     // odd: the trash is armed
+    int TrashClicks = 0;     // presses counted on the trash; see TrashArmed
     // The object in hand, in the current look and in line art.
     Bitmap HandPicture, HandOutline;
     bool TooltipsOn = false;
@@ -34,6 +34,9 @@ struct TScreenState {
     bool PrintPreviewReady = false; // the print previews are built
     std::optional<Bitmap> PrintColourShot, PrintColourThumb, PrintLineShot, PrintLineThumb,
         PrintBothThumb;
+
+    // An odd number of presses arms the trash: the next one clears the drawing.
+    bool TrashArmed() const { return TrashClicks % 2 != 0; }
 
     // The drawing was replaced (start, clear, load, undo): nothing of it is picked up, the
     // trash is not armed, and the pictures made from it are made again when next shown.

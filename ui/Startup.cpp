@@ -90,7 +90,7 @@ void TfrmScenes::FormCreate() {
     frmSplash->ProcessMessages();
 
     StartRunState();
-    FPictureStyle = 1;
+    FPictureStyle = psColour;
     FMode = smCompose;
     FSceneIndex = 0;
     FObjectIndex = 0;

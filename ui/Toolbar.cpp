@@ -74,18 +74,18 @@ void TfrmScenes::TooltipStep(int x, int y) {
     } else if (PrintArea.Contains(x, y)) {
         ShowTooltip("T_Imprimer", x, y);
     } else if (StyleArea.Contains(x, y)) {
-        ShowTooltip(FPictureStyle == 1 ? "T_noir" : "T_couleur", x, y);
+        ShowTooltip(FPictureStyle == psColour ? "T_noir" : "T_couleur", x, y);
     } else if (SaveArea.Contains(x, y)) {
         ShowTooltip("T_sauver", x, y);
     } else if (LoadArea.Contains(x, y)) {
         ShowTooltip("T_charger", x, y);
-    } else if (FCarrying && FCarryKind == 2) {
+    } else if (FCarryKind == ckObject) {
         RedrawScreen(false);
         MainDraw.Draw(x, y, Screen.HandPicture);
         MainDraw.Flip();
     } else if (AboutArea.Contains(x, y)) {
         ShowTooltip("T_APropos", x, y);
-    } else if (!FCarrying) {
+    } else if (!Carrying()) {
         RedrawScreen(true);
     }
 }

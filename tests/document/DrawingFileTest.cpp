@@ -475,8 +475,8 @@ TEST(DrawingFile, APictureFileReplacedOnDiskIsReadAgain) {
         text += "0 0 1 10 20 0\r\n0\r\n";
     WriteFileBytes(dir / "drw.drw", text);
     const std::uintmax_t pictures =
-        std::filesystem::file_size(ObjectPicturePath(app.Path(), 0, 0, 1)) +
-        std::filesystem::file_size(ObjectPicturePath(app.Path(), 0, 0, 2));
+        std::filesystem::file_size(ObjectPicturePath(app.Path(), 0, 0, psColour)) +
+        std::filesystem::file_size(ObjectPicturePath(app.Path(), 0, 0, psLineArt));
     TDrawing first = NewBlankDrawing();
     const Bitmap canvas(DrawingWidth, DrawingHeight); // kept in memory: only pictures are read
     const std::uint64_t before = BytesReadSoFar();
@@ -486,7 +486,7 @@ TEST(DrawingFile, APictureFileReplacedOnDiskIsReadAgain) {
     EXPECT_LT(BytesReadSoFar() - before, text.size() + 5 * pictures);
     EXPECT_TRUE(first.Objects->front().Picture.SamePixels(first.Objects->back().Picture));
 
-    const std::string picture = ObjectPicturePath(app.Path(), 0, 0, 1);
+    const std::string picture = ObjectPicturePath(app.Path(), 0, 0, psColour);
     Solid(5, 4, 0x123456).SaveToFile(picture);
     TDrawing second = NewBlankDrawing();
     ReadDrawing(app.Path(), second, dir / "drw.drw");

@@ -288,7 +288,7 @@ TEST(Regions, RepaintObjectReloadsMirrorsAndReplaysMarksInOrder) {
         o.Width = 99; // left alone, like the outline
         o.Outline = Pic({"b"});
         o.Picture = Pic({"rr", "rr"}); // whatever was there before is gone
-        RepaintObject(app.Path(), o, c.Style);
+        RepaintObject(app.Path(), o, StyleFromFile(c.Style));
         EXPECT_EQ(Rows(o.Picture), (std::vector<std::string>{"KKKKKKK", c.Middle, "KKKKKKK"}))
             << c.Why;
         EXPECT_EQ(o.Width, 99) << c.Why;
@@ -303,7 +303,7 @@ TEST(Regions, RepaintObjectWithoutItsPictureFileFailsAndKeepsThePicture) {
     o.ObjectIndex = 0;
     o.Picture = Pic({"rg"});
     try {
-        RepaintObject(app.Path(), o, 2);
+        RepaintObject(app.Path(), o, psLineArt);
         ADD_FAILURE() << "no error";
     } catch (const EPlatformError& e) {
         EXPECT_EQ(std::string(e.what()), MsgCannotOpen(app.Path() + "/res/sc5/P1_bin.bmp"));

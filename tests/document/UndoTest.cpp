@@ -27,9 +27,9 @@ void PlaceObject(TDocument& doc, int objectIndex, int sceneIndex, int left, int 
     o.Left = left;
     o.Top = top;
     o.Fills = std::move(fills);
-    o.Outline.LoadFromFile(ObjectPicturePath(FixtureAppDir(), sceneIndex, objectIndex, 2));
+    o.Outline.LoadFromFile(ObjectPicturePath(FixtureAppDir(), sceneIndex, objectIndex, psLineArt));
     o.Outline.Transparent = true;
-    RepaintObject(FixtureAppDir(), o, 1);
+    RepaintObject(FixtureAppDir(), o, psColour);
     o.Width = o.Picture.Width();
     o.Height = o.Picture.Height();
     doc.Drawing.Objects->push_back(std::move(o));

@@ -96,51 +96,51 @@ class CompositionTest : public UiTest {
 TEST_F(CompositionTest, ThePressTableTakesTheFirstAreaWithStrictBounds) {
     struct Case {
         int x, y;
-        bool carrying;
-        int kind, scene, object, style, trash;
+        TCarryKind kind;
+        int scene, object;
+        TPictureStyle style;
+        int trash;
     } cases[] = {
         // scene selector cell 51-149 x 501-574
-        {50, 540, false, 0, 0, 0, 1, 0},
-        {51, 540, true, 1, 0, 0, 1, 0},
-        {149, 501, true, 1, 0, 0, 1, 0},
-        {149, 575, false, 0, 0, 0, 1, 0},
+        {50, 540, ckNothing, 0, 0, psColour, 0},
+        {51, 540, ckScene, 0, 0, psColour, 0},
+        {149, 501, ckScene, 0, 0, psColour, 0},
+        {149, 575, ckNothing, 0, 0, psColour, 0},
         // scene arrows 23-45 and 154-176 x 524-554
-        {22, 540, false, 0, 0, 0, 1, 0},
-        {23, 524, false, 0, 10, 0, 1, 0},
-        {176, 554, false, 0, 1, 0, 1, 0},
-        {177, 540, false, 0, 0, 0, 1, 0},
+        {22, 540, ckNothing, 0, 0, psColour, 0},
+        {23, 524, ckNothing, 10, 0, psColour, 0},
+        {176, 554, ckNothing, 1, 0, psColour, 0},
+        {177, 540, ckNothing, 0, 0, psColour, 0},
         // object selector cell 221-319 x 501-574
-        {220, 540, false, 0, 0, 0, 1, 0},
-        {221, 501, true, 2, 0, 0, 1, 0},
-        {319, 574, true, 2, 0, 0, 1, 0},
-        {320, 540, false, 0, 0, 0, 1, 0},
+        {220, 540, ckNothing, 0, 0, psColour, 0},
+        {221, 501, ckObject, 0, 0, psColour, 0},
+        {319, 574, ckObject, 0, 0, psColour, 0},
+        {320, 540, ckNothing, 0, 0, psColour, 0},
         // object arrows 193-214 and 325-347 x 524-554
-        {193, 540, false, 0, 0, 11, 1, 0},
-        {215, 540, false, 0, 0, 0, 1, 0},
-        {347, 524, false, 0, 0, 1, 1, 0},
-        {347, 523, false, 0, 0, 0, 1, 0},
+        {193, 540, ckNothing, 0, 11, psColour, 0},
+        {215, 540, ckNothing, 0, 0, psColour, 0},
+        {347, 524, ckNothing, 0, 1, psColour, 0},
+        {347, 523, ckNothing, 0, 0, psColour, 0},
         // style button 401-440 x 502-579
-        {400, 540, false, 0, 0, 0, 1, 0},
-        {401, 502, false, 0, 0, 0, 2, 0},
-        {440, 579, false, 0, 0, 0, 2, 0},
-        {441, 540, false, 0, 0, 0, 1, 0},
+        {400, 540, ckNothing, 0, 0, psColour, 0},
+        {401, 502, ckNothing, 0, 0, psLineArt, 0},
+        {440, 579, ckNothing, 0, 0, psLineArt, 0},
+        {441, 540, ckNothing, 0, 0, psColour, 0},
         // trash 567-612 x 502-579
-        {566, 540, false, 0, 0, 0, 1, 0},
-        {567, 502, false, 0, 0, 0, 1, 1},
-        {612, 579, false, 0, 0, 0, 1, 1},
-        {613, 540, false, 0, 0, 0, 1, 0},
+        {566, 540, ckNothing, 0, 0, psColour, 0},
+        {567, 502, ckNothing, 0, 0, psColour, 1},
+        {612, 579, ckNothing, 0, 0, psColour, 1},
+        {613, 540, ckNothing, 0, 0, psColour, 0},
     };
     for (const Case& c : cases) {
-        Form->FCarrying = false;
-        Form->FCarryKind = 0;
+        Form->FCarryKind = ckNothing;
         Form->FSceneIndex = 0;
         Form->LoadSceneObjects(1);
         Form->FObjectIndex = 0;
-        Form->FPictureStyle = 1;
+        Form->FPictureStyle = psColour;
         Form->Screen.TrashClicks = 0;
         Press(c.x, c.y);
         const std::string at = std::to_string(c.x) + "," + std::to_string(c.y);
-        EXPECT_EQ(Form->FCarrying, c.carrying) << at;
         EXPECT_EQ(Form->FCarryKind, c.kind) << at;
         EXPECT_EQ(Form->FSceneIndex, c.scene) << at;
         EXPECT_EQ(Form->FObjectIndex, c.object) << at;
@@ -154,7 +154,7 @@ TEST_F(CompositionTest, AnObjectIsPlacedCentredOnTheReleaseOnTopOfTheOthers) {
     Click(340, 540); // next object
     Click(340, 540);
     TakeObject();
-    EXPECT_TRUE(Form->FCarrying);
+    EXPECT_TRUE(Form->Carrying());
     Move(300, 200);
     const Bitmap file = LoadBmp(ScenePath(1, "P3_clr.bmp"));
     const int left = 300 - file.Width() / 2, top = 200 - file.Height() / 2;
@@ -181,8 +181,7 @@ TEST_F(CompositionTest, AnObjectIsPlacedCentredOnTheReleaseOnTopOfTheOthers) {
     EXPECT_TRUE(o.Fills.empty());
     EXPECT_EQ(o.GrabX, 0);
     EXPECT_EQ(o.Mirrored, 0);
-    EXPECT_FALSE(Form->FCarrying);
-    EXPECT_EQ(Form->FCarryKind, 2);
+    EXPECT_EQ(Form->FCarryKind, ckNothing);
     EXPECT_TRUE(Form->Doc.UndoAvailable);
     // On top: where both are opaque the newer one is hit and shown.
     const TPlacedObject& under = Form->Doc.Drawing.Objects->front();
@@ -233,7 +232,7 @@ TEST_F(CompositionTest, ObjectsNearTheEdgeStayWherePlacedAndTheAreaEndsAt640By48
         Release(c.x, c.y);
         EXPECT_EQ(Form->Doc.Drawing.Objects->size(), before + (c.placed ? 1 : 0))
             << c.x << "," << c.y;
-        EXPECT_EQ(Form->FCarrying, !c.placed) << c.x << "," << c.y;
+        EXPECT_EQ(Form->Carrying(), !c.placed) << c.x << "," << c.y;
     }
     const TPlacedObject& corner = Form->Doc.Drawing.Objects->at(0);
     EXPECT_GT(corner.Left + corner.Width, 640);
@@ -254,8 +253,7 @@ TEST_F(CompositionTest, ASceneFromTheSelectorReplacesTheCanvasAndKeepsEveryObjec
         const int left = Form->Doc.Drawing.Objects->front().Left;
         Click(165, 540); // next scene: scene 2
         TakeScene();
-        EXPECT_TRUE(Form->FCarrying);
-        EXPECT_EQ(Form->FCarryKind, 1);
+        EXPECT_EQ(Form->FCarryKind, ckScene);
         const Bitmap before = Form->MainDraw.Surface();
         Move(300, 200);
         EXPECT_TRUE(Form->MainDraw.Surface().SamePixels(before)) << "a scene does not follow";
@@ -265,8 +263,7 @@ TEST_F(CompositionTest, ASceneFromTheSelectorReplacesTheCanvasAndKeepsEveryObjec
         EXPECT_TRUE(Form->Doc.Drawing.Canvas->SamePixels(LoadBmp(ScenePath(2, c.file)))) << c.file;
         EXPECT_EQ(Form->Doc.Drawing.Objects->size(), objects);
         EXPECT_EQ(Form->Doc.Drawing.Objects->front().Left, left);
-        EXPECT_FALSE(Form->FCarrying);
-        EXPECT_EQ(Form->FCarryKind, -1);
+        EXPECT_EQ(Form->FCarryKind, ckNothing);
         EXPECT_TRUE(Form->Doc.UndoAvailable);
         Click(510, 540); // undo: the green canvas comes back, the objects stay
         EXPECT_EQ(Form->Doc.Drawing.Canvas->Pixel(5, 5), 0x00FF00u);
@@ -280,7 +277,7 @@ TEST_F(CompositionTest, ASceneInHandIsGoneOnceThrownAwayOrDroppedByTheObjectArro
     for (int dropAt : {590, 340}) { // released on the trash, or the next-object arrow pressed
         TakeScene();
         Click(dropAt, 540);
-        EXPECT_FALSE(Form->FCarrying) << dropAt;
+        EXPECT_FALSE(Form->Carrying()) << dropAt;
         // Moving the object ends with a left release in the drawing area: no scene is set.
         const TPoint p = OnObject(o);
         Press(p.x, p.y);
@@ -405,7 +402,7 @@ TEST_F(CompositionTest, WhilePickedUpOnlyTheObjectControlsAnswer) {
     ASSERT_EQ(Form->Screen.SelectedObject, 0);
     for (auto [x, y] : {std::pair{100, 540}, {30, 540}, {165, 540}, {700, 100}}) {
         Press(x, y);
-        EXPECT_FALSE(Form->FCarrying) << x;
+        EXPECT_FALSE(Form->Carrying()) << x;
         EXPECT_EQ(Form->FSceneIndex, 0) << x;
         EXPECT_EQ(Form->FMode, smCompose) << x; // the save button does nothing either
     }
@@ -416,7 +413,7 @@ TEST_F(CompositionTest, WhilePickedUpOnlyTheObjectControlsAnswer) {
     EXPECT_EQ(Form->FMode, smCompose);
     Press(270, 540); // the object cell puts it down and takes an object in hand
     EXPECT_EQ(Form->Screen.SelectedObject, -1);
-    EXPECT_TRUE(Form->FCarrying);
+    EXPECT_TRUE(Form->Carrying());
 }
 
 TEST_F(CompositionTest, TheSelectorsWrapAround) {
@@ -476,8 +473,8 @@ TEST_F(CompositionTest, CarriedPictureFollowsCentredAndHandsItsCornerToTheToolti
 TEST_F(CompositionTest, TheStyleButtonReloadsTheObjectInHandAndTheSceneArrowsDropIt) {
     TakeObject();
     Press(420, 540); // line art
-    EXPECT_EQ(Form->FPictureStyle, 2);
-    EXPECT_TRUE(Form->FCarrying);
+    EXPECT_EQ(Form->FPictureStyle, psLineArt);
+    EXPECT_TRUE(Form->Carrying());
     const Bitmap line = LoadBmp(ScenePath(1, "P1_bin.bmp"));
     EXPECT_TRUE(Form->Screen.HandPicture.SamePixels(line));
     // Shown at once in its new look, centred on the pointer.
@@ -497,7 +494,7 @@ TEST_F(CompositionTest, TheStyleButtonReloadsTheObjectInHandAndTheSceneArrowsDro
     for (int arrow : {165, 30}) {
         TakeObject();
         Click(arrow, 540);
-        EXPECT_FALSE(Form->FCarrying) << arrow;
+        EXPECT_FALSE(Form->Carrying()) << arrow;
         Click(300, 200);
         EXPECT_EQ(Form->Doc.Drawing.Objects->size(), 1u) << arrow;
     }
@@ -518,7 +515,7 @@ TEST_F(CompositionTest, TheColouringButtonTakesWhatIsInHandAlong) {
     Release(300, 200, Right); // colouring screen: a fill with no colour chosen does nothing
     Release(700, 280);        // "Scene"
     EXPECT_EQ(Form->FMode, smCompose);
-    EXPECT_TRUE(Form->FCarrying);
+    EXPECT_TRUE(Form->Carrying());
     Release(300, 200, Right); // only the left button releases on this screen
     EXPECT_TRUE(Form->Doc.Drawing.Objects->empty());
     Release(300, 200);
@@ -535,8 +532,7 @@ TEST_F(CompositionTest, AMissingObjectPictureIsReportedAndTheHandKeepsItsFormerP
     Guarded([&] { Press(270, 540); });
     ASSERT_EQ(Boxes.Messages.size(), 1u);
     EXPECT_EQ(Boxes.Messages[0], "Impossible d'ouvrir le fichier " + ScenePath(1, "P1_clr.bmp"));
-    EXPECT_TRUE(Form->FCarrying);
-    EXPECT_EQ(Form->FCarryKind, 2);
+    EXPECT_EQ(Form->FCarryKind, ckObject);
     EXPECT_TRUE(Form->Screen.HandPicture.SamePixels(second));
 
     // The program goes on: another object is taken and placed.
@@ -554,12 +550,12 @@ TEST_F(CompositionTest, AMissingLineArtDropsTheObjectInHandAtTheStyleSwitch) {
     fs::remove(ScenePath(1, "P1_bin.bmp"));
     Guarded([&] { Press(420, 540); });
     ASSERT_EQ(Boxes.Messages.size(), 1u);
-    EXPECT_EQ(Form->FPictureStyle, 2);
-    EXPECT_FALSE(Form->FCarrying); // nothing half-loaded can be placed
+    EXPECT_EQ(Form->FPictureStyle, psLineArt);
+    EXPECT_FALSE(Form->Carrying()); // nothing half-loaded can be placed
     Guarded([&] { Click(300, 200); });
     EXPECT_TRUE(Form->Doc.Drawing.Objects->empty());
     Guarded([&] { Click(420, 540); });
-    EXPECT_EQ(Form->FPictureStyle, 1);
+    EXPECT_EQ(Form->FPictureStyle, psColour);
     EXPECT_EQ(Boxes.Messages.size(), 1u);
 }
 
@@ -577,13 +573,14 @@ TEST_F(CompositionTest, AMissingScenePictureStopsTheSceneAfterItsSnapshot) {
     EXPECT_EQ(Form->Doc.Drawing.SceneIndex, 0);
     EXPECT_EQ(Form->Doc.Drawing.PictureStyle, 1);
     EXPECT_EQ(Form->Doc.Drawing.Canvas->Pixel(5, 5), 0x00FF00u);
+    EXPECT_EQ(Form->FCarryKind, ckUnusableScene);
 
     // What stays in hand is no object: a release in the drawing area places nothing, and
     // the trash throws it away.
     Guarded([&] { Click(200, 100); });
     EXPECT_EQ(Form->Doc.Drawing.Objects->size(), 1u);
     Guarded([&] { Release(590, 540); });
-    EXPECT_FALSE(Form->FCarrying);
+    EXPECT_FALSE(Form->Carrying());
     // The line-art scene is there: it is set.
     Guarded([&] {
         Click(420, 540);
@@ -603,7 +600,7 @@ TEST_F(CompositionTest, AMissingObjectLibraryStopsTheSceneArrowWithTheHandEmpty)
     ASSERT_EQ(Boxes.Messages.size(), 1u);
     EXPECT_EQ(Form->FSceneIndex, 1);
     EXPECT_EQ(Form->FObjectIndex, 1);
-    EXPECT_FALSE(Form->FCarrying);
+    EXPECT_FALSE(Form->Carrying());
     Guarded([&] { Click(165, 540); }); // on to scene 3, which is whole
     EXPECT_EQ(Boxes.Messages.size(), 1u);
     EXPECT_EQ(Form->FSceneIndex, 2);
@@ -626,11 +623,11 @@ TEST_F(CompositionTest, AFullDrawingKeepsTheObjectInHandUntilOneIsThrownAway) {
     ASSERT_EQ(Boxes.Messages.size(), 1u);
     EXPECT_NE(Boxes.Messages[0].find(std::to_string(MaxObjectsPerDrawing)), std::string::npos);
     EXPECT_EQ(Form->Doc.Drawing.Objects->size(), static_cast<size_t>(MaxObjectsPerDrawing));
-    EXPECT_TRUE(Form->FCarrying);
+    EXPECT_TRUE(Form->Carrying());
 
     Form->Doc.Drawing.Objects->pop_back();
     Guarded([&] { Release(300, 200); });
     EXPECT_EQ(Boxes.Messages.size(), 1u);
     EXPECT_EQ(Form->Doc.Drawing.Objects->size(), static_cast<size_t>(MaxObjectsPerDrawing));
-    EXPECT_FALSE(Form->FCarrying);
+    EXPECT_FALSE(Form->Carrying());
 }

@@ -81,7 +81,7 @@ TEST_F(DrawingPictureTest, ASaveIntoSlotTwoLeavesItsPictureAsTheCompositionScree
     StartWith("");
     Click(100, 540); // the scene
     const TPlacedObject coloured = PlaceAt(200, 200);
-    Form->FPictureStyle = 2; // the next one in line art
+    Form->FPictureStyle = psLineArt; // the next one in line art
     const TPlacedObject outlined = PlaceAt(450, 300);
     SaveInto(2, {Slot2});
     ASSERT_EQ(Form->FMode, smCompose);

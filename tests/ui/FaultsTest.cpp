@@ -64,11 +64,11 @@ class FaultsTest : public UiTest {
 TDrawing SceneDrawing(const std::string& app, int scene) {
     TDrawing d = NewBlankDrawing();
     d.SceneIndex = scene - 1;
-    d.PictureStyle = psColour;
+    d.PictureStyle = StoredStyle(psColour);
     d.Canvas->LoadFromFile(ScenePicturePath(app, scene - 1, psColour));
     TPlacedObject o;
     o.SceneIndex = scene - 1;
-    o.PictureStyle = psColour;
+    o.PictureStyle = StoredStyle(psColour);
     o.Left = 200;
     o.Top = 150;
     o.Picture.LoadFromFile(ObjectPicturePath(app, scene - 1, 0, psColour));

@@ -198,17 +198,19 @@ TEST_F(GalleryTest, ThumbnailsAverageWhatTheyShrink) {
 TEST_F(GalleryTest, ThumbnailsOfRealSlotsAreThePlainAverageOfTheirComposition) {
     const std::string& app = Form->FAppDir;
     for (int n = 1; n <= 5; ++n) {
-        const int scene = n - 1, look = n % 2 ? psColour : psLineArt;
-        std::string text = std::to_string(scene) + "\r\n" + std::to_string(look) + "\r\n";
+        const int scene = n - 1;
+        const TPictureStyle look = n % 2 ? psColour : psLineArt;
+        const std::string stored = std::to_string(StoredStyle(look));
+        std::string text = std::to_string(scene) + "\r\n" + stored + "\r\n";
         for (int k = 0; k < 8; ++k) {
             const int index = (k * 5 + n) % ObjectsPerScene[scene];
             Bitmap picture;
             picture.LoadFromFile(ObjectPicturePath(app, scene, index, look));
             const int x = picture.Width() / 2, y = picture.Height() / 2;
-            text += std::to_string(index) + " " + std::to_string(scene) + " " +
-                    std::to_string(look) + " " + std::to_string(k * 90 - 40) + " " +
-                    std::to_string(k * 55 - 30) + " 0\r\n1\r\n" + std::to_string(0x3366CC + k) +
-                    " " + std::to_string(picture.Pixel(x, y)) + " " + std::to_string(k) + " " +
+            text += std::to_string(index) + " " + std::to_string(scene) + " " + stored + " " +
+                    std::to_string(k * 90 - 40) + " " + std::to_string(k * 55 - 30) +
+                    " 0\r\n1\r\n" + std::to_string(0x3366CC + k) + " " +
+                    std::to_string(picture.Pixel(x, y)) + " " + std::to_string(k) + " " +
                     std::to_string(x) + " " + std::to_string(y) + " 0 0\r\n";
         }
         WriteFileBytes(Form->SlotPath(n), text);

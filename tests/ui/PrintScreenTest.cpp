@@ -71,7 +71,7 @@ class PrintScreenTest : public UiTest {
         Start();
         const std::string app = Folder.Path();
         Form->Doc.Drawing.SceneIndex = 0;
-        Form->Doc.Drawing.PictureStyle = psColour;
+        Form->Doc.Drawing.PictureStyle = StoredStyle(psColour);
         Form->Doc.Drawing.Canvas->LoadFromFile(ScenePicturePath(app, 0, psColour));
         TPlacedObject o;
         o.Picture.LoadFromFile(ObjectPicturePath(app, 0, 0, psColour));

@@ -58,7 +58,7 @@ void BottomButtons(TSurfaceControl& s, const TfrmScenes& f) {
 void ComposeInterface(TSurfaceControl& s, const TfrmScenes& f) {
     Tool(s, f, "interf", 0, 0);
     Tool(s, f, "logo-kt", 651, 340);
-    const bool colour = f.FPictureStyle == 1;
+    const bool colour = f.FPictureStyle == psColour;
     Cell(s, colour ? f.ScnColImages : f.ScnBinImages, f.FSceneIndex, 50, 500);
     Cell(s, colour ? f.ObjColImages : f.ObjBinImages, f.FObjectIndex, 220, 500);
     Tool(s, f, "fleche_gauche", 20, 520);
@@ -105,7 +105,7 @@ class RedrawSameFrames : public UiTest {
     bool ShowsARedraw() const {
         const TScreenMode mode = Form->FMode;
         return (mode == smCompose || mode == smColour || mode == smAbout) &&
-               !Form->Screen.TooltipsOn && !(Form->FCarrying && Form->FCarryKind == 2);
+               !Form->Screen.TooltipsOn && Form->FCarryKind != ckObject;
     }
     // The surface against the screen painted from scratch; the first differing pixel.
     void ExpectSameFrame(const std::string& when) {

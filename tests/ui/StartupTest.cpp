@@ -13,12 +13,12 @@ TEST_F(UiTest, StartUpBuildsEveryPieceOfRunTimeState) {
     EXPECT_EQ(Form->FAppDir, Folder.Path());
     EXPECT_EQ(Form->FWorkDir, Folder / "WorkDir");
     EXPECT_TRUE(DirectoryExists(Form->FWorkDir));
-    EXPECT_EQ(Form->FPictureStyle, 1);
+    EXPECT_EQ(Form->FPictureStyle, psColour);
     EXPECT_EQ(Form->FSceneIndex, 0);
     EXPECT_EQ(Form->FObjectIndex, 0);
     EXPECT_EQ(Form->FCurrentColour, -1);
     EXPECT_EQ(Form->FReturnMode, smNone); // no screen to return to yet
-    EXPECT_FALSE(Form->FCarrying);
+    EXPECT_EQ(Form->FCarryKind, ckNothing);
     EXPECT_EQ(Form->ToolImages.Count(), 31);
     EXPECT_EQ(Form->ScnColImages.Count(), 11);
     EXPECT_EQ(Form->ScnBinImages.Count(), 11);

@@ -67,7 +67,7 @@ TEST_F(ToolbarTest, TooltipsFollowF1) {
         Form->MainDrawMouseMove(c.x, c.y);
         EXPECT_TRUE(TooltipAt(*Form, c.tip, c.x + 10, c.y)) << c.tip;
     }
-    Form->FPictureStyle = 2;
+    Form->FPictureStyle = psLineArt;
     Form->MainDrawMouseMove(420, 540);
     EXPECT_TRUE(TooltipAt(*Form, "T_couleur", 430, 540));
 
