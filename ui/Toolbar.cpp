@@ -61,24 +61,33 @@ void TfrmScenes::ShowTooltip(const std::string& name, int x, int y) {
     MainDraw.Flip();
 }
 
+namespace {
+// The tooltip of the toolbar button under (x, y), the buttons tried in this order; null where
+// there is none. The about button is not here: an object in hand goes before it.
+const char* ButtonTooltip(const TfrmScenes& f, int x, int y) {
+    const struct {
+        const TRect& area;
+        const char* tooltip;
+    } buttons[] = {
+        {QuitArea, "T_Quitter"},
+        {TrashArea, "T_Effacer"},
+        {ColouringArea, f.FMode == smColour ? "T_Scene" : "T_Coloriage"},
+        {UndoArea, "T_Annuler"},
+        {PrintArea, "T_Imprimer"},
+        {StyleArea, f.FPictureStyle == psColour ? "T_noir" : "T_couleur"},
+        {SaveArea, "T_sauver"},
+        {LoadArea, "T_charger"},
+    };
+    for (const auto& button : buttons)
+        if (button.area.Contains(x, y)) return button.tooltip;
+    return nullptr;
+}
+} // namespace
+
 void TfrmScenes::TooltipStep(int x, int y) {
     if (!Screen.TooltipsOn || !OnToolbarScreen(FMode)) return;
-    if (QuitArea.Contains(x, y)) {
-        ShowTooltip("T_Quitter", x, y);
-    } else if (TrashArea.Contains(x, y)) {
-        ShowTooltip("T_Effacer", x, y);
-    } else if (ColouringArea.Contains(x, y)) {
-        ShowTooltip(FMode == smColour ? "T_Scene" : "T_Coloriage", x, y);
-    } else if (UndoArea.Contains(x, y)) {
-        ShowTooltip("T_Annuler", x, y);
-    } else if (PrintArea.Contains(x, y)) {
-        ShowTooltip("T_Imprimer", x, y);
-    } else if (StyleArea.Contains(x, y)) {
-        ShowTooltip(FPictureStyle == psColour ? "T_noir" : "T_couleur", x, y);
-    } else if (SaveArea.Contains(x, y)) {
-        ShowTooltip("T_sauver", x, y);
-    } else if (LoadArea.Contains(x, y)) {
-        ShowTooltip("T_charger", x, y);
+    if (const char* tooltip = ButtonTooltip(*this, x, y)) {
+        ShowTooltip(tooltip, x, y);
     } else if (FCarryKind == ckObject) {
         RedrawScreen(false);
         MainDraw.Draw(x, y, Screen.HandPicture);
