@@ -5,10 +5,9 @@
 #include "platform/FileTransaction.h"
 #include "platform/Paths.h"
 #include "platform/PictureCache.h"
+#include "platform/WholeFile.h"
 
 #include <cstdint>
-#include <fstream>
-#include <iterator>
 #include <string_view>
 
 namespace mz {
@@ -144,14 +143,6 @@ class TDrawingText {
     size_t FPos = 0;
 };
 
-std::string LoadText(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in || DirectoryExists(path)) Fail(MsgCannotOpen(path));
-    std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    if (in.bad()) Fail(MsgCannotOpen(path));
-    return text;
-}
-
 // Loads a picture into the canvas. The canvas must stay 640x480 whatever the file holds, since
 // the snapshot, the compositor and the thumbnails all take it as that rectangle: a picture of
 // another size is refused and the canvas keeps its pixels.
@@ -262,7 +253,7 @@ namespace {
 // companion bitmap or the scene picture.
 void ReadDrawingWith(const std::string& appDir, TDrawing& drawing, const std::string& path,
                      const Bitmap* keptCanvas) {
-    TDrawingText in(LoadText(path), path);
+    TDrawingText in(ReadWholeText(path, MaxDrawingFileBytes), path);
     drawing.SceneIndex = in.ReadNumber();
     in.SkipRestOfLine();
     drawing.PictureStyle = in.ReadNumber();

@@ -32,6 +32,8 @@ std::string CompanionBitmapPath(const std::string& drawingPath);
 constexpr int MaxObjectsPerDrawing = 500;
 constexpr int MaxFillMarksPerObject = 1000;
 constexpr int MaxFillMarksPerDrawing = 10000;
+// The text of a drawing at those limits takes under 1 MB as the program writes it.
+constexpr size_t MaxDrawingFileBytes = size_t{8} << 20;
 // What the screens may still add so that the drawing stays one the reader accepts: another
 // object, another fill mark on the object at `objectIndex`.
 bool HasRoomForObject(const TDrawing& drawing);

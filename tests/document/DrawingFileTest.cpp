@@ -11,6 +11,7 @@
 #include <sys/stat.h>
 
 #include <climits>
+#include <cstdint>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -68,7 +69,7 @@ std::string ReadFailure(const std::string& text, TDrawing& d, std::string* path 
     } catch (const EPlatformError& e) {
         return e.what();
     }
-    ADD_FAILURE() << "no error for: " << text;
+    ADD_FAILURE() << "no error for: " << text.substr(0, 200);
     return "";
 }
 
@@ -418,6 +419,8 @@ TEST(DrawingFile, DrawingsBeyondTheLimitsAreRefusedNamingTheFile) {
         {"one mark too many on an object", objects(1, MaxFillMarksPerObject + 1),
          "dessin refusé : plus de 1000 coloriages sur un objet"},
         {"too many marks in all", objects(11, 1000), "dessin refusé : plus de 10000 coloriages"},
+        {"more text than any drawing takes", "0\r\n1\r\n" + std::string(MaxDrawingFileBytes, ' '),
+         "trop grand : plus de 8 Mo"},
     };
     for (const TCase& c : cases) {
         TDrawing d = NewBlankDrawing();
@@ -433,6 +436,20 @@ TEST(DrawingFile, DrawingsBeyondTheLimitsAreRefusedNamingTheFile) {
         const std::string message = ReadFailure(c.Text, d, &path);
         EXPECT_EQ(message, "Le fichier " + path + " est endommagé (" + c.Why + ")") << c.Name;
     }
+}
+
+// The size refused is far above that of the largest drawing the program writes: every object
+// and every mark allowed, every number at its widest.
+TEST(DrawingFile, TheLargestDrawingWrittenIsFarBelowTheSizeRefused) {
+    TDrawing d = NewBlankDrawing();
+    TFillMark widest;
+    widest.Colour = widest.TargetColour = widest.ObjectIndex = widest.LocalX = widest.LocalY =
+        widest.ScreenX = widest.ScreenY = INT32_MIN;
+    for (int i = 0; i < MaxObjectsPerDrawing; ++i) {
+        d.Objects->push_back(Placed(INT32_MIN, INT32_MIN, INT32_MIN, INT32_MIN, INT32_MIN));
+        d.Objects->back().Fills.assign(MaxFillMarksPerDrawing / MaxObjectsPerDrawing, widest);
+    }
+    EXPECT_LT(DrawingFileBytes(d).size() * 4, MaxDrawingFileBytes);
 }
 
 // The screens ask for room before they add an object or a mark: a drawing the reader accepts
