@@ -2,9 +2,9 @@
 
 #include "platform/Error.h"
 #include "platform/Paths.h"
+#include "platform/WholeFile.h"
 
 #include <fstream>
-#include <iterator>
 #include <limits>
 
 namespace mz {
@@ -120,10 +120,8 @@ std::string SettingsFileIn(const std::string& folder) {
 }
 
 TSettingsFile::TSettingsFile(std::string path) {
-    std::ifstream in(path, std::ios::binary);
-    if (in)
-        *this = FromText(
-            std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>()));
+    if (const auto text = ReadWholeTextIfPresent(path, MaxSettingsFileBytes))
+        *this = FromText(*text);
     FPath = std::move(path);
 }
 

@@ -7,6 +7,7 @@
 // writes, and the system-wide ones a school writes once for every account.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -31,6 +32,9 @@ inline constexpr const char* KeyVoice = "Voix";             // 0: no spoken name
 // letter case when there is one, else SettingsFileName itself (where a new file goes).
 std::string SettingsFileIn(const std::string& folder);
 
+// A settings file holds a few lines; one beyond this is no settings file.
+inline constexpr std::size_t MaxSettingsFileBytes = std::size_t{1} << 20;
+
 // The reading rule for a value: leading blanks skipped; decimal, optionally signed; hexadecimal
 // after "$", "x", "X", or after "0x"/"0X" when longer than two characters. Anything else is no
 // number.
@@ -40,7 +44,10 @@ std::string Utf8ToCp1252(const std::string& utf8);
 
 class TSettingsFile {
   public:
-    // Reads the file when it exists; a missing or unreadable file reads as empty.
+    // Reads the file when it exists; a missing one reads as empty. One that is there but
+    // cannot be read (a folder at that name, no permission, a read error, beyond
+    // MaxSettingsFileBytes) throws EPlatformError naming it: its settings would otherwise be
+    // silently replaced by the defaults, and the next write would overwrite the file.
     explicit TSettingsFile(std::string path);
     static TSettingsFile FromText(const std::string& bytes); // for reading rules in tests
 

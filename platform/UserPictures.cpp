@@ -1,13 +1,18 @@
 #include "platform/UserPictures.h"
 
+#include "platform/Error.h"
+#include "platform/WholeFile.h"
+
 #include <cstdlib>
-#include <fstream>
-#include <iterator>
+#include <optional>
 #include <sstream>
 
 namespace mz {
 
 namespace {
+
+// The file holds a dozen lines; anything far beyond is not one to take the memory of.
+constexpr std::size_t MaxUserDirsFileBytes = std::size_t{1} << 20;
 
 std::string Home() {
     const char* home = std::getenv("HOME");
@@ -63,11 +68,15 @@ std::string UserPicturesFolder() {
     const char* configHome = std::getenv("XDG_CONFIG_HOME");
     const std::string config =
         configHome && configHome[0] == '/' ? std::string(configHome) : home + "/.config";
-    std::ifstream in(config + "/user-dirs.dirs", std::ios::binary);
-    if (in) {
-        const std::string text((std::istreambuf_iterator<char>(in)),
-                               std::istreambuf_iterator<char>());
-        const std::string fromFile = PicturesFolderFromUserDirs(text, home);
+    // The desktop's file, not ours: one that cannot be read counts as not set, as it does for
+    // the shell scripts that read it, and the picture still goes to the usual folder.
+    std::optional<std::string> text;
+    try {
+        text = ReadWholeTextIfPresent(config + "/user-dirs.dirs", MaxUserDirsFileBytes);
+    } catch (const EPlatformError&) {
+    }
+    if (text) {
+        const std::string fromFile = PicturesFolderFromUserDirs(*text, home);
         if (!fromFile.empty()) return fromFile;
     }
     const char* variable = std::getenv("XDG_PICTURES_DIR");

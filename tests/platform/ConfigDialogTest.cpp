@@ -150,6 +150,18 @@ TEST(ConfigDialog, AFileThatCannotBeWrittenIsReportedAndTheDialogStillCloses) {
     EXPECT_FALSE(direct.Closed());
 }
 
+TEST(ConfigDialog, AFolderWhereTheFileShouldBeIsReportedInFrenchNamingIt) {
+    test::TTempDir dir;
+    const std::string path = dir / "mazurelle.ini";
+    std::filesystem::create_directories(path);
+    ErrorBoxes boxes;
+    TfrmConfig d(path);
+    d.ClickOK();
+    EXPECT_TRUE(d.Closed());
+    EXPECT_EQ(boxes.Messages, std::vector<std::string>{MsgCannotOpen(path)});
+    EXPECT_TRUE(std::filesystem::is_empty(path));
+}
+
 TEST(ConfigDialog, AStandInPlaysTheUserOfTheModalDialog) {
     test::TTempDir dir;
     int shown = 0;

@@ -174,3 +174,29 @@ TEST(Settings, FoldersAreReadInOrderAndMissingFilesCountAsEmpty) {
     EXPECT_FALSE(again.ReadBool(SettingsSection, KeyWindowed, true));
     EXPECT_EQ(again.ReadInteger(SettingsSection, KeyDepth, 32), 8);
 }
+
+// A settings file that is there but cannot be read must not pass for an empty one (its
+// settings silently lost, then overwritten by the next write): it is refused in the program's
+// own words, naming it, wherever it is read.
+TEST(Settings, AFileThatCannotBeReadIsRefusedNamingIt) {
+    test::TTempDir dir;
+    std::filesystem::create_directories(dir / "own/mazurelle.ini");
+    std::filesystem::create_directories(dir / "school");
+    test::WriteFileBytes(dir / "school/mazurelle.ini",
+                         "; " + std::string(MaxSettingsFileBytes, ' ') + "\n" + File("1", "16"));
+    const std::string own = dir / "own/mazurelle.ini", school = dir / "school/mazurelle.ini";
+    const std::pair<std::string, std::string> cases[] = {
+        {own, MsgCannotOpen(own)},
+        {school, MsgDamagedFile(school, "trop grand : plus de 1 Mo")},
+    };
+    for (const auto& [path, message] : cases) {
+        try {
+            TSettingsFile file(path);
+            ADD_FAILURE() << path << ": read as if it were fine";
+        } catch (const EPlatformError& e) {
+            EXPECT_EQ(e.what(), message);
+        }
+        const std::string folder = path.substr(0, path.rfind('/'));
+        EXPECT_THROW(TSettings::FromFolders({dir / "nowhere", folder}), EPlatformError) << path;
+    }
+}

@@ -52,3 +52,13 @@ TEST(UserPictures, TheFileFirstThenTheEnvironmentThenPicturesInTheHome) {
     test::TScopedEnv elsewhere("XDG_CONFIG_HOME", (home / "cfg").c_str());
     EXPECT_EQ(UserPicturesFolder(), "/photos");
 }
+
+TEST(UserPictures, AFileThatCannotBeReadCountsAsNotSet) {
+    // As for the shell scripts that read it: the setting is simply not there.
+    test::TTempDir home;
+    test::TScopedEnv homeVariable("HOME", home.Path().c_str());
+    test::TScopedEnv config("XDG_CONFIG_HOME", nullptr);
+    test::TScopedEnv variable("XDG_PICTURES_DIR", nullptr);
+    std::filesystem::create_directories(home / ".config/user-dirs.dirs");
+    EXPECT_EQ(UserPicturesFolder(), home / "Pictures");
+}
