@@ -6,7 +6,10 @@
 //   mz_fuzz_read_drawing WORK_CORPUS fuzz/corpus/read_drawing -max_total_time=300
 //
 // Give a scratch corpus folder first: libFuzzer adds the inputs it finds to the first folder.
+// The run's own files go to /dev/shm unless TMPDIR names another place.
 #include "document/DocumentFixtures.h"
+
+#include <unistd.h>
 
 #include <cstdint>
 #include <cstdio>
@@ -16,12 +19,20 @@
 
 namespace {
 
-// The asset tree the object and scene pictures come from, made once per run in a temporary
+// Where the run's files go: in memory when the system offers it. Every input is written,
+// read, written back and renamed there; on a disk each of those waits for the file system's
+// journal, which left the fuzzer idle three quarters of the time.
+std::filesystem::path ScratchFolder() {
+    if (!std::getenv("TMPDIR") && ::access("/dev/shm", W_OK | X_OK) == 0) return "/dev/shm";
+    return std::filesystem::temp_directory_path();
+}
+
+// The asset tree the object and scene pictures come from, made once per run in a scratch
 // folder and removed when the run ends.
 struct TFuzzTree {
     std::string Root, AppDir, Work;
     TFuzzTree() {
-        std::string tmpl = (std::filesystem::temp_directory_path() / "mz-fuzz-XXXXXX").string();
+        std::string tmpl = (ScratchFolder() / "mz-fuzz-XXXXXX").string();
         if (!mkdtemp(tmpl.data())) std::abort();
         Root = tmpl;
         AppDir = Root + "/app";
@@ -35,17 +46,18 @@ struct TFuzzTree {
     }
 };
 
-const TFuzzTree& Tree() {
+// The checks, with the drawings they read into, kept for the whole run.
+mz::test::TReadDrawingCheck& Checks() {
     static const TFuzzTree tree;
-    return tree;
+    static mz::test::TReadDrawingCheck checks(tree.AppDir, tree.Work);
+    return checks;
 }
 
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    const TFuzzTree& tree = Tree();
-    const std::string problem = mz::test::CheckReadDrawing(
-        tree.AppDir, tree.Work, std::string(reinterpret_cast<const char*>(data), size));
+    const std::string problem =
+        Checks().Check(std::string(reinterpret_cast<const char*>(data), size));
     if (!problem.empty()) {
         std::fprintf(stderr, "ReadDrawing: %s\n", problem.c_str());
         std::abort();

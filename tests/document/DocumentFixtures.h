@@ -8,11 +8,14 @@
 #include "document/DrawingFile.h"
 #include "platform/Bitmap.h"
 #include "platform/Error.h"
+#include "platform/WholeFile.h"
+
+#include <fcntl.h>
+#include <unistd.h>
 
 #include <cstdint>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -108,61 +111,104 @@ inline std::string Describe(const TDrawing& d) {
 }
 
 // What must hold for any bytes given to ReadDrawing as a drawing file, checked in the folder
-// `work` against the tree at appDir, with the canvas taken from each source in turn. Answers
-// "" when all holds, else what failed. EPlatformError is an accepted outcome (the partial
-// drawing must still be sound); any other exception escapes to the caller.
-inline std::string CheckReadDrawing(const std::string& appDir, const std::string& work,
-                                    const std::string& bytes) {
-    const std::string in = work + "/in.drw", out = work + "/out.drw";
-    auto slurp = [](const std::string& path) {
-        std::ifstream f(path, std::ios::binary);
-        return std::string((std::istreambuf_iterator<char>(f)), std::istreambuf_iterator<char>());
-    };
-    std::ofstream(in, std::ios::binary | std::ios::trunc) << bytes;
-    for (int fromFile : {1, 0}) {
-        const std::string how = fromFile == 1 ? "from file: " : "from a canvas in memory: ";
-        TDrawing d = NewBlankDrawing();
+// `work` against the tree at appDir, with the canvas taken from each source in turn. Check
+// answers "" when all holds, else what failed. EPlatformError is an accepted outcome (the
+// partial drawing must still be sound); any other exception escapes to the caller.
+//
+// The drawings read into are kept from one input to the next and made blank again by
+// assignment from a blank one, which copies into the canvas they already hold: a fresh 640x480
+// canvas for every read would cost the fuzzer more than the reading it checks (under the
+// address sanitizer each one is a new mapping, touched page by page).
+class TReadDrawingCheck {
+  public:
+    TReadDrawingCheck(std::string appDir, std::string work)
+        : FAppDir(std::move(appDir)), FIn(work + "/in.drw"), FOut(work + "/out.drw") {}
+
+    std::string Check(const std::string& bytes) {
+        WriteInput(bytes);
+        for (int fromFile : {1, 0}) {
+            const std::string how = fromFile == 1 ? "from file: " : "from a canvas in memory: ";
+            std::string problem;
+            try {
+                problem = CheckOneRead(bytes, fromFile == 1);
+            } catch (...) {
+                MakeBlank();
+                throw;
+            }
+            MakeBlank();
+            if (!problem.empty()) return how + problem;
+        }
+        return "";
+    }
+
+  private:
+    // Before the next read, and before the input ends: what an input allocates it also frees,
+    // as the fuzzer's leak check expects. The drawing read back is made blank where it is used.
+    void MakeBlank() {
+        FRead = FBlank;
+        FAgain.Objects.emplace();
+    }
+
+    // Plainly, with no stream buffer: the fuzzer writes every input here.
+    void WriteInput(const std::string& bytes) const {
+        const int fd = ::open(FIn.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+        if (fd < 0) throw std::runtime_error("cannot write " + FIn);
+        const bool whole =
+            ::write(fd, bytes.data(), bytes.size()) == static_cast<ssize_t>(bytes.size());
+        ::close(fd);
+        if (!whole) throw std::runtime_error("cannot write " + FIn);
+    }
+
+    std::string CheckOneRead(const std::string& bytes, bool fromFile) {
+        TDrawing& d = FRead;
         bool complete = true;
         try {
-            if (fromFile == 1)
-                ReadDrawing(appDir, d, in);
+            if (fromFile)
+                ReadDrawing(FAppDir, d, FIn);
             else
-                ReadDrawingText(appDir, d, in, Bitmap(DrawingWidth, DrawingHeight));
+                ReadDrawingText(FAppDir, d, FIn, *FBlank.Canvas);
         } catch (const EPlatformError&) {
             complete = false;
         }
         if (!d.Canvas || d.Canvas->Width() != DrawingWidth || d.Canvas->Height() != DrawingHeight)
-            return how + "canvas not 640x480";
-        if (!d.Objects) return how + "no object list";
+            return "canvas not 640x480";
+        if (!d.Objects) return "no object list";
         std::size_t marks = 0;
         for (const TPlacedObject& o : *d.Objects) {
             marks += o.Fills.size();
             if (o.Width != o.Picture.Width() || o.Height != o.Picture.Height())
-                return how + "object size differs from its picture";
-            if (!o.Outline.Transparent) return how + "outline not transparent";
+                return "object size differs from its picture";
+            if (!o.Outline.Transparent) return "outline not transparent";
             if (static_cast<std::int64_t>(o.Left) + o.Width / 2 > DrawingWidth ||
                 static_cast<std::int64_t>(o.Top) + o.Height / 2 > DrawingHeight)
-                return how + "object left out of view";
+                return "object left out of view";
         }
         // Every object and every mark takes at least one character of the file.
-        if (d.Objects->size() + marks > bytes.size()) return how + "more read than the file holds";
-        if (!complete) continue;
+        if (d.Objects->size() + marks > bytes.size()) return "more read than the file holds";
+        if (!complete) return "";
 
         // What was read writes back and reads again to the very same drawing.
         // The canvas goes along in memory, as the undo snapshot keeps it.
-        WriteDrawingText(d, out);
-        const std::string first = slurp(out);
-        TDrawing again = NewBlankDrawing();
+        WriteDrawingText(d, FOut);
+        const std::string first = ReadWholeText(FOut, NoSizeLimit);
+        TDrawing& again = FAgain;
+        again = FBlank;
         try {
-            ReadDrawingText(appDir, again, out, *d.Canvas);
+            ReadDrawingText(FAppDir, again, FOut, *d.Canvas);
         } catch (const EPlatformError& e) {
-            return how + "written drawing does not read back: " + e.what();
+            return std::string("written drawing does not read back: ") + e.what();
         }
-        if (!again.Canvas->SamePixels(*d.Canvas)) return how + "canvas changed on the way back";
-        WriteDrawingText(again, out);
-        if (slurp(out) != first) return how + "drawing changed on the way back";
+        if (!again.Canvas->SamePixels(*d.Canvas)) return "canvas changed on the way back";
+        // What WriteDrawingText would write, without a second file written.
+        const std::vector<std::uint8_t> second = DrawingFileBytes(again);
+        if (std::string(second.begin(), second.end()) != first)
+            return "drawing changed on the way back";
+        return "";
     }
-    return "";
-}
+
+    const std::string FAppDir, FIn, FOut;
+    const TDrawing FBlank = NewBlankDrawing();
+    TDrawing FRead = NewBlankDrawing(), FAgain = NewBlankDrawing();
+};
 
 } // namespace mz::test

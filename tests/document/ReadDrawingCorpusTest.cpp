@@ -27,14 +27,14 @@ std::filesystem::path CorpusDir() {
 TEST(ReadDrawingCorpus, EveryKeptInputReadsSoundlyOrFailsCleanly) {
     const std::filesystem::path dir = CorpusDir();
     ASSERT_TRUE(std::filesystem::is_directory(dir)) << dir;
+    TTempDir work;
+    TReadDrawingCheck checks(FixtureAppDir(), work.Path());
     int count = 0;
     for (const auto& entry : std::filesystem::directory_iterator(dir)) {
         if (!entry.is_regular_file()) continue;
         ++count;
-        TTempDir work;
         std::string problem;
-        EXPECT_NO_THROW(problem = CheckReadDrawing(FixtureAppDir(), work.Path(),
-                                                   ReadFileBytes(entry.path().string())))
+        EXPECT_NO_THROW(problem = checks.Check(ReadFileBytes(entry.path().string())))
             << entry.path();
         EXPECT_EQ(problem, "") << entry.path();
     }
