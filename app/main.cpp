@@ -29,6 +29,7 @@ int LeaveToTheRunningCopy(const TInstanceLock& lock) {
 
 int main(int argc, char** argv) {
     // Before anything makes a thread: the quit signals must reach the program's own watcher.
+    StartupMark("main");
     WatchQuitSignals();
     TApplication& app = TApplication::Instance();
     app.Title = "Mazurelle v1.0";
@@ -42,6 +43,7 @@ int main(int argc, char** argv) {
         return 1;
     }
 
+    StartupMark("display-open");
     const TProgramTree tree = FindProgramTree();
     TfrmScenes frmScenes(tree.Folder, std::vector<std::string>(argv + 1, argv + argc),
                          tree.Installed);

@@ -9,6 +9,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <ctime>
 
 namespace mz {
 
@@ -123,7 +124,9 @@ void TApplication::Run(IFormEvents& form) {
     FHeld = 0;
     if (QuitRequested()) Close();
     if (!FClosing) Guard([&] { form.FormActivate(); });
+    StartupMark("activated");
     if (!FClosing) Guard([&] { form.FormPaint(); });
+    StartupMark("first-frame");
     SDL_Event e;
     // The wait wakes for every event, a quit request among them; the timeout only makes sure a
     // request that came before the event queue existed is not missed.
@@ -145,6 +148,17 @@ void UseRealErrorBox(TSurfaceControl& surface) {
         if (!ShowMessageBox(TBoxIcon::biError, TApplication::Instance().Title, message))
             std::fprintf(stderr, "%s: %s\n", ApplicationTitle, message.c_str());
     });
+}
+
+void StartupMark(const char* step) {
+    static const bool tracing = std::getenv("MAZURELLE_STARTUP_TRACE") != nullptr;
+    if (!tracing) return;
+    timespec wall{}, cpu{};
+    clock_gettime(CLOCK_REALTIME, &wall);
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &cpu);
+    std::fprintf(stderr, "mazurelle-startup %s %lld %lld\n", step,
+                 static_cast<long long>(wall.tv_sec) * 1000000000LL + wall.tv_nsec,
+                 static_cast<long long>(cpu.tv_sec) * 1000000000LL + cpu.tv_nsec);
 }
 
 void ShowWarningBox(const std::string& caption, const std::string& text) {

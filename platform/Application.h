@@ -70,4 +70,9 @@ void UseRealErrorBox(TSurfaceControl& surface);
 // A warning box with one OK button (first-run configuration).
 void ShowWarningBox(const std::string& caption, const std::string& text);
 
+// Where the start-up time goes: with MAZURELLE_STARTUP_TRACE set, each call writes one line
+// to the error output, "mazurelle-startup STEP WALL_NS CPU_NS" (wall clock since the epoch,
+// processor time of the whole process). bench/startup_external.sh lays them out per step.
+void StartupMark(const char* step);
+
 } // namespace mz

@@ -5,6 +5,7 @@
 
 #include "platform/CairoImage.h"
 #include "platform/Error.h"
+#include "platform/SharedLibrary.h"
 
 #include <cairo-pdf.h>
 #include <cairo.h>
@@ -27,6 +28,54 @@ std::string MsgPrintFailed(const std::string& why) {
 }
 
 namespace {
+
+// libcups and what it brings (TLS, Kerberos, service discovery) are loaded at the first print,
+// not at program start: most runs never print.
+#define MZ_CUPS_FUNCTIONS(F)                                                                       \
+    F(cupsCancelDestJob)                                                                           \
+    F(cupsCopyDestInfo)                                                                            \
+    F(cupsCreateDestJob)                                                                           \
+    F(cupsEncryption)                                                                              \
+    F(cupsFindDestDefault)                                                                         \
+    F(cupsFinishDestDocument)                                                                      \
+    F(cupsFreeDestInfo)                                                                            \
+    F(cupsFreeDests)                                                                               \
+    F(cupsGetDestMediaByName)                                                                      \
+    F(cupsGetDestMediaDefault)                                                                     \
+    F(cupsGetNamedDest)                                                                            \
+    F(cupsGetOption)                                                                               \
+    F(cupsLastError)                                                                               \
+    F(cupsLastErrorString)                                                                         \
+    F(cupsServer)                                                                                  \
+    F(cupsSetServer)                                                                               \
+    F(cupsStartDestDocument)                                                                       \
+    F(cupsWriteRequestData)                                                                        \
+    F(httpClose)                                                                                   \
+    F(httpConnect2)                                                                                \
+    F(ippErrorString)                                                                              \
+    F(ippGetString)                                                                                \
+    F(ippPort)
+struct TCupsApi {
+#define MZ_CUPS_POINTER(name) decltype(&::name) name = nullptr;
+    MZ_CUPS_FUNCTIONS(MZ_CUPS_POINTER)
+#undef MZ_CUPS_POINTER
+};
+TSharedLibrary CupsLibrary("libcups.so.2");
+TCupsApi Cups;
+
+// Loads libcups at the first call; a system without it cannot print, and the box says so.
+void LoadCups() {
+    static bool bound = false;
+    if (bound) return;
+    TCupsApi api;
+    bool found = CupsLibrary.Open();
+#define MZ_CUPS_BIND(name) found = found && CupsLibrary.Bind(api.name, #name);
+    MZ_CUPS_FUNCTIONS(MZ_CUPS_BIND)
+#undef MZ_CUPS_BIND
+    if (!found) Fail(MsgPrintFailed(CupsLibrary.Error()));
+    Cups = api;
+    bound = true;
+}
 
 int ToPrinterPixels(int hundredthsOfMm) {
     return static_cast<int>(std::lround(hundredthsOfMm * double(PrinterDpi) / 2540.0));
@@ -60,30 +109,31 @@ TPageLayout LayOutPage(const TMediaSize& m, TPrinterOrientation orientation) {
 namespace {
 
 struct THttpCloser {
-    void operator()(http_t* h) const { httpClose(h); }
+    void operator()(http_t* h) const { Cups.httpClose(h); }
 };
 struct TDestFreer {
-    void operator()(cups_dest_t* d) const { cupsFreeDests(1, d); }
+    void operator()(cups_dest_t* d) const { Cups.cupsFreeDests(1, d); }
 };
 struct TInfoFreer {
-    void operator()(cups_dinfo_t* i) const { cupsFreeDestInfo(i); }
+    void operator()(cups_dinfo_t* i) const { Cups.cupsFreeDestInfo(i); }
 };
 using THttp = std::unique_ptr<http_t, THttpCloser>;
 using TDest = std::unique_ptr<cups_dest_t, TDestFreer>;
 using TInfo = std::unique_ptr<cups_dinfo_t, TInfoFreer>;
 
 std::string LastCupsError() {
-    const char* text = cupsLastErrorString();
-    return text && *text ? text : ippErrorString(cupsLastError());
+    const char* text = Cups.cupsLastErrorString();
+    return text && *text ? text : Cups.ippErrorString(Cups.cupsLastError());
 }
 
 THttp ConnectToServer() {
     // libcups remembers the server it found first; forgetting it makes every print look at
     // CUPS_SERVER and client.conf again, so a print set-up changed while the program runs
     // is taken.
-    cupsSetServer(nullptr);
-    return THttp(httpConnect2(cupsServer(), ippPort(), nullptr, AF_UNSPEC, cupsEncryption(), 1,
-                              30000, nullptr));
+    LoadCups();
+    Cups.cupsSetServer(nullptr);
+    return THttp(Cups.httpConnect2(Cups.cupsServer(), Cups.ippPort(), nullptr, AF_UNSPEC,
+                                   Cups.cupsEncryption(), 1, 30000, nullptr));
 }
 
 cairo_status_t AppendToString(void* closure, const unsigned char* data, unsigned int length) {
@@ -105,13 +155,13 @@ class TCupsPrinter : public TPrinter {
         FMedia = A4Media;
         FHttp = ConnectToServer();
         if (!FHttp) Fail(MsgNoPrintService());
-        FDest.reset(cupsGetNamedDest(FHttp.get(), nullptr, nullptr));
+        FDest.reset(Cups.cupsGetNamedDest(FHttp.get(), nullptr, nullptr));
         if (!FDest) {
-            const ipp_status_t status = cupsLastError();
+            const ipp_status_t status = Cups.cupsLastError();
             if (status == IPP_STATUS_ERROR_SERVICE_UNAVAILABLE) Fail(MsgNoPrintService());
             Fail(MsgNoPrinter());
         }
-        FInfo.reset(cupsCopyDestInfo(FHttp.get(), FDest.get()));
+        FInfo.reset(Cups.cupsCopyDestInfo(FHttp.get(), FDest.get()));
         cups_size_t size{};
         if (FInfo && DefaultMedia(size) && size.width > 0 && size.length > 0)
             FMedia = {size.width, size.length, size.left, size.top, size.right, size.bottom};
@@ -176,16 +226,16 @@ class TCupsPrinter : public TPrinter {
     // to A4, so it only comes last.
     bool DefaultMedia(cups_size_t& size) {
         http_t* http = FHttp.get();
-        const char* name = cupsGetOption("media", FDest->num_options, FDest->options);
+        const char* name = Cups.cupsGetOption("media", FDest->num_options, FDest->options);
         if (!name)
             if (ipp_attribute_t* media =
-                    cupsFindDestDefault(http, FDest.get(), FInfo.get(), "media"))
-                name = ippGetString(media, 0, nullptr);
-        if (name && cupsGetDestMediaByName(http, FDest.get(), FInfo.get(), name,
-                                           CUPS_MEDIA_FLAGS_DEFAULT, &size))
+                    Cups.cupsFindDestDefault(http, FDest.get(), FInfo.get(), "media"))
+                name = Cups.ippGetString(media, 0, nullptr);
+        if (name && Cups.cupsGetDestMediaByName(http, FDest.get(), FInfo.get(), name,
+                                                CUPS_MEDIA_FLAGS_DEFAULT, &size))
             return true;
-        return cupsGetDestMediaDefault(http, FDest.get(), FInfo.get(), CUPS_MEDIA_FLAGS_DEFAULT,
-                                       &size) != 0;
+        return Cups.cupsGetDestMediaDefault(http, FDest.get(), FInfo.get(),
+                                            CUPS_MEDIA_FLAGS_DEFAULT, &size) != 0;
     }
 
     void CheckCairo() {
@@ -200,29 +250,29 @@ class TCupsPrinter : public TPrinter {
     void Send(const std::string& pdf) {
         if (!FHttp) FHttp = ConnectToServer();
         if (!FHttp) Fail(MsgNoPrintService());
-        if (!FInfo) FInfo.reset(cupsCopyDestInfo(FHttp.get(), FDest.get()));
+        if (!FInfo) FInfo.reset(Cups.cupsCopyDestInfo(FHttp.get(), FDest.get()));
         if (!FInfo) Fail(MsgPrintFailed(LastCupsError()));
         http_t* http = FHttp.get();
         int job = 0;
-        if (cupsCreateDestJob(http, FDest.get(), FInfo.get(), &job, ApplicationTitle, 0, nullptr) !=
-                IPP_STATUS_OK ||
+        if (Cups.cupsCreateDestJob(http, FDest.get(), FInfo.get(), &job, ApplicationTitle, 0,
+                                   nullptr) != IPP_STATUS_OK ||
             job <= 0)
             Fail(MsgPrintFailed(LastCupsError()));
         const bool started =
-            cupsStartDestDocument(http, FDest.get(), FInfo.get(), job, ApplicationTitle,
-                                  CUPS_FORMAT_PDF, 0, nullptr, 1) == HTTP_STATUS_CONTINUE;
+            Cups.cupsStartDestDocument(http, FDest.get(), FInfo.get(), job, ApplicationTitle,
+                                       CUPS_FORMAT_PDF, 0, nullptr, 1) == HTTP_STATUS_CONTINUE;
         bool sent = started;
         for (size_t at = 0; sent && at < pdf.size(); at += 65536) {
             const size_t n = std::min<size_t>(65536, pdf.size() - at);
-            sent = cupsWriteRequestData(http, pdf.data() + at, n) == HTTP_STATUS_CONTINUE;
+            sent = Cups.cupsWriteRequestData(http, pdf.data() + at, n) == HTTP_STATUS_CONTINUE;
         }
         // The answer to the document is read even after a failed write: it says why.
         const bool finished =
-            started && cupsFinishDestDocument(http, FDest.get(), FInfo.get()) == IPP_STATUS_OK;
+            started && Cups.cupsFinishDestDocument(http, FDest.get(), FInfo.get()) == IPP_STATUS_OK;
         if (!sent || !finished) {
             const std::string why = LastCupsError();
             // A job the printer never got whole must not stay held in the queue.
-            cupsCancelDestJob(http, FDest.get(), job);
+            Cups.cupsCancelDestJob(http, FDest.get(), job);
             Fail(MsgPrintFailed(why));
         }
     }

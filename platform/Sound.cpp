@@ -1,5 +1,7 @@
 #include "platform/Sound.h"
 
+#include "platform/SharedLibrary.h"
+
 #include <SDL.h>
 #include <SDL_mixer.h>
 
@@ -42,6 +44,40 @@ const char* EffectFileName(TSoundEffect effect) {
     return "rien";
 }
 
+// The mixer and what it drags in (the decoders of every sound format) are loaded by the
+// sound's own thread, not at program start.
+struct TMixer {
+    decltype(&Mix_OpenAudioDevice) OpenAudioDevice = nullptr;
+    decltype(&Mix_AllocateChannels) AllocateChannels = nullptr;
+    decltype(&Mix_LoadWAV_RW) LoadWAV_RW = nullptr;
+    decltype(&Mix_PlayChannelTimed) PlayChannelTimed = nullptr;
+    decltype(&Mix_HaltChannel) HaltChannel = nullptr;
+    decltype(&Mix_FreeChunk) FreeChunk = nullptr;
+    decltype(&Mix_CloseAudio) CloseAudio = nullptr;
+};
+TSharedLibrary MixerLibrary("libSDL2_mixer-2.0.so.0");
+TMixer Mixer;
+
+// Whether the mixer is there; loads it at the first call (why says what is missing).
+bool LoadMixer(std::string& why) {
+    static std::once_flag once;
+    static bool bound = false;
+    std::call_once(once, [] {
+        TMixer m;
+        bound = MixerLibrary.Open() &&
+                MixerLibrary.Bind(m.OpenAudioDevice, "Mix_OpenAudioDevice") &&
+                MixerLibrary.Bind(m.AllocateChannels, "Mix_AllocateChannels") &&
+                MixerLibrary.Bind(m.LoadWAV_RW, "Mix_LoadWAV_RW") &&
+                MixerLibrary.Bind(m.PlayChannelTimed, "Mix_PlayChannelTimed") &&
+                MixerLibrary.Bind(m.HaltChannel, "Mix_HaltChannel") &&
+                MixerLibrary.Bind(m.FreeChunk, "Mix_FreeChunk") &&
+                MixerLibrary.Bind(m.CloseAudio, "Mix_CloseAudio");
+        if (bound) Mixer = m;
+    });
+    if (!bound) why = MixerLibrary.Error();
+    return bound;
+}
+
 // One channel for the effects and one for the names: a new sound of either kind cuts the one
 // of its kind still playing, and an effect never cuts a name short.
 constexpr int EffectChannel = 0, NameChannel = 1;
@@ -55,7 +91,7 @@ struct TChunk {
     TChunk& operator=(TChunk&&) = delete;
     TChunk(const TChunk&) = delete;
     ~TChunk() {
-        if (Chunk) Mix_FreeChunk(Chunk);
+        if (Chunk) Mixer.FreeChunk(Chunk);
     }
 };
 
@@ -96,13 +132,18 @@ void TSoundPlayer::TState::Load(const std::string& appDir) {
     // The names a desktop's mixer shows for the stream.
     SDL_SetHint(SDL_HINT_AUDIO_DEVICE_APP_NAME, "Mazurelle");
     SDL_SetHint(SDL_HINT_AUDIO_DEVICE_STREAM_NAME, "Sons et noms");
+    std::string why;
+    if (!LoadMixer(why)) {
+        std::fprintf(stderr, "Mazurelle : pas de son (%s).\n", why.c_str());
+        return;
+    }
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
         std::fprintf(stderr, "Mazurelle : pas de son (%s).\n", SDL_GetError());
         return;
     }
     // Exactly the sound files' format: SDL converts for the hardware, the mixer never does.
-    if (Mix_OpenAudioDevice(SoundRate, AUDIO_S16SYS, 1, ChunkSamples, nullptr, 0) != 0) {
-        std::fprintf(stderr, "Mazurelle : pas de son (%s).\n", Mix_GetError());
+    if (Mixer.OpenAudioDevice(SoundRate, AUDIO_S16SYS, 1, ChunkSamples, nullptr, 0) != 0) {
+        std::fprintf(stderr, "Mazurelle : pas de son (%s).\n", SDL_GetError());
         SDL_QuitSubSystem(SDL_INIT_AUDIO);
         return;
     }
@@ -110,11 +151,11 @@ void TSoundPlayer::TState::Load(const std::string& appDir) {
         const std::lock_guard<std::mutex> lock(Closing);
         Open = true;
     }
-    Mix_AllocateChannels(2);
+    Mixer.AllocateChannels(2);
     const std::string base = appDir + "/res/";
     int missing = 0;
     auto load = [&](const std::string& relative) {
-        Mix_Chunk* chunk = Mix_LoadWAV((base + relative).c_str());
+        Mix_Chunk* chunk = Mixer.LoadWAV_RW(SDL_RWFromFile((base + relative).c_str(), "rb"), 1);
         if (!chunk) ++missing;
         return TChunk(chunk);
     };
@@ -138,10 +179,10 @@ void TSoundPlayer::TState::Close() {
     const std::lock_guard<std::mutex> lock(Closing);
     if (!Open) return;
     Ready = false;
-    Mix_HaltChannel(-1);
+    Mixer.HaltChannel(-1);
     Effects.clear();
     Names.clear();
-    Mix_CloseAudio();
+    Mixer.CloseAudio();
     SDL_QuitSubSystem(SDL_INIT_AUDIO);
     Open = false;
 }
@@ -183,7 +224,7 @@ void TSoundPlayer::PlayEffect(TSoundEffect effect) {
     if (!Ready()) return;
     const auto i = static_cast<size_t>(effect);
     if (i >= FState->Effects.size() || !FState->Effects[i].Chunk) return;
-    Mix_PlayChannel(EffectChannel, FState->Effects[i].Chunk, 0);
+    Mixer.PlayChannelTimed(EffectChannel, FState->Effects[i].Chunk, 0, -1);
 }
 
 void TSoundPlayer::PlayName(int sceneIndex, int objectIndex) {
@@ -191,7 +232,8 @@ void TSoundPlayer::PlayName(int sceneIndex, int objectIndex) {
     const auto s = static_cast<size_t>(sceneIndex), o = static_cast<size_t>(objectIndex + 1);
     if (s >= FState->Names.size() || o >= FState->Names[s].size()) return;
     if (Mix_Chunk* chunk = FState->Names[s][o].Chunk)
-        Mix_PlayChannel(NameChannel, chunk, 0); // takes the channel over from the name before
+        Mixer.PlayChannelTimed(NameChannel, chunk, 0,
+                               -1); // takes the channel over from the name before
 }
 
 } // namespace mz

@@ -34,6 +34,7 @@ std::string TfrmScenes::ResPath(const std::string& relative) const {
 }
 
 void TfrmScenes::SplashStep(const std::string& text) {
+    StartupMark(text.c_str());
     frmSplash->SetLabel(text);
     frmSplash->StepIt();
     FSplashProgress = frmSplash->Position();
@@ -49,6 +50,7 @@ void TfrmScenes::FormCreate() {
     ConfigurationGate();
     if (FMode == smQuit) return; // a configuration-only run ends without the main screen
     frmSplash = std::make_unique<TSplashForm>(ResPath("\\res\\ui\\splash.bmp"));
+    StartupMark("splash-made");
     frmSplash->Show();
     SetScreenCursor(TCursor::crHourGlass);
     SplashStep("Lecture de la configuration");
@@ -57,8 +59,6 @@ void TfrmScenes::FormCreate() {
     ForceDirectories(FWorkDir); // a folder that cannot be made shows up at its first write
     FDebug = FSettings.ReadBool(SettingsSection, KeyDebug, false);
     FWindowed = FSettings.ReadBool(SettingsSection, KeyWindowed, false);
-    StartSound(FAppDir, FSettings.ReadBool(SettingsSection, KeySound, true),
-               FSettings.ReadBool(SettingsSection, KeyVoice, true));
 
     SplashStep("Initialisation des listes d'images");
     ToolImages = {};
@@ -102,9 +102,15 @@ void TfrmScenes::FormCreate() {
     MainDraw.Depth = depth;
     MainDraw.FullScreenOption = false; // the first initialisation is always windowed
     MainDraw.Initialize();
+    StartupMark("window-shown");
     if (!FWindowed) MainDraw.FullScreenOption = true; // taken at the next initialisation
     FSplashProgress = frmSplash->Position();
     frmSplash.reset();
+    // Last: the sound's thread (its libraries, the device, every sound file) would otherwise
+    // compete with the pictures' loading for the processor and the memory map.
+    StartSound(FAppDir, FSettings.ReadBool(SettingsSection, KeySound, true),
+               FSettings.ReadBool(SettingsSection, KeyVoice, true));
+    StartupMark("splash-closed");
 }
 
 void TfrmScenes::StartRunState() {
