@@ -30,6 +30,7 @@ int LeaveToTheRunningCopy(const TInstanceLock& lock) {
 int main(int argc, char** argv) {
     // Before anything makes a thread: the quit signals must reach the program's own watcher.
     StartupMark("main");
+    KeepLargeBlocksForReuse();
     WatchQuitSignals();
     TApplication& app = TApplication::Instance();
     app.Title = "Mazurelle v1.0";

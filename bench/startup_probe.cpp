@@ -30,6 +30,7 @@ std::string ResidentMemory() {
 } // namespace
 
 int main() {
+    KeepLargeBlocksForReuse(); // as the program does
     setenv("SDL_VIDEODRIVER", "dummy", 1);
     // A private folder, so the build's own settings and slots are neither read nor changed.
     const bench::TTempFolder folder;

@@ -10,6 +10,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
+#include <malloc.h>
 
 namespace mz {
 
@@ -148,6 +149,17 @@ void UseRealErrorBox(TSurfaceControl& surface) {
         if (!ShowMessageBox(TBoxIcon::biError, TApplication::Instance().Title, message))
             std::fprintf(stderr, "%s: %s\n", ApplicationTitle, message.c_str());
     });
+}
+
+void KeepLargeBlocksForReuse() {
+    // The pictures are read whole, decoded, then copied into bitmaps of their own: blocks of a
+    // few megabytes made and let go one after another. By default each is a fresh mapping,
+    // handed back when freed, so every page of the next one faults anew: a third of the
+    // start-up's processor time. Taken from the heap and kept there, a freed block's pages
+    // serve the next one; the resident memory after start-up hardly moves (about 3 MB).
+    constexpr int Limit = 32 << 20;
+    mallopt(M_MMAP_THRESHOLD, Limit);
+    mallopt(M_TRIM_THRESHOLD, Limit);
 }
 
 void StartupMark(const char* step) {
