@@ -128,6 +128,9 @@ void TApplication::Run(IFormEvents& form) {
     StartupMark("activated");
     if (!FClosing) Guard([&] { form.FormPaint(); });
     StartupMark("first-frame");
+    // What the start-up let go of stays in the heap for reuse (KeepLargeBlocksForReuse): once
+    // the first frame is shown, the pages of the free blocks go back to the system.
+    malloc_trim(0);
     SDL_Event e;
     // The wait wakes for every event, a quit request among them; the timeout only makes sure a
     // request that came before the event queue existed is not missed.
@@ -156,7 +159,7 @@ void KeepLargeBlocksForReuse() {
     // few megabytes made and let go one after another. By default each is a fresh mapping,
     // handed back when freed, so every page of the next one faults anew: a third of the
     // start-up's processor time. Taken from the heap and kept there, a freed block's pages
-    // serve the next one; the resident memory after start-up hardly moves (about 3 MB).
+    // serve the next one. Run gives the free pages back after the first frame.
     constexpr int Limit = 32 << 20;
     mallopt(M_MMAP_THRESHOLD, Limit);
     mallopt(M_TRIM_THRESHOLD, Limit);
