@@ -17,6 +17,10 @@ check "section" test "$(field Section)" = education
 check "priority" test "$(field Priority)" = optional
 check "maintainer" bash -c "[[ '$(field Maintainer)' == *'<'*'@'*'>' ]]"
 check "dependencies computed from the libraries" bash -c "dpkg-deb -f '$DEB' Depends | grep -q libsdl2 && dpkg-deb -f '$DEB' Depends | grep -q libcairo2"
+# The mixer and CUPS are opened at their first use: the program does not name them, the
+# package must.
+check "sound mixer and CUPS not linked at start" bash -c "! readelf -d '$BUILD/mazurelle' | grep -q -e 'libSDL2_mixer' -e 'libcups'"
+check "sound mixer and CUPS among the dependencies" bash -c "dpkg-deb -f '$DEB' Depends | grep -q libsdl2-mixer-2.0-0 && dpkg-deb -f '$DEB' Depends | grep -q libcups2"
 check "description with a long part" test "$(field Description | wc -l)" -gt 3
 
 dpkg-deb -c "$DEB" | awk '{print $NF}' | sed 's|^\./|/|' >"$WORK/content"
