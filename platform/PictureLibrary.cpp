@@ -116,7 +116,7 @@ std::uint64_t TPictureLibrary::NextGeneration() {
     return ++next;
 }
 
-TPictureItem& TPictureLibrary::Item(int index) {
+TPictureItem& TPictureLibrary::EditItem(int index) {
     Touch();
     return const_cast<TPictureItem&>(static_cast<const TPictureLibrary&>(*this).Item(index));
 }
@@ -128,7 +128,7 @@ const TPictureItem& TPictureLibrary::Item(int index) const {
     return FItems[static_cast<size_t>(index)];
 }
 
-TPictureItem& TPictureLibrary::Find(const std::string& name) {
+TPictureItem& TPictureLibrary::Edit(const std::string& name) {
     Touch();
     return const_cast<TPictureItem&>(static_cast<const TPictureLibrary&>(*this).Find(name));
 }

@@ -46,21 +46,22 @@ class TPictureLibrary {
     void SaveToFile(const std::string& path) const;
 
     int Count() const { return static_cast<int>(FItems.size()); }
-    TPictureItem& Item(int index);
     const TPictureItem& Item(int index) const;
     // Looked up without regard to case; a missing name fails with "Image '<name>' not found".
-    TPictureItem& Find(const std::string& name);
     const TPictureItem& Find(const std::string& name) const;
+    const std::vector<TPictureItem>& Items() const { return FItems; }
 
-    std::vector<TPictureItem>& Items() {
+    // The same for changing the items (the transparency the program gives them after a load,
+    // or a test's own pictures): the library then counts as changed.
+    TPictureItem& EditItem(int index);
+    TPictureItem& Edit(const std::string& name);
+    std::vector<TPictureItem>& EditItems() {
         Touch();
         return FItems;
     }
-    const std::vector<TPictureItem>& Items() const { return FItems; }
 
-    // Changes whenever the contents may have changed (a load, or any access that can write),
-    // so that what is composed from the pictures can be kept until then. Unique across
-    // libraries.
+    // Changes when the contents change (a load, or an edit above) and never on a mere look-up,
+    // so that what is composed from the pictures is kept until then. Unique across libraries.
     std::uint64_t Generation() const { return FGeneration; }
 
   private:

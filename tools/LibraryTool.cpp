@@ -56,7 +56,7 @@ int BuildFromManifest(const std::string& manifest, const std::string& out) {
         item.SetTransparentColor(
             static_cast<TColor>((v >> 16 & 0xFF) | (v & 0xFF00) | (v & 0xFF) << 16));
         item.SetTransparent(transparent == "1");
-        lib.Items().push_back(std::move(item));
+        lib.EditItems().push_back(std::move(item));
     }
     lib.SaveToFile(out);
     return 0;

@@ -8,7 +8,7 @@ void TfrmScenes::PrepareObjectLibraries() {
     // the first missing index.
     for (int i = 0; i < ObjColImages.Count(); ++i)
         for (TPictureLibrary* lib : {&ObjBinImages, &ObjColImages}) {
-            TPictureItem& item = lib->Item(i);
+            TPictureItem& item = lib->EditItem(i);
             item.SetTransparent(true);
             item.SetTransparentColor(item.Picture.Pixel(0, 0));
         }
@@ -18,7 +18,7 @@ void TfrmScenes::PrepareToolImages() {
     // The last item is not visited, and the tooltips ("T_", case significant) keep the
     // transparency stored with them.
     for (int i = 0; i <= ToolImages.Count() - 2; ++i) {
-        TPictureItem& item = ToolImages.Item(i);
+        TPictureItem& item = ToolImages.EditItem(i);
         if (item.Name.find("T_") != std::string::npos) continue;
         item.SetTransparent(true);
         item.SetTransparentColor(item.Picture.Pixel(0, 0));

@@ -93,41 +93,41 @@ TEST(InterfaceLayout, APictureOffItsButtonOrAWrongPaletteColourIsNamed) {
         std::function<void(TPictureLibrary&)> Apply;
         const char* Named;
     } cases[] = {
-        {"save button drawn 4 px to the right", [](auto& l) { Shift(l.Find("sauve"), 4, 0); },
+        {"save button drawn 4 px to the right", [](auto& l) { Shift(l.Edit("sauve"), 4, 0); },
          "save button x 651-770, y 62-116"},
-        {"cross drawn 3 px lower", [](auto& l) { Shift(l.Find("bouton_annule"), 0, 3); },
+        {"cross drawn 3 px lower", [](auto& l) { Shift(l.Edit("bouton_annule"), 0, 3); },
          "cancel cross x 501-600, y 401-440"},
         {"print box 12 px wider, so centred 6 px further left",
-         [](auto& l) { Widen(l.Find("printbox"), 12); }, "print button x 150-246, y 366-403"},
+         [](auto& l) { Widen(l.Edit("printbox"), 12); }, "print button x 150-246, y 366-403"},
         {"quit plate no longer painted left of the picture",
          [&](auto& l) {
-             l.Find("interf").Picture.FillRect({648, 8, 651, 54}, toolbarBlue);
+             l.Edit("interf").Picture.FillRect({648, 8, 651, 54}, toolbarBlue);
          },
          "quit button x 648-791, y 8-53"},
         {"swatch 16 one shade off at (360, 560)",
-         [](auto& l) { Set(l.Find("palette_coloriage"), 330, 64, 0x98CCFF); }, "palette swatch 16"},
+         [](auto& l) { Set(l.Edit("palette_coloriage"), 330, 64, 0x98CCFF); }, "palette swatch 16"},
         {"a green pixel between swatches 1 and 2",
-         [](auto& l) { Set(l.Find("palette_coloriage"), 50, 24, 0x00FF00); },
+         [](auto& l) { Set(l.Edit("palette_coloriage"), 50, 24, 0x00FF00); },
          "pixels between the swatches are not black"},
         {"palette 540 px wide, its region reaching the trash",
-         [](auto& l) { Widen(l.Find("palette_coloriage"), 180, false); },
+         [](auto& l) { Widen(l.Edit("palette_coloriage"), 180, false); },
          "the trash cannot be used on the colouring screen"},
         {"interf covering the drawing's last pixel",
-         [&](auto& l) { Set(l.Find("interf"), 639, 479, toolbarBlue); },
+         [&](auto& l) { Set(l.Edit("interf"), 639, 479, toolbarBlue); },
          "\"interf\" hides the drawing"},
         {"interf see-through in the toolbar",
-         [](auto& l) { Set(l.Find("interf"), 700, 330, 0xFE00FE); }, "\"interf\" has holes"},
-        {"scene cell not white inside", [](auto& l) { Set(l.Find("interf"), 100, 540, 0xEEEEEE); },
+         [](auto& l) { Set(l.Edit("interf"), 700, 330, 0xFE00FE); }, "\"interf\" has holes"},
+        {"scene cell not white inside", [](auto& l) { Set(l.Edit("interf"), 100, 540, 0xEEEEEE); },
          "scene selector cell"},
         {"style button spreading over the undo button",
-         [](auto& l) { Widen(l.Find("couleur_nb"), 60, false); },
+         [](auto& l) { Widen(l.Edit("couleur_nb"), 60, false); },
          "\"annule\" covers \"couleur_nb\""},
         {"a tooltip stored without its transparency",
-         [](auto& l) { l.Find("T_Quitter").SetTransparent(false); },
+         [](auto& l) { l.Edit("T_Quitter").SetTransparent(false); },
          "\"T_Quitter\" keeps its stored"},
         {"the last item, never prepared, not a tooltip and stored opaque",
          [](auto& l) {
-             auto& items = l.Items();
+             auto& items = l.EditItems();
              auto about = std::find_if(items.begin(), items.end(),
                                        [](auto& i) { return i.Name == "about"; });
              TPictureItem moved = *about;
@@ -137,7 +137,9 @@ TEST(InterfaceLayout, APictureOffItsButtonOrAWrongPaletteColourIsNamed) {
          },
          "\"about\" keeps its stored transparency"},
         {"a tooltip left out",
-         [](auto& l) { std::erase_if(l.Items(), [](auto& i) { return i.Name == "T_charger"; }); },
+         [](auto& l) {
+             std::erase_if(l.EditItems(), [](auto& i) { return i.Name == "T_charger"; });
+         },
          "\"T_charger\" is missing"},
     };
     for (const auto& c : cases) {

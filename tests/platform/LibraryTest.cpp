@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <utility>
 
 using namespace mz;
 
@@ -25,8 +26,8 @@ TPictureItem Item(const std::string& name, int w, int h, TColor fill, bool trans
 TEST(PictureLibrary, RoundTripKeepsOrderNamesPicturesAndTransparency) {
     test::TTempDir dir;
     TPictureLibrary lib;
-    lib.Items() = {Item("interf", 5, 3, 0x123456, false, 0xFE00FE),
-                   Item("T_Quitter", 2, 7, 0x00FF00, true, 0x00FFFF)};
+    lib.EditItems() = {Item("interf", 5, 3, 0x123456, false, 0xFE00FE),
+                       Item("T_Quitter", 2, 7, 0x00FF00, true, 0x00FFFF)};
     lib.SaveToFile(dir / "tools.dxg");
 
     TPictureLibrary back;
@@ -52,7 +53,7 @@ TEST(PictureLibrary, RoundTripKeepsOrderNamesPicturesAndTransparency) {
 TEST(PictureLibrary, AMissingOrDamagedFileFailsAndKeepsTheFormerContents) {
     test::TTempDir dir;
     TPictureLibrary good;
-    good.Items() = {Item("a", 3, 3, clBlack, false, 0), Item("b", 4, 4, clWhite, true, 0)};
+    good.EditItems() = {Item("a", 3, 3, clBlack, false, 0), Item("b", 4, 4, clWhite, true, 0)};
     good.SaveToFile(dir / "good.dxg");
     const std::string bytes = test::ReadFileBytes(dir / "good.dxg");
 
@@ -190,7 +191,7 @@ TEST(PictureLibrary, TheDecodedPixelsOfALibraryAreBounded) {
 TEST(PictureLibrary, AnIndexOutOfRangeNamesTheLibrary) {
     test::TTempDir dir;
     TPictureLibrary one;
-    one.Items() = {Item("a", 3, 3, clBlack, false, 0)};
+    one.EditItems() = {Item("a", 3, 3, clBlack, false, 0)};
     one.SaveToFile(dir / "thScnCol.dxg");
     TPictureLibrary lib;
     lib.LoadFromFile(dir / "thScnCol.dxg");
@@ -201,4 +202,32 @@ TEST(PictureLibrary, AnIndexOutOfRangeNamesTheLibrary) {
         EXPECT_EQ(std::string(e.what()), "Index d'image hors limites (1) : la bibliothèque " +
                                              (dir / "thScnCol.dxg") + " contient 1 image");
     }
+}
+
+// What is composed from a library is kept until its generation changes: a look-up, even on a
+// library that could be changed, must leave it alone, or nothing is ever kept.
+TEST(PictureLibrary, TheGenerationChangesWithALoadOrAnEditButNeverWithALookUp) {
+    test::TTempDir dir;
+    TPictureLibrary lib;
+    lib.EditItems() = {Item("a", 3, 3, clBlack, false, 0), Item("b", 4, 4, clWhite, true, 0)};
+    lib.SaveToFile(dir / "lib.dxg");
+    lib.LoadFromFile(dir / "lib.dxg");
+    const std::uint64_t loaded = lib.Generation();
+    lib.Find("B");
+    lib.Item(0);
+    std::as_const(lib).Find("a");
+    for (const TPictureItem& item : std::as_const(lib).Items())
+        (void)item;
+    EXPECT_EQ(lib.Generation(), loaded);
+
+    TPictureLibrary other;
+    EXPECT_NE(other.Generation(), loaded); // unique across libraries
+    lib.Edit("a").SetTransparent(true);
+    const std::uint64_t edited = lib.Generation();
+    EXPECT_NE(edited, loaded);
+    lib.EditItem(1);
+    EXPECT_NE(lib.Generation(), edited);
+    const std::uint64_t before = lib.Generation();
+    lib.LoadFromFile(dir / "lib.dxg");
+    EXPECT_NE(lib.Generation(), before);
 }

@@ -130,7 +130,7 @@ TEST_F(ColouringTest, APointOffTheSwatchesChoosesNothing) {
     EXPECT_EQ(static_cast<TColor>(Form->FCurrentColour), Green); // kept when nothing is chosen
 
     // The palette picture decides as well: a black pixel of it is a border, not a swatch.
-    TPictureItem& palette = Form->ToolImages.Find("palette_coloriage");
+    TPictureItem& palette = Form->ToolImages.Edit("palette_coloriage");
     ASSERT_NE(palette.Picture.Pixel(330, 64), clBlack);
     palette.Picture.SetPixel(330, 64, clBlack);
     Release(360, 560);
@@ -141,7 +141,7 @@ TEST_F(ColouringTest, APointOffTheSwatchesChoosesNothing) {
 
 TEST_F(ColouringTest, ThePaletteRegionComesBeforeTheTrashAndTheSceneButton) {
     Form->FMode = smColour;
-    TPictureItem& palette = Form->ToolImages.Find("palette_coloriage");
+    TPictureItem& palette = Form->ToolImages.Edit("palette_coloriage");
     Bitmap wide(800, 90);
     wide.Fill(clBlack);
     palette.Picture = wide;

@@ -47,7 +47,7 @@ class GalleryTest : public UiTest {
         Form->Screen.GalleryBigThumbs = {};
         Form->Screen.SaveArmedSlot = NoSlot;
         Start();
-        TPictureItem& picture = Form->ToolImages.Find("loadsave");
+        TPictureItem& picture = Form->ToolImages.Edit("loadsave");
         picture.Picture.Fill(Plain);
         picture.SetTransparent(false);
         Form->Doc.UndoAvailable = false;

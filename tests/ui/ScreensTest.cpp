@@ -114,7 +114,7 @@ TEST_F(UiTest, ColouringScreenShowsThePaletteAndTheSceneButton) {
 
 TEST_F(UiTest, AboutPictureIsCentredFromItsSizeAndAnyReleaseLeavesIt) {
     Start();
-    TPictureItem& about = Form->ToolImages.Find("about");
+    TPictureItem& about = Form->ToolImages.Edit("about");
     about.Picture = Bitmap(201, 151);
     about.Picture.Fill(Blue);
     about.Picture.SetPixel(0, 0, Red); // see-through once prepared
@@ -185,7 +185,7 @@ TEST_F(UiTest, TheCompositorStaysInsideTheDrawingAreaAndStacksObjects) {
 
 TEST_F(UiTest, FailuresStopTheRedrawAndTheNextOneWorks) {
     Start();
-    Form->ToolImages.Items().erase(Form->ToolImages.Items().begin()); // "interf"
+    Form->ToolImages.EditItems().erase(Form->ToolImages.EditItems().begin()); // "interf"
     try {
         Form->RedrawScreen(true);
         FAIL();

@@ -82,9 +82,9 @@ TEST_F(UiTest, TheToolLibraryPreparationSkipsTooltipsAndTheLastItem) {
         i.SetTransparent(false);
         return i;
     };
-    Form->ToolImages.Items() = {item("interf", 0xFE00FE), item("T_Quitter", 0x111111),
-                                item("xT_y", 0x222222), item("t_small", 0x333333),
-                                item("last", 0x444444)};
+    Form->ToolImages.EditItems() = {item("interf", 0xFE00FE), item("T_Quitter", 0x111111),
+                                    item("xT_y", 0x222222), item("t_small", 0x333333),
+                                    item("last", 0x444444)};
     Form->PrepareToolImages();
     EXPECT_TRUE(Form->ToolImages.Item(0).Transparent());
     EXPECT_EQ(Form->ToolImages.Item(0).TransparentColor(), 0xFE00FEu);
@@ -96,11 +96,11 @@ TEST_F(UiTest, TheToolLibraryPreparationSkipsTooltipsAndTheLastItem) {
     EXPECT_EQ(Form->ToolImages.Item(4).TransparentColor(), 0x123456u);
 
     for (int n : {0, 1}) { // with one item or none nothing is visited
-        Form->ToolImages.Items().resize(n);
-        for (auto& i : Form->ToolImages.Items())
+        Form->ToolImages.EditItems().resize(n);
+        for (auto& i : Form->ToolImages.EditItems())
             i.SetTransparent(false);
         Form->PrepareToolImages();
-        for (auto& i : Form->ToolImages.Items())
+        for (auto& i : Form->ToolImages.EditItems())
             EXPECT_FALSE(i.Transparent());
     }
 }

@@ -182,7 +182,7 @@ std::vector<TPictureItem> InterfaceItems(const std::string& assets, TReport& rep
 
 void SaveLibrary(const std::vector<TPictureItem>& items, const std::string& path) {
     TPictureLibrary lib;
-    lib.Items() = items;
+    lib.EditItems() = items;
     lib.SaveToFile(path);
 }
 
