@@ -21,12 +21,13 @@ bool IsDrawingSize(const Bitmap& b) {
     return b.Width() == DrawingWidth && b.Height() == DrawingHeight;
 }
 
-// A snapshot is taken at every change the child makes, so the usual case (both exactly
-// 640x480) is one block copy rather than a pixel-by-pixel one.
+// A snapshot is taken at every change the child makes, and a drawing read keeps the canvas
+// picture its file gave: in the usual case (both exactly 640x480) the pixels are shared, and
+// copied only when one side is painted.
 void CopyDrawingArea(Bitmap& dest, const Bitmap& src) {
     const TRect area{0, 0, DrawingWidth, DrawingHeight};
     if (IsDrawingSize(dest) && IsDrawingSize(src))
-        dest.Pixels() = src.Pixels();
+        dest.AssignPixels(src);
     else
         dest.CopyRect(area, src, area);
 }

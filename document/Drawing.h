@@ -33,6 +33,8 @@ struct TPlacedObject {
     std::int32_t Width = 0, Height = 0; // always the size of Picture
     std::int32_t GrabX = 0, GrabY = 0;  // pointer offset while picked up; never stored
     std::vector<TFillMark> Fills;
+    // Both share the decoded pixels of their picture files (see PictureCache.h) until a mark
+    // or the mirror paints the picture.
     Bitmap Picture; // picture file in the object's look, mirrored if asked, marks replayed
     Bitmap Outline; // line-art picture, transparency on
     std::int32_t Mirrored = 0; // 1: Picture is mirrored at every rebuild
@@ -65,7 +67,8 @@ TDrawing NewBlankDrawing();
 
 // Whether the bitmap has the size of the drawing area, 640x480.
 bool IsDrawingSize(const Bitmap& b);
-// Copies the rectangle (0, 0)-(640, 480) of src onto the same rectangle of dest.
+// Copies the rectangle (0, 0)-(640, 480) of src onto the same rectangle of dest (sharing the
+// pixels when both are exactly that size).
 void CopyDrawingArea(Bitmap& dest, const Bitmap& src);
 
 } // namespace mz

@@ -21,14 +21,25 @@ size_t Bitmap::Index(int x, int y) const {
     return static_cast<size_t>(y) * FWidth + x;
 }
 
+const std::vector<TColor>& Bitmap::NoPixels() {
+    static const std::vector<TColor> none;
+    return none;
+}
+
+void Bitmap::Unshare() {
+    FPixels = std::make_shared<std::vector<TColor>>(FPixels ? *FPixels : NoPixels());
+}
+
 void Bitmap::SetSize(int width, int height) {
     width = std::max(width, 0);
     height = std::max(height, 0);
     if (width == FWidth && height == FHeight) return;
-    std::vector<TColor> pixels(static_cast<size_t>(width) * height, clWhite);
+    auto pixels =
+        std::make_shared<std::vector<TColor>>(static_cast<size_t>(width) * height, clWhite);
     const int w = std::min(width, FWidth), h = std::min(height, FHeight);
+    const Bitmap& self = *this; // read only: the old pixels may be shared
     for (int y = 0; y < h; ++y)
-        std::copy_n(Row(y), w, pixels.begin() + static_cast<ptrdiff_t>(y) * width);
+        std::copy_n(self.Row(y), w, pixels->begin() + static_cast<ptrdiff_t>(y) * width);
     FPixels = std::move(pixels);
     FWidth = width;
     FHeight = height;
@@ -40,14 +51,21 @@ TColor Bitmap::TransparentColor() const {
 }
 
 void Bitmap::Fill(TColor c) {
-    std::fill(FPixels.begin(), FPixels.end(), c & 0xFFFFFF);
+    if (Empty()) return;
+    // Every pixel is replaced: shared pixels need no copy first.
+    if (FPixels.use_count() != 1)
+        FPixels = std::make_shared<std::vector<TColor>>(FPixels->size(), c & 0xFFFFFF);
+    else
+        std::fill(FPixels->begin(), FPixels->end(), c & 0xFFFFFF);
 }
 
 void Bitmap::FillRect(const TRect& r, TColor c) {
     const int l = std::max(r.Left, 0), t = std::max(r.Top, 0);
     const int rr = std::min(r.Right, FWidth), b = std::min(r.Bottom, FHeight);
-    for (int y = t; y < b; ++y)
-        std::fill(Row(y) + l, Row(y) + std::max(rr, l), c & 0xFFFFFF);
+    for (int y = t; y < b; ++y) {
+        TColor* row = Row(y);
+        std::fill(row + l, row + std::max(rr, l), c & 0xFFFFFF);
+    }
 }
 
 void Bitmap::FrameRect(const TRect& r) {
@@ -194,10 +212,11 @@ void Bitmap::CopyRect(const TRect& dest, const Bitmap& src, const TRect& source)
         for (int y = 0; y < dh; ++y) {
             const int dy = dest.Top + y, sy = source.Top + y;
             if (dy < 0 || dy >= FHeight || sy < 0 || sy >= src.FHeight) continue;
+            TColor* out = Row(dy);
+            const TColor* in = src.Row(sy);
             for (int x = 0; x < dw; ++x) {
                 const int dx = dest.Left + x, sx = source.Left + x;
-                if (dx >= 0 && dx < FWidth && sx >= 0 && sx < src.FWidth)
-                    Row(dy)[dx] = src.Row(sy)[sx];
+                if (dx >= 0 && dx < FWidth && sx >= 0 && sx < src.FWidth) out[dx] = in[sx];
             }
         }
         return;
@@ -210,6 +229,7 @@ void Bitmap::CopyRect(const TRect& dest, const Bitmap& src, const TRect& source)
         const int dy = dest.Top + y;
         if (dy < 0 || dy >= FHeight) continue;
         const TSpan ys = SourceSpan(y, dh, source.Top, sh);
+        TColor* out = Row(dy);
         for (int x = 0; x < dw; ++x) {
             const int dx = dest.Left + x;
             if (dx < 0 || dx >= FWidth) continue;
@@ -223,8 +243,8 @@ void Bitmap::CopyRect(const TRect& dest, const Bitmap& src, const TRect& source)
                     ++n;
                 }
             if (n == 0) continue;
-            Row(dy)[dx] = static_cast<TColor>(((b + n / 2) / n) << 16 | ((g + n / 2) / n) << 8 |
-                                              ((r + n / 2) / n));
+            out[dx] = static_cast<TColor>(((b + n / 2) / n) << 16 | ((g + n / 2) / n) << 8 |
+                                          ((r + n / 2) / n));
         }
     }
 }
@@ -252,12 +272,13 @@ void Bitmap::StretchDraw(const TRect& dest, const Bitmap& src) {
         const int dy = dest.Top + y;
         if (dy < 0 || dy >= FHeight) continue;
         const int sy = static_cast<int>(static_cast<long long>(y) * src.FHeight / dh);
+        const TColor* in = src.Row(sy);
+        TColor* out = Row(dy);
         for (int x = 0; x < dw; ++x) {
             const int dx = dest.Left + x;
             if (dx < 0 || dx >= FWidth) continue;
-            const int sx = static_cast<int>(static_cast<long long>(x) * src.FWidth / dw);
-            const TColor c = src.Row(sy)[sx];
-            if (c != key) Row(dy)[dx] = c;
+            const TColor c = in[static_cast<long long>(x) * src.FWidth / dw];
+            if (c != key) out[dx] = c;
         }
     }
 }
@@ -266,13 +287,17 @@ void Bitmap::FloodFill(int x, int y, TColor target) {
     target &= 0xFFFFFF;
     const TColor paint = BrushColor & 0xFFFFFF;
     if (paint == target) return; // nothing would change, and the fill needs paint != area
-    SpanFill(FPixels.data(), FWidth, FWidth, FHeight, x, y, TSameColour{target}, paint,
+    // A seed outside the area paints nothing: the pixels then stay shared.
+    if (!InBounds(x, y) || Pixel(x, y) != target) return;
+    SpanFill(Own().data(), FWidth, FWidth, FHeight, x, y, TSameColour{target}, paint,
              [](int, int, int) { return false; });
 }
 
 void Bitmap::MirrorHorizontally() {
-    for (int y = 0; y < FHeight; ++y)
-        std::reverse(Row(y), Row(y) + FWidth);
+    for (int y = 0; y < FHeight; ++y) {
+        TColor* row = Row(y);
+        std::reverse(row, row + FWidth);
+    }
 }
 
 // ---- BMP files -------------------------------------------------------------------------
@@ -364,7 +389,7 @@ void Bitmap::LoadFromBmpBytes(const std::vector<std::uint8_t>& bytes, const std:
     }
     for (TColor& c : pixels) // the byte left over is not ours to keep
         c &= 0xFFFFFF;
-    FPixels = std::move(pixels);
+    FPixels = std::make_shared<std::vector<TColor>>(std::move(pixels));
     FWidth = w;
     FHeight = h;
 }

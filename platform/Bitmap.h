@@ -1,10 +1,19 @@
 // A picture in memory whose pixels are Colour values (0x00BBGGRR), so that pixel reads,
 // fills and hit tests compare colours directly with no conversion.
+//
+// Copies share their pixels until one of them writes: the same object picture is placed many
+// times, every placed object keeps its outline, and a drawing's canvas is kept again by the
+// undo snapshot, while most of them are only ever read. Any non-const access to the pixels
+// (Row, Pixels, SetPixel, a drawing or filling routine) first takes a copy of its own when the
+// pixels are shared, so a writer never changes what another bitmap shows. A pointer or
+// reference obtained from a non-const access stays valid for writing only until the bitmap is
+// next copied.
 #pragma once
 
 #include "platform/Color.h"
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -38,18 +47,23 @@ class Bitmap {
     void SetWidth(int width) { SetSize(width, FHeight); }
     void SetHeight(int height) { SetSize(FWidth, height); }
 
-    TColor Pixel(int x, int y) const { return FPixels[Index(x, y)]; }
-    void SetPixel(int x, int y, TColor c) { FPixels[Index(x, y)] = c & 0xFFFFFF; }
+    TColor Pixel(int x, int y) const { return Pixels()[Index(x, y)]; }
+    void SetPixel(int x, int y, TColor c) {
+        const size_t at = Index(x, y);
+        Own()[at] = c & 0xFFFFFF;
+    }
     // Reads outside the picture answer the given colour instead of failing.
     TColor PixelOr(int x, int y, TColor outside) const {
         return InBounds(x, y) ? Pixel(x, y) : outside;
     }
     bool InBounds(int x, int y) const { return x >= 0 && y >= 0 && x < FWidth && y < FHeight; }
 
-    const std::vector<TColor>& Pixels() const { return FPixels; }
-    std::vector<TColor>& Pixels() { return FPixels; }
-    TColor* Row(int y) { return FPixels.data() + static_cast<size_t>(y) * FWidth; }
-    const TColor* Row(int y) const { return FPixels.data() + static_cast<size_t>(y) * FWidth; }
+    const std::vector<TColor>& Pixels() const { return FPixels ? *FPixels : NoPixels(); }
+    std::vector<TColor>& Pixels() { return Own(); }
+    TColor* Row(int y) { return Own().data() + static_cast<size_t>(y) * FWidth; }
+    const TColor* Row(int y) const { return Pixels().data() + static_cast<size_t>(y) * FWidth; }
+    // Whether both show the very same pixels in memory (a copy not written since).
+    bool SharesPixelsWith(const Bitmap& o) const { return FPixels && FPixels == o.FPixels; }
 
     // Transparency: when on, drawing this bitmap leaves out its transparent colour. In the
     // automatic mode that colour is the bottom-left pixel.
@@ -67,6 +81,12 @@ class Bitmap {
 
     // Copy of a whole bitmap with its transparency settings.
     void Assign(const Bitmap& src) { *this = src; }
+    // Takes the size and pixels of src, keeping this bitmap's transparency and brush.
+    void AssignPixels(const Bitmap& src) {
+        FWidth = src.FWidth;
+        FHeight = src.FHeight;
+        FPixels = src.FPixels;
+    }
 
     void Fill(TColor c);
     void FillRect(const TRect& r, TColor c);
@@ -94,16 +114,24 @@ class Bitmap {
     std::vector<std::uint8_t> SaveToBmpBytes() const;
 
     bool SamePixels(const Bitmap& o) const {
-        return FWidth == o.FWidth && FHeight == o.FHeight && FPixels == o.FPixels;
+        return FWidth == o.FWidth && FHeight == o.FHeight &&
+               (SharesPixelsWith(o) || Pixels() == o.Pixels());
     }
 
   private:
     size_t Index(int x, int y) const;
+    // The pixels, made this bitmap's own first when another bitmap shares them.
+    std::vector<TColor>& Own() {
+        if (!FPixels || FPixels.use_count() != 1) Unshare();
+        return *FPixels;
+    }
+    void Unshare();
+    static const std::vector<TColor>& NoPixels();
     static bool ShrinkInside(Bitmap& dest, const TRect& d, const Bitmap& src, const TRect& s,
                              Bitmap* half);
     friend void ShrinkTwoSizes(const Bitmap&, const TRect&, Bitmap&, Bitmap&);
     int FWidth = 0, FHeight = 0;
-    std::vector<TColor> FPixels;
+    std::shared_ptr<std::vector<TColor>> FPixels; // absent while the bitmap is empty
 };
 
 // Shrinks the source rectangle of src onto the whole of `full` and onto the whole of `half`,

@@ -1,22 +1,11 @@
 #include "platform/PictureCache.h"
 
-#include <sys/stat.h>
-
+#include <algorithm>
 #include <map>
-#include <tuple>
 
 namespace mz {
 
 namespace {
-
-// What tells one version of a file from another without reading it.
-struct TFileIdentity {
-    dev_t Device = 0;
-    ino_t Inode = 0;
-    off_t Size = 0;
-    long long ChangeSeconds = 0, ChangeNanoseconds = 0;
-    bool operator==(const TFileIdentity&) const = default;
-};
 
 struct TEntry {
     TFileIdentity Identity;
@@ -31,43 +20,52 @@ std::map<std::string, TEntry>& Cache() {
     return cache;
 }
 
-bool IdentityOf(const std::string& path, TFileIdentity& id) {
-    struct stat st;
-    if (::stat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return false;
-    id = {st.st_dev, st.st_ino, st.st_size, st.st_ctim.tv_sec, st.st_ctim.tv_nsec};
-    return true;
+TPictureReadLog*& CurrentLog() {
+    static TPictureReadLog* log = nullptr;
+    return log;
 }
 
 } // namespace
 
 const Bitmap& CachedPicture(const std::string& path) {
     auto& cache = Cache();
-    TFileIdentity id;
-    const bool known = IdentityOf(path, id);
-    if (known) {
+    const TFileIdentity id = FileIdentityOf(path);
+    if (id.Exists) {
         const auto it = cache.find(path);
-        if (it != cache.end() && it->second.Identity == id) return it->second.Picture;
+        if (it != cache.end() && it->second.Identity == id) {
+            if (CurrentLog()) CurrentLog()->Note(path, id);
+            return it->second.Picture;
+        }
     }
     Bitmap picture;
     picture.LoadFromFile(path); // fails with the program's message when it must
     if (cache.size() >= CacheCapacity) cache.clear();
     TEntry& entry = cache[path];
-    entry.Identity = known ? id : TFileIdentity{};
+    entry.Identity = id;
     entry.Picture = std::move(picture);
+    if (CurrentLog()) CurrentLog()->Note(path, id);
     return entry.Picture;
 }
 
 void LoadPictureCached(Bitmap& picture, const std::string& path) {
-    Bitmap copy = CachedPicture(path);
-    copy.Transparent = picture.Transparent;
-    copy.TransparentMode = picture.TransparentMode;
-    copy.TransparentColorValue = picture.TransparentColorValue;
-    copy.BrushColor = picture.BrushColor;
-    picture = std::move(copy);
+    picture.AssignPixels(CachedPicture(path));
 }
 
 void ClearPictureCache() {
     Cache().clear();
+}
+
+TPictureReadLog::TPictureReadLog() : FOuter(CurrentLog()) {
+    CurrentLog() = this;
+}
+
+TPictureReadLog::~TPictureReadLog() {
+    CurrentLog() = FOuter;
+}
+
+void TPictureReadLog::Note(const std::string& path, const TFileIdentity& identity) {
+    const auto same = [&](const TFileSeen& f) { return f.Path == path; };
+    if (std::none_of(FFiles.begin(), FFiles.end(), same)) FFiles.push_back({path, identity});
 }
 
 } // namespace mz

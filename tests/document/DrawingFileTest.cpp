@@ -4,6 +4,7 @@
 #include "document/Regions.h"
 #include "platform/Error.h"
 #include "platform/Paths.h"
+#include "platform/PictureCache.h"
 #include "support/TestSupport.h"
 
 #include <gtest/gtest.h>
@@ -268,6 +269,38 @@ TEST(DrawingFile, CanvasComesFromCompanionElseScenePictureElseStaysBlank) {
         EXPECT_EQ(d.Canvas->Height(), 480) << c.Name;
         EXPECT_EQ(d.Canvas->Pixel(5, 5), c.Want) << c.Name;
         EXPECT_EQ(d.Canvas->Pixel(639, 479), c.Want) << c.Name;
+    }
+}
+
+// A read takes no pixels of its own for what it only shows: the objects of one picture share
+// it, every outline is shared, the canvas shares the decoded companion; a fill mark gives its
+// object its own pixels, and painting anything read leaves the next read as the files are.
+TEST(DrawingFile, ReadPicturesAreSharedUntilPainted) {
+    TTempDir dir;
+    WriteFileBytes(dir / "drw.drw", "0\r\n1\r\n"
+                                    "1 0 1 10 10 0\r\n0\r\n"
+                                    "1 0 1 200 10 0\r\n0\r\n"
+                                    "1 0 1 300 10 0\r\n1\r\n255 16777215 0 50 30 0 0\r\n");
+    Solid(640, 480, kBlue).SaveToFile(dir / "drw.bmp");
+    for (int read = 0; read < 2; ++read) {
+        TDrawing d = NewBlankDrawing();
+        ReadDrawing(FixtureAppDir(), d, dir / "drw.drw");
+        const std::vector<TPlacedObject>& o = *d.Objects;
+        ASSERT_EQ(o.size(), 3u);
+        EXPECT_TRUE(o[0].Picture.SharesPixelsWith(o[1].Picture));
+        EXPECT_TRUE(o[0].Outline.SharesPixelsWith(o[1].Outline));
+        EXPECT_TRUE(o[0].Outline.SharesPixelsWith(o[2].Outline));
+        EXPECT_FALSE(o[2].Picture.SharesPixelsWith(o[0].Picture));
+        EXPECT_EQ(o[2].Picture.Pixel(50, 30), kRed);
+        EXPECT_EQ(o[0].Picture.Pixel(50, 30), clWhite) << "read " << read;
+        EXPECT_TRUE(d.Canvas->SharesPixelsWith(CachedPicture(dir / "drw.bmp")));
+        EXPECT_EQ(d.Canvas->Pixel(5, 5), kBlue) << "read " << read;
+
+        d.Canvas->BrushColor = kGreen;
+        d.Canvas->FloodFill(5, 5, kBlue);
+        (*d.Objects)[0].Picture.BrushColor = kGreen;
+        (*d.Objects)[0].Picture.FloodFill(50, 30, clWhite);
+        EXPECT_EQ((*d.Objects)[1].Picture.Pixel(50, 30), clWhite);
     }
 }
 

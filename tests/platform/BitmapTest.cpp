@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <functional>
 
 using namespace mz;
 using mz::test::BitmapFromRows;
@@ -215,4 +216,65 @@ TEST(Bitmap, APictureIsSavedBesideAndRenamedNeverThroughALink) {
     Bitmap back;
     back.LoadFromFile(dir / "temp.bmp");
     EXPECT_TRUE(back.SamePixels(page));
+}
+
+// Copies share their pixels: each way of writing, applied to a copy, changes the copy alone.
+TEST(Bitmap, CopiesSharePixelsUntilOneOfThemIsWritten) {
+    Bitmap original(8, 6);
+    original.Fill(0x0000FF);
+    original.SetPixel(0, 0, 0x00FF00); // not symmetric, so that the mirror changes it
+    const std::vector<TColor> before = original.Pixels();
+    Bitmap blue(2, 2);
+    blue.Fill(0xFF0000);
+    const struct {
+        const char* What;
+        std::function<void(Bitmap&)> Write;
+    } writers[] = {
+        {"SetPixel", [](Bitmap& b) { b.SetPixel(1, 1, 0xFF0000); }},
+        {"Row", [](Bitmap& b) { b.Row(2)[3] = 0xFF0000; }},
+        {"Pixels", [](Bitmap& b) { b.Pixels()[5] = 0xFF0000; }},
+        {"Fill", [](Bitmap& b) { b.Fill(0xFF0000); }},
+        {"FillRect",
+         [](Bitmap& b) {
+             b.FillRect({1, 1, 3, 3}, 0xFF0000);
+         }},
+        {"FrameRect",
+         [](Bitmap& b) {
+             b.FrameRect({0, 0, 8, 6});
+         }},
+        {"Draw", [&](Bitmap& b) { b.Draw(2, 2, blue); }},
+        {"StretchDraw",
+         [&](Bitmap& b) {
+             b.StretchDraw({0, 0, 4, 4}, blue);
+         }},
+        {"CopyRect",
+         [&](Bitmap& b) {
+             b.CopyRect({0, 0, 2, 2}, blue, {0, 0, 2, 2});
+         }},
+        {"FloodFill",
+         [](Bitmap& b) {
+             b.BrushColor = 0xFF0000;
+             b.FloodFill(4, 4, 0x0000FF);
+         }},
+        {"MirrorHorizontally", [](Bitmap& b) { b.MirrorHorizontally(); }},
+        {"SetSize", [](Bitmap& b) { b.SetSize(9, 6); }},
+    };
+    for (const auto& w : writers) {
+        Bitmap copy = original;
+        ASSERT_TRUE(copy.SharesPixelsWith(original)) << w.What;
+        w.Write(copy);
+        EXPECT_FALSE(copy.SharesPixelsWith(original)) << w.What;
+        EXPECT_NE(copy.Pixels(), before) << w.What;
+        EXPECT_EQ(original.Pixels(), before) << w.What << " wrote through to the original";
+    }
+
+    // A fill that paints nothing leaves the pixels shared.
+    Bitmap copy = original;
+    copy.BrushColor = 0xFF0000;
+    copy.FloodFill(4, 4, 0x00FF00); // the seed shows another colour
+    copy.FloodFill(-1, 4, 0x0000FF);
+    copy.FloodFill(8, 0, 0x0000FF);
+    copy.BrushColor = 0x0000FF;
+    copy.FloodFill(4, 4, 0x0000FF); // the brush is the area's colour
+    EXPECT_TRUE(copy.SharesPixelsWith(original));
 }
