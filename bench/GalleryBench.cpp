@@ -37,33 +37,47 @@ TGalleryProgram& Program() {
 
 } // namespace
 
-// Five slots of 20 objects read, composed and shrunk into both thumbnails; `cold`: with no
-// picture decoded yet, so the slots' canvases and the object pictures are read from their files.
-// Reference: one RenderDrawing of such a drawing.
-static void BuildFiveSlots(benchmark::State& state, bool cold) {
+// What an opening of the gallery finds kept from the openings before it.
+enum class TGalleryStart {
+    Kept,         // every slot's thumbnails, its files unchanged, and the decoded pictures
+    SlotsChanged, // the decoded pictures only: every slot was written since
+    Cold,         // nothing: the first opening of a run
+};
+
+// An opening of the save screen over five slots of 20 objects: each slot whose thumbnails are
+// not kept is read, composed and shrunk into both thumbnails, and the current drawing is
+// composed again under the gallery picture. Reference: one RenderDrawing of such a drawing.
+static void BuildFiveSlots(benchmark::State& state, TGalleryStart start) {
     TGalleryProgram& p = Program();
     TDrawing reference = bench::SceneOneDrawing(p.AppDir, 20, 1);
     bench::TimeAgainst(
         state, [&] { p.Form->DrawGalleryScreen(); },
         [&] { p.Form->RenderDrawing(reference, false, rsColoured); },
         [&] {
-            p.Form->Screen.GalleryReady = false;
-            if (cold) ClearPictureCache();
+            p.Form->Screen.GalleryOpened();
+            if (start != TGalleryStart::Kept) p.Form->Screen.ForgetGalleryThumbnails();
+            if (start == TGalleryStart::Cold) ClearPictureCache();
         });
     for (int n = 0; n < 5; ++n)
         if (!p.Form->Screen.GalleryThumbs[n] || !p.Form->Screen.GalleryBigThumbs[n])
             state.SkipWithError("a slot was not built");
 }
 
-// The first showing of the save screen in a run that has shown it before.
+// An opening of the save screen in a run that has shown it before, no slot changed since.
 static void BM_GalleryBuildFiveSlots(benchmark::State& state) {
-    BuildFiveSlots(state, false);
+    BuildFiveSlots(state, TGalleryStart::Kept);
 }
 BENCHMARK(BM_GalleryBuildFiveSlots)->UseManualTime()->Unit(benchmark::kMillisecond);
 
+// The same with all five slots written since: every thumbnail is made again.
+static void BM_GalleryBuildFiveSlotsChanged(benchmark::State& state) {
+    BuildFiveSlots(state, TGalleryStart::SlotsChanged);
+}
+BENCHMARK(BM_GalleryBuildFiveSlotsChanged)->UseManualTime()->Unit(benchmark::kMillisecond);
+
 // The same as at the first opening of a run.
 static void BM_GalleryBuildFiveSlotsCold(benchmark::State& state) {
-    BuildFiveSlots(state, true);
+    BuildFiveSlots(state, TGalleryStart::Cold);
 }
 BENCHMARK(BM_GalleryBuildFiveSlotsCold)->UseManualTime()->Unit(benchmark::kMillisecond);
 

@@ -73,8 +73,11 @@ void PrintTable(const TRatioReporter& r) {
         r.Median("BM_ComposeRedraw/100"), "<= 16x");
     Row("one frame while dragging an object over 20 others, vs one frame copy",
         r.Median("BM_ComposeRedrawDragging/20"), "<= 3x");
-    Row("the five gallery thumbnails, vs one composition", r.Median("BM_GalleryBuildFiveSlots"),
-        "<= 10x");
+    Row("the five gallery thumbnails, slots unchanged since the last opening, vs one "
+        "composition",
+        r.Median("BM_GalleryBuildFiveSlots"), "<= 10x");
+    Row("the same with all five slots changed, vs one composition",
+        r.Median("BM_GalleryBuildFiveSlotsChanged"), "-");
     Row("the same at the first opening (no picture decoded yet), vs one composition",
         r.Median("BM_GalleryBuildFiveSlotsCold"), "-");
     // Not a ratio, and a matter of the whole process: measured from outside.

@@ -43,15 +43,6 @@ std::string DrawingText(const TDrawing& drawing) {
     return text;
 }
 
-// The companion bitmap's name is matched against the folder without regard to case, like
-// every other file of the program, so a "DRW.BMP" copied from elsewhere is still found.
-std::string ResolvedCompanion(const std::string& drawingPath) {
-    const std::string companion = CompanionBitmapPath(drawingPath);
-    const size_t slash = companion.rfind('/');
-    if (slash == std::string::npos) return ResolvePath(".", companion);
-    return ResolvePath(companion.substr(0, slash), companion.substr(slash + 1));
-}
-
 // ---- Reading ----------------------------------------------------------------------------
 
 // The reading primitives, over the whole text held in memory. All the reader's tolerance of
@@ -227,6 +218,14 @@ std::string CompanionBitmapPath(const std::string& drawingPath) {
     return drawingPath.substr(0, nameStart + at + 1) + "bmp";
 }
 
+// Matched like every other file of the program.
+std::string CompanionBitmapFile(const std::string& drawingPath) {
+    const std::string companion = CompanionBitmapPath(drawingPath);
+    const size_t slash = companion.rfind('/');
+    if (slash == std::string::npos) return ResolvePath(".", companion);
+    return ResolvePath(companion.substr(0, slash), companion.substr(slash + 1));
+}
+
 std::vector<std::uint8_t> DrawingFileBytes(const TDrawing& drawing) {
     const std::string text = DrawingText(drawing);
     return {text.begin(), text.end()};
@@ -242,9 +241,9 @@ void WriteDrawing(const TDrawing& drawing, const std::string& path) {
     WriteDrawingText(drawing, path);
     // A drawing never initialised has no canvas: it stores as the blank one it would have.
     if (drawing.Canvas)
-        drawing.Canvas->SaveToFile(ResolvedCompanion(path));
+        drawing.Canvas->SaveToFile(CompanionBitmapFile(path));
     else
-        Bitmap(DrawingWidth, DrawingHeight).SaveToFile(ResolvedCompanion(path));
+        Bitmap(DrawingWidth, DrawingHeight).SaveToFile(CompanionBitmapFile(path));
 }
 
 namespace {
@@ -263,7 +262,7 @@ void ReadDrawingWith(const std::string& appDir, TDrawing& drawing, const std::st
     if (!drawing.Objects) drawing.Objects.emplace();
     Bitmap& canvas = *drawing.Canvas;
     if (!keptCanvas) {
-        const std::string companion = ResolvedCompanion(path);
+        const std::string companion = CompanionBitmapFile(path);
         if (FileExists(companion))
             LoadCanvas(canvas, companion);
         else if (drawing.SceneIndex != -1)

@@ -25,6 +25,9 @@ namespace mz {
 // are never changed. A name without ".drw" gets ".bmp" appended, so the bitmap still lands
 // beside the text file.
 std::string CompanionBitmapPath(const std::string& drawingPath);
+// The same as it is on disk: its name matched in the folder without regard to case, so that a
+// "DRW.BMP" copied from elsewhere is still found. This is the file the reader takes.
+std::string CompanionBitmapFile(const std::string& drawingPath);
 
 // What a drawing file may hold, far above anything the program writes (a scene holds a few
 // dozen objects, an object a few dozen fills): a file beyond them is refused whole, naming it.

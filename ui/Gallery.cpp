@@ -10,12 +10,15 @@
 
 #include "document/DrawingFile.h"
 #include "platform/Error.h"
+#include "platform/FileIdentity.h"
 #include "platform/FileTransaction.h"
 #include "platform/Paths.h"
+#include "platform/PictureCache.h"
 #include "ui/DrawingPicture.h"
 
 #include <exception>
 #include <filesystem>
+#include <span>
 #include <system_error>
 
 namespace mz {
@@ -74,30 +77,59 @@ std::string SlotFailure(const std::string& slotPath, const std::string& what) {
     return what + " (dessin " + slotPath + ")";
 }
 
-// Builds both thumbnails of every occupied slot, then composes the current drawing again and
-// shows it while the gallery is completed. A slot that cannot be read shows as an empty place
-// and the others are built all the same, so one damaged file never hides the rest. Returns the
-// message for the first slot that failed, empty when none did.
+// Whether the thumbnails kept for the slot were made from its files as they still are: the
+// text file (whose identity the caller has just read), the companion bitmap, and every picture
+// the read took (the canvas or scene picture, each object's pictures).
+bool KeptThumbnailsHold(const TScreenState& screen, int slot, const std::string& path,
+                        const TFileIdentity& text) {
+    const auto n = static_cast<size_t>(slot - 1);
+    const std::vector<TFileSeen>& sources = screen.GallerySources[n];
+    return screen.GalleryThumbs[n] && screen.GalleryBigThumbs[n] && !sources.empty() &&
+           sources.front() == TFileSeen{path, text} && StillAsSeen(std::span(sources).subspan(1));
+}
+
+// Reads the slot's drawing, composes it and shrinks it into both thumbnails, noting the files
+// they are made from. Fails as the reader does.
+void BuildSlotThumbnails(TfrmScenes& form, int slot, const std::string& path,
+                         const TFileIdentity& text) {
+    const auto n = static_cast<size_t>(slot - 1);
+    // Seen before it is read: a file changing meanwhile only makes the next showing build the
+    // slot again. The companion is noted even when missing, so that one appearing is seen.
+    const std::string companion = CompanionBitmapFile(path);
+    std::vector<TFileSeen> sources{{path, text}, {companion, FileIdentityOf(companion)}};
+    TDrawing drawing = NewBlankDrawing();
+    TPictureReadLog pictures;
+    ReadDrawing(form.FAppDir, drawing, path);
+    form.RenderDrawing(drawing, false, rsColoured);
+    Thumbnails(form.MainDraw.Surface(), form.Screen.GalleryThumbs[n],
+               form.Screen.GalleryBigThumbs[n]);
+    for (const TFileSeen& file : pictures.Files())
+        if (file.Path != companion) sources.push_back(file);
+    form.Screen.GallerySources[n] = std::move(sources);
+}
+
+// Builds both thumbnails of every occupied slot whose files changed since its thumbnails were
+// made, then composes the current drawing again and shows it while the gallery is completed. A
+// slot that cannot be read shows as an empty place and the others are built all the same, so
+// one damaged file never hides the rest. Returns the message for the first slot that failed,
+// empty when none did.
 std::string BuildThumbnails(TfrmScenes& form) {
     std::string firstFailure;
     for (int n = 1; n <= 5; ++n) {
         RecoverFolder(fs::path(form.SlotPath(n)).parent_path().string());
         const std::string path = form.SlotPath(n);
-        if (!FileExists(path)) continue; // keeps what an earlier build gave it
-        std::optional<Bitmap>& small = form.Screen.GalleryThumbs[n - 1];
-        std::optional<Bitmap>& big = form.Screen.GalleryBigThumbs[n - 1];
-        TDrawing slot = NewBlankDrawing();
+        const TFileIdentity text = FileIdentityOf(path);
+        if (!text.Exists) continue; // keeps what an earlier build gave it
+        if (KeptThumbnailsHold(form.Screen, n, path, text)) continue;
+        form.Screen.GallerySources[n - 1].clear();
         try {
-            ReadDrawing(form.FAppDir, slot, path);
-            form.RenderDrawing(slot, false, rsColoured);
-            Thumbnails(form.MainDraw.Surface(), small, big);
+            BuildSlotThumbnails(form, n, path, text);
         } catch (const std::exception& e) {
-            small.reset();
-            big.reset();
+            form.Screen.GalleryThumbs[n - 1].reset();
+            form.Screen.GalleryBigThumbs[n - 1].reset();
             if (firstFailure.empty()) firstFailure = SlotFailure(path, DescribeFailure(e));
         }
         form.MainDraw.ReleaseCanvas();
-        FreeDrawing(slot);
     }
     form.RenderDrawing(form.Doc.Drawing, true, rsColoured);
     form.Screen.GalleryReady = true;
@@ -197,7 +229,8 @@ void TfrmScenes::GalleryMouseUp(int x, int y) {
 
     if (FMode == smSave) {
         if (Screen.SaveArmedSlot ==
-            slot) { // second click on an occupied slot, or the slot just loaded
+            slot) {                   // second click on an occupied slot, or the slot just loaded
+            Screen.SlotWritten(slot); // before the write: it may fail half-way
             SaveSlot(Doc.Drawing, path, slot);
             PlayEffect(TSoundEffect::seSaveDone);
             FMode = FReturnMode;
@@ -208,6 +241,7 @@ void TfrmScenes::GalleryMouseUp(int x, int y) {
         } else if (FileExists(path)) { // first click on an occupied slot: nothing shows
             Screen.SaveArmedSlot = slot;
         } else {
+            Screen.SlotWritten(slot);
             SaveSlot(Doc.Drawing, path, slot);
             PlayEffect(TSoundEffect::seSaveDone);
             FMode = FReturnMode;

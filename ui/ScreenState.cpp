@@ -19,4 +19,20 @@ void TScreenState::ReleasePrintPreviews() {
     PrintPreviewReady = false;
 }
 
+void TScreenState::GalleryOpened() {
+    GalleryHover = -1;
+    GalleryReady = false;
+}
+
+void TScreenState::SlotWritten(int slot) {
+    if (slot >= 1 && slot <= 5) GallerySources[static_cast<size_t>(slot - 1)].clear();
+}
+
+void TScreenState::ForgetGalleryThumbnails() {
+    GalleryThumbs = {};
+    GalleryBigThumbs = {};
+    GallerySources = {};
+    GalleryReady = false;
+}
+
 } // namespace mz

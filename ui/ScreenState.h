@@ -5,9 +5,11 @@
 #pragma once
 
 #include "platform/Bitmap.h"
+#include "platform/FileIdentity.h"
 
 #include <array>
 #include <optional>
+#include <vector>
 
 namespace mz {
 
@@ -24,8 +26,11 @@ struct TScreenState {
     // ---- save and load gallery: thumbnails of the five slots (index 0 is slot 1) -------------
     std::array<std::optional<Bitmap>, 5> GalleryThumbs;    // 145x95
     std::array<std::optional<Bitmap>, 5> GalleryBigThumbs; // 290x190
-    bool GalleryReady = false;                             // the slot thumbnails are built
-    int GalleryHover = -1;                                 // slot under the pointer, -1 none
+    // The files each slot's thumbnails were made from (its text file first), as they were
+    // then: while they all stay so, the thumbnails are shown again instead of made again.
+    std::array<std::vector<TFileSeen>, 5> GallerySources;
+    bool GalleryReady = false; // the slot thumbnails are checked against their files
+    int GalleryHover = -1;     // slot under the pointer, -1 none
     int SaveArmedSlot = NoSlot;
 
     // ---- print screen ---------------------------------------------------------------------
@@ -43,6 +48,14 @@ struct TScreenState {
     void DrawingReplaced();
     // The print screen is left: its previews go, made again at the next visit.
     void ReleasePrintPreviews();
+    // The gallery is opened: nothing is under the pointer yet, and each slot's files are
+    // looked at again, so that a slot changed from outside since shows as it now is.
+    void GalleryOpened();
+    // The program writes the slot (1 to 5): its thumbnails are made again at the next build,
+    // whatever its files look like then.
+    void SlotWritten(int slot);
+    // Every kept thumbnail goes, as in a new run.
+    void ForgetGalleryThumbnails();
 };
 
 } // namespace mz

@@ -17,7 +17,7 @@ void OpenGallery(TfrmScenes& f, TScreenMode mode) {
     f.FReturnMode = f.FMode;
     f.FMode = mode;
     SetScreenCursor(TCursor::crHourGlass);
-    f.Screen.GalleryHover = -1;
+    f.Screen.GalleryOpened();
     f.FormPaint();
 }
 } // namespace

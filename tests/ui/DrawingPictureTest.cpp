@@ -40,8 +40,7 @@ class DrawingPictureTest : public UiTest {
     }
     void StartWith(const std::string& extraSettings) {
         Folder.Settings("[G\xe9n\xe9ral]\r\nFen\xeatre=1\r\nCouleur=32\r\n" + extraSettings);
-        Form->Screen.GalleryThumbs = {};
-        Form->Screen.GalleryBigThumbs = {};
+        Form->Screen.ForgetGalleryThumbnails();
         Form->Screen.SaveArmedSlot = NoSlot;
         Start();
     }

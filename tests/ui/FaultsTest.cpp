@@ -45,8 +45,7 @@ class FaultsTest : public UiTest {
         UiTest::SetUp();
         setenv("CUPS_SERVER", (Folder / "no-printer.sock").c_str(), 1); // never a real printer
         FOldPrinter = SetPrinter(nullptr);
-        Form->Screen.GalleryThumbs = {};
-        Form->Screen.GalleryBigThumbs = {};
+        Form->Screen.ForgetGalleryThumbnails();
         Form->Screen.PrintChoice = -1;
         Start();
     }

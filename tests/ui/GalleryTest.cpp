@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <functional>
 #include <set>
 
 using namespace mz;
@@ -43,8 +44,7 @@ class GalleryTest : public UiTest {
     void SetUp() override {
         UiTest::SetUp();
         // The gallery state lives as long as the program: start each test as a fresh run does.
-        Form->Screen.GalleryThumbs = {};
-        Form->Screen.GalleryBigThumbs = {};
+        Form->Screen.ForgetGalleryThumbnails();
         Form->Screen.SaveArmedSlot = NoSlot;
         Start();
         TPictureItem& picture = Form->ToolImages.Edit("loadsave");
@@ -386,23 +386,80 @@ TEST_F(GalleryTest, TheCancelAreaIsInclusiveAndChangesNoGalleryState) {
         }
 }
 
-TEST_F(GalleryTest, ThumbnailsAreRebuiltAfterASaveButNotAfterACancel) {
-    PlainSlot(1, Blue);
-    Enter(smSave);
-    EXPECT_EQ(SmallCentre(1), Blue);
-    Cancel();
-    PlainSlot(1, Green); // behind the program's back: the built thumbnails stay
-    Enter(smLoad);
-    EXPECT_EQ(SmallCentre(1), Blue);
-    Cancel();
+// Each opening shows the slots as their files now are, but makes again only the thumbnails of
+// slots whose files changed since: a kept one is shown as it was kept (here marked orange, so
+// that a kept thumbnail is told apart from one made again).
+TEST_F(GalleryTest, ThumbnailsAreKeptWhileTheFilesTheyWereMadeFromStayTheSame) {
+    PrivateScene(1);
+    const std::string objectPicture = ObjectPicturePath(Form->FAppDir, 0, 0, psColour);
+    const std::string companion = SlotFolder(1) + "/drw.bmp";
+    const struct {
+        const char* What;
+        std::function<void()> Change;
+        bool Kept;
+    } cases[] = {
+        {"nothing changed", [] {}, true},
+        {"the drawing text written again",
+         [&] {
+             TDrawing d = NewBlankDrawing();
+             ReadDrawing(Form->FAppDir, d, Form->SlotPath(1));
+             WriteDrawingText(d, Form->SlotPath(1));
+         },
+         false},
+        {"the canvas bitmap replaced", [&] { Bitmap(640, 480).SaveToFile(companion); }, false},
+        {"the canvas bitmap removed", [&] { fs::remove(companion); }, false},
+        {"an object picture replaced",
+         [&] {
+             Bitmap picture;
+             picture.LoadFromFile(objectPicture);
+             picture.SaveToFile(objectPicture);
+         },
+         false},
+    };
+    for (const auto& c : cases) {
+        TDrawing d = NewBlankDrawing();
+        d.SceneIndex = 0;
+        d.PictureStyle = StoredStyle(psColour);
+        d.Canvas->Fill(Green);
+        TPlacedObject object;
+        object.SceneIndex = 0;
+        object.PictureStyle = StoredStyle(psColour);
+        object.Left = 500; // clear of the thumbnail's centre
+        object.Top = 400;
+        d.Objects->push_back(object);
+        WriteDrawing(d, Form->SlotPath(1));
+        Enter(smSave);
+        EXPECT_EQ(SmallCentre(1), Green) << c.What;
+        Cancel();
+        Form->Screen.GalleryThumbs[0]->Fill(Orange);
 
-    Form->Doc.Drawing.Canvas->Fill(Red);
+        c.Change();
+        Enter(smLoad);
+        EXPECT_EQ(SmallCentre(1) == Orange, c.Kept) << c.What;
+        Cancel();
+    }
+}
+
+TEST_F(GalleryTest, ThumbnailsAreMadeAgainAfterTheProgramSavesIntoTheirSlot) {
+    PlainSlot(1, Blue);
+    PlainSlot(3, Blue);
     Enter(smSave);
-    MoveTo(2);
-    ClickSlot(2);
-    Enter(smSave);
-    EXPECT_EQ(SmallCentre(1), Green);
-    EXPECT_EQ(SmallCentre(2), Red);
+    Cancel();
+    Form->Screen.GalleryThumbs[0]->Fill(Orange);
+    Form->Screen.GalleryThumbs[2]->Fill(Orange);
+
+    for (const int slot : {2, 3}) { // an empty slot, then one whose thumbnail is kept
+        Form->Doc.Drawing.Canvas->Fill(Red);
+        Enter(smSave);
+        MoveTo(slot);
+        ClickSlot(slot);
+        if (slot == 3) ClickSlot(slot); // the second click overwrites
+        ASSERT_EQ(Form->FMode, smCompose);
+        Enter(smSave);
+        EXPECT_EQ(SmallCentre(slot), Red) << slot;
+        EXPECT_EQ(SmallCentre(1), Orange) << slot; // the untouched slot is not made again
+        Cancel();
+    }
 }
 
 TEST_F(GalleryTest, LoadingReplacesTheDrawingButNotTheUndo) {
@@ -473,8 +530,7 @@ void Damage(TfrmScenes& form, int slot, const TDamage& d) {
 
 TEST_F(GalleryTest, DamagedSlotsAreReportedOnceAndTheOthersStillShow) {
     for (const TDamage& d : Damages) {
-        Form->Screen.GalleryThumbs = {};
-        Form->Screen.GalleryBigThumbs = {};
+        Form->Screen.ForgetGalleryThumbnails();
         Boxes.Messages.clear();
         Damage(*Form, 1, d);
         Damage(*Form, 2, d);

@@ -43,3 +43,33 @@ TEST(ScreenState, LeavingThePrintScreenReleasesItsPreviews) {
                  s.PrintBothThumb);
     EXPECT_FALSE(s.PrintPreviewReady);
 }
+
+TEST(ScreenState, TheGalleryLooksAtTheSlotsAgainAtEachOpeningAndAfterTheProgramWritesOne) {
+    TScreenState s;
+    for (int n = 0; n < 5; ++n) {
+        s.GalleryThumbs[n].emplace(145, 95);
+        s.GalleryBigThumbs[n].emplace(290, 190);
+        s.GallerySources[n] = {{"drw.drw", {}}};
+    }
+    s.GalleryReady = true;
+    s.GalleryHover = 3;
+    s.GalleryOpened();
+    EXPECT_FALSE(s.GalleryReady);
+    EXPECT_EQ(s.GalleryHover, -1);
+    EXPECT_TRUE(s.GalleryThumbs[0].has_value()); // kept, to be checked against the files
+
+    s.GalleryReady = true;
+    s.SlotWritten(2);
+    EXPECT_TRUE(s.GallerySources[1].empty());
+    EXPECT_FALSE(s.GallerySources[0].empty());
+    EXPECT_TRUE(s.GalleryReady); // the gallery shown stays as it is
+    s.SlotWritten(0);            // no such slot: nothing happens
+    s.SlotWritten(6);
+
+    s.ForgetGalleryThumbnails();
+    for (int n = 0; n < 5; ++n) {
+        EXPECT_FALSE(s.GalleryThumbs[n] || s.GalleryBigThumbs[n]) << n;
+        EXPECT_TRUE(s.GallerySources[n].empty()) << n;
+    }
+    EXPECT_FALSE(s.GalleryReady);
+}

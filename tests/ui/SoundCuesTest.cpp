@@ -65,8 +65,7 @@ class SoundCuesTest : public UiTest {
     void SetUp() override {
         UiTest::SetUp();
         FFormer = SetSoundSink(&Recorder);
-        Form->Screen.GalleryThumbs = {};
-        Form->Screen.GalleryBigThumbs = {};
+        Form->Screen.ForgetGalleryThumbnails();
         Form->Screen.SaveArmedSlot = NoSlot;
         Form->Doc.UndoAvailable = false;
     }
