@@ -27,6 +27,21 @@ TEST(DrawingModel, InitDrawingMakesAnEmptyDrawing) {
     EXPECT_EQ(blank.Canvas->Width(), 640);
 }
 
+// A blank canvas costs nothing until painted, and painting one never shows in another.
+TEST(DrawingModel, BlankCanvasesAreSharedWhitePixelsUntilOneIsPainted) {
+    TDrawing a = NewBlankDrawing(), b = NewBlankDrawing();
+    EXPECT_TRUE(a.Canvas->SharesPixelsWith(*b.Canvas));
+    a.Canvas->BrushColor = 0x0000FF;
+    a.Canvas->FloodFill(10, 10, clWhite);
+    a.Canvas->BrushColor = clWhite;
+    EXPECT_EQ(a.Canvas->Pixel(639, 479), 0x0000FFu);
+    for (const TDrawing& d : {b, NewBlankDrawing()}) {
+        EXPECT_EQ(d.Canvas->Pixel(10, 10), clWhite);
+        EXPECT_EQ(d.Canvas->Pixel(639, 479), clWhite);
+        EXPECT_FALSE(d.Canvas->SharesPixelsWith(*a.Canvas));
+    }
+}
+
 TEST(DrawingModel, RemovingAnObjectMovesTheOnesAboveItDownWithTheirFills) {
     TDrawing d;
     InitDrawing(d);
