@@ -116,7 +116,8 @@ static void BM_CanvasFloodFillLargestRegion(benchmark::State& state) {
               benchmark::DoNotOptimize(p);
           }}},
         [&] {
-            canvas = picture; // a fresh canvas to fill, and the same pixels for OpenCV
+            canvas = picture;   // a fresh canvas to fill, and the same pixels for OpenCV
+            canvas.OwnPixels(); // copied here, not in the timed fill
             canvas.BrushColor = paint;
             std::memcpy(opencv.data, picture.Pixels().data(), picture.Pixels().size() * 4);
         });
@@ -156,6 +157,7 @@ int FindFillMarkAgainstFill(benchmark::State& state, const Bitmap& picture,
         },
         [&] {
             fill = picture; // a fresh copy to fill
+            fill.OwnPixels();
             fill.BrushColor = kRed;
         });
     return answer;

@@ -62,6 +62,9 @@ class Bitmap {
     std::vector<TColor>& Pixels() { return Own(); }
     TColor* Row(int y) { return Own().data() + static_cast<size_t>(y) * FWidth; }
     const TColor* Row(int y) const { return Pixels().data() + static_cast<size_t>(y) * FWidth; }
+    // Makes the pixels this bitmap's own now rather than at its first write (a benchmark keeps
+    // that copy out of what it times).
+    void OwnPixels() { Own(); }
     // Whether both show the very same pixels in memory (a copy not written since).
     bool SharesPixelsWith(const Bitmap& o) const { return FPixels && FPixels == o.FPixels; }
 
