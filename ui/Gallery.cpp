@@ -229,8 +229,9 @@ void TfrmScenes::GalleryMouseUp(int x, int y) {
 
     if (FMode == smSave) {
         if (Screen.SaveArmedSlot ==
-            slot) {                   // second click on an occupied slot, or the slot just loaded
-            Screen.SlotWritten(slot); // before the write: it may fail half-way
+            slot) { // second click on an occupied slot, or the slot just loaded
+            // Before the write, which may fail half-way.
+            Screen.SlotWritten(slot);
             SaveSlot(Doc.Drawing, path, slot);
             PlayEffect(TSoundEffect::seSaveDone);
             FMode = FReturnMode;
