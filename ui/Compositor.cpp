@@ -3,6 +3,9 @@
 // object's outline, with no fill at all).
 #include "ui/Scenes.h"
 
+#include "document/Regions.h"
+#include "platform/PictureCache.h"
+
 namespace mz {
 
 void TfrmScenes::SetClipRects(const std::vector<TRect>& rects) {
@@ -19,9 +22,9 @@ void TfrmScenes::RenderDrawing(TDrawing& drawing, bool flip, TRenderStyle style)
     MainDraw.Fill(clWhite);
     if (style == rsLineArt) {
         if (drawing.SceneIndex != -1) {
-            Bitmap scene;
-            scene.LoadFromFile(
-                ResPath("\\res\\sc" + std::to_string(drawing.SceneIndex + 1) + "\\S_bin.bmp"));
+            // Decoded once for every preview and print of the same scene.
+            const Bitmap& scene =
+                CachedPicture(ScenePicturePath(FAppDir, drawing.SceneIndex, psLineArt));
             MainDraw.CopyRect({0, 0, DrawingWidth, DrawingHeight}, scene,
                               {0, 0, DrawingWidth, DrawingHeight});
             MainDraw.ReleaseCanvas();
