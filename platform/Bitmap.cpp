@@ -311,10 +311,10 @@ void Put32(std::vector<std::uint8_t>& v, std::uint32_t x) {
     Put16(v, x & 0xFFFF);
     Put16(v, x >> 16);
 }
-std::uint32_t Get16(const std::vector<std::uint8_t>& v, size_t at) {
+std::uint32_t Get16(std::span<const std::uint8_t> v, size_t at) {
     return v[at] | (v[at + 1] << 8);
 }
-std::uint32_t Get32(const std::vector<std::uint8_t>& v, size_t at) {
+std::uint32_t Get32(std::span<const std::uint8_t> v, size_t at) {
     return Get16(v, at) | (Get16(v, at + 2) << 16);
 }
 
@@ -322,7 +322,7 @@ std::uint32_t Get32(const std::vector<std::uint8_t>& v, size_t at) {
 // so a damaged header of a few bytes could ask for gigabytes. Its claims are checked first: a
 // size no picture of the program comes near, or uncompressed rows that the bytes cannot hold,
 // make the file unreadable. Anything else is left for the reader to judge.
-bool PlausibleBmpHeader(const std::vector<std::uint8_t>& bytes) {
+bool PlausibleBmpHeader(std::span<const std::uint8_t> bytes) {
     if (bytes.size() < 2 || bytes[0] != 'B' || bytes[1] != 'M') return true; // not a BMP
     // The whole information header must be there, and be one of the known sizes (12 for the
     // old OS/2 one, 16 to 124 for the Windows ones).
@@ -361,9 +361,10 @@ bool PlausibleBmpHeader(const std::vector<std::uint8_t>& bytes) {
     }
     return true;
 }
+
 } // namespace
 
-void Bitmap::LoadFromBmpBytes(const std::vector<std::uint8_t>& bytes, const std::string& what) {
+void Bitmap::LoadFromBmpBytes(std::span<const std::uint8_t> bytes, const std::string& what) {
     if (!PlausibleBmpHeader(bytes)) Fail(MsgDamagedFile(what, "image BMP illisible"));
     SDL_RWops* rw = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
     TSdlSurface loaded(rw ? SDL_LoadBMP_RW(rw, 1) : nullptr);
@@ -430,7 +431,7 @@ std::vector<std::uint8_t> Bitmap::SaveToBmpBytes() const {
 }
 
 void Bitmap::LoadFromFile(const std::string& path) {
-    LoadFromBmpBytes(ReadWholeFile(path), path);
+    LoadFromBmpBytes(TWholeFileView(path).Bytes(), path);
 }
 
 void Bitmap::SaveToFile(const std::string& path) const {

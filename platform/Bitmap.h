@@ -14,6 +14,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -113,7 +114,7 @@ class Bitmap {
     void LoadFromFile(const std::string& path);
     void SaveToFile(const std::string& path) const;
     // The same from and to memory (used by the picture-library container).
-    void LoadFromBmpBytes(const std::vector<std::uint8_t>& bytes, const std::string& what);
+    void LoadFromBmpBytes(std::span<const std::uint8_t> bytes, const std::string& what);
     std::vector<std::uint8_t> SaveToBmpBytes() const;
 
     bool SamePixels(const Bitmap& o) const {

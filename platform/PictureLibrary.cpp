@@ -20,7 +20,7 @@ void Put32(std::vector<std::uint8_t>& v, std::uint32_t x) {
 
 class TReader {
   public:
-    TReader(const std::vector<std::uint8_t>& b, const std::string& path) : FBytes(b), FPath(path) {}
+    TReader(std::span<const std::uint8_t> b, const std::string& path) : FBytes(b), FPath(path) {}
     std::uint32_t U32() {
         Need(4, "fin de fichier inattendue");
         std::uint32_t v = 0;
@@ -33,10 +33,10 @@ class TReader {
         Need(1, "fin de fichier inattendue");
         return FBytes[FPos++];
     }
-    std::vector<std::uint8_t> Bytes(std::uint32_t n, const char* what) {
+    // The next n bytes, where they lie: valid as long as the library's bytes are.
+    std::span<const std::uint8_t> Bytes(std::uint32_t n, const char* what) {
         Need(n, what);
-        std::vector<std::uint8_t> out(FBytes.begin() + static_cast<std::ptrdiff_t>(FPos),
-                                      FBytes.begin() + static_cast<std::ptrdiff_t>(FPos + n));
+        const std::span<const std::uint8_t> out = FBytes.subspan(FPos, n);
         FPos += n;
         return out;
     }
@@ -47,7 +47,7 @@ class TReader {
     void Need(size_t n, const char* what) const {
         if (n > Left()) Damaged(what);
     }
-    const std::vector<std::uint8_t>& FBytes;
+    std::span<const std::uint8_t> FBytes;
     const std::string& FPath;
     size_t FPos = 0;
 };
@@ -69,7 +69,7 @@ std::vector<std::uint8_t> EncodeLibrary(const std::vector<TPictureItem>& items) 
     return v;
 }
 
-std::vector<TPictureItem> DecodeLibrary(const std::vector<std::uint8_t>& bytes,
+std::vector<TPictureItem> DecodeLibrary(std::span<const std::uint8_t> bytes,
                                         const std::string& path, std::uint64_t maxPixels) {
     TReader in(bytes, path);
     if (bytes.size() < 12 || std::memcmp(bytes.data(), Magic, 4) != 0)
@@ -102,7 +102,7 @@ std::vector<TPictureItem> DecodeLibrary(const std::vector<std::uint8_t>& bytes,
 }
 
 void TPictureLibrary::LoadFromFile(const std::string& path) {
-    FItems = DecodeLibrary(ReadWholeFile(path), path);
+    FItems = DecodeLibrary(TWholeFileView(path).Bytes(), path);
     FPath = path;
     Touch();
 }

@@ -11,6 +11,7 @@
 #include "platform/Bitmap.h"
 
 #include <cstdint>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -35,7 +36,7 @@ constexpr std::uint64_t MaxLibraryPixels = std::uint64_t{1} << 25;
 std::vector<std::uint8_t> EncodeLibrary(const std::vector<TPictureItem>& items);
 // Throws EPlatformError naming `path` when the bytes are not a whole, valid library, or when
 // its pictures hold more than `maxPixels` decoded pixels in all.
-std::vector<TPictureItem> DecodeLibrary(const std::vector<std::uint8_t>& bytes,
+std::vector<TPictureItem> DecodeLibrary(std::span<const std::uint8_t> bytes,
                                         const std::string& path,
                                         std::uint64_t maxPixels = MaxLibraryPixels);
 

@@ -3,6 +3,7 @@
 #include "platform/Error.h"
 
 #include <fcntl.h>
+#include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -77,6 +78,34 @@ std::optional<std::string> ReadWholeTextIfPresent(const std::string& path, std::
     std::string text;
     if (!ReadInto(path, maxBytes, false, text)) return std::nullopt;
     return text;
+}
+
+TWholeFileView::TWholeFileView(const std::string& path, std::size_t maxBytes) {
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd >= 0) {
+        struct stat st;
+        if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && st.st_size > 0 &&
+            static_cast<std::uint64_t>(st.st_size) <= maxBytes) {
+            const auto size = static_cast<std::size_t>(st.st_size);
+            void* p = ::mmap(nullptr, size, PROT_READ, MAP_PRIVATE | MAP_POPULATE, fd, 0);
+            if (p != MAP_FAILED) {
+                FMapping = p;
+                FMappedSize = size;
+                FBytes = {static_cast<const std::uint8_t*>(p), size};
+            }
+        }
+        ::close(fd);
+    }
+    // Whatever cannot be mapped (a pipe, an empty or too large file, a failure of any kind)
+    // is read, which fails with the right message where it must.
+    if (!FMapping) {
+        FRead = ReadWholeFile(path, maxBytes);
+        FBytes = FRead;
+    }
+}
+
+TWholeFileView::~TWholeFileView() {
+    if (FMapping) ::munmap(FMapping, FMappedSize);
 }
 
 } // namespace mz

@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <limits>
 #include <optional>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -28,5 +29,25 @@ std::string ReadWholeText(const std::string& path, std::size_t maxBytes);
 // As ReadWholeText, for a file that may well not be there: nothing at that name (or no folder
 // on the way to it) answers nullopt; every other failure throws as above.
 std::optional<std::string> ReadWholeTextIfPresent(const std::string& path, std::size_t maxBytes);
+
+// The bytes of a whole file for as long as the object lives, failing as ReadWholeFile does. A
+// regular file is mapped rather than copied: a picture library of a few megabytes is then
+// decoded straight from the system's cache of the file, with no buffer of its own to fill
+// first. Anything else (a pipe) is read.
+class TWholeFileView {
+  public:
+    explicit TWholeFileView(const std::string& path, std::size_t maxBytes = NoSizeLimit);
+    ~TWholeFileView();
+    TWholeFileView(const TWholeFileView&) = delete;
+    TWholeFileView& operator=(const TWholeFileView&) = delete;
+
+    std::span<const std::uint8_t> Bytes() const { return FBytes; }
+
+  private:
+    void* FMapping = nullptr;
+    std::size_t FMappedSize = 0;
+    std::vector<std::uint8_t> FRead; // when not mapped
+    std::span<const std::uint8_t> FBytes;
+};
 
 } // namespace mz
