@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <system_error>
 #include <unistd.h>
+#include <vector>
 
 namespace fs = std::filesystem;
 
@@ -96,23 +97,26 @@ std::string MatchEntry(const std::string& dir, const std::string& name) {
 } // namespace
 
 std::string ResolvePath(const std::string& appDir, const std::string& relative) {
-    std::string result = appDir;
+    std::vector<std::string> parts;
     std::string part;
-    auto flush = [&] {
-        if (part.empty() || part == ".") {
-            part.clear();
-            return;
-        }
-        result += "/" + MatchEntry(result.empty() ? "/" : result, part);
-        part.clear();
-    };
-    for (char c : relative) {
-        if (c == '\\' || c == '/')
-            flush();
-        else
+    for (char c : relative + '/') {
+        if (c != '\\' && c != '/') {
             part += c;
+            continue;
+        }
+        if (!part.empty() && part != ".") parts.push_back(part);
+        part.clear();
     }
-    flush();
+    // Spelled as asked, the path nearly always exists: then every folder on the way does too,
+    // each under that very spelling, and one look answers for all of them.
+    std::string exact = appDir;
+    for (const std::string& p : parts)
+        exact += "/" + p;
+    std::error_code ec;
+    if (fs::exists(exact, ec)) return exact;
+    std::string result = appDir;
+    for (const std::string& p : parts)
+        result += "/" + MatchEntry(result.empty() ? "/" : result, p);
     return result;
 }
 

@@ -18,6 +18,9 @@ TEST(Paths, ComponentsMatchWithoutRegardToCase) {
         {"\\res\\Sc1\\P3_Bin.bmp", dir / "res/sc1/P3_bin.bmp"},
         {"\\RES\\sc1\\p3_BIN.BMP", dir / "res/sc1/P3_bin.bmp"},
         {"/res/sc1/P3_bin.bmp", dir / "res/sc1/P3_bin.bmp"},
+        // Empty and "." components are left out, whether the spelling is exact or not.
+        {"\\res\\\\.\\sc1\\P3_bin.bmp", dir / "res/sc1/P3_bin.bmp"},
+        {"res//./SC1/./p3_bin.bmp", dir / "res/sc1/P3_bin.bmp"},
         // What does not exist keeps its given spelling inside the existing folder.
         {"\\res\\SC1\\New.drw", dir / "res/sc1/New.drw"},
         {"\\res\\dessins\\drw1\\drw.drw", dir / "res/dessins/drw1/drw.drw"},
