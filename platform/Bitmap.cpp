@@ -9,6 +9,7 @@
 #include <SDL.h>
 
 #include <algorithm>
+#include <array>
 #include <cstring>
 #include <memory>
 
@@ -133,11 +134,26 @@ MZ_VECTORISE void AddRow(const TColor* in, int n, std::uint32_t* redBlue, std::u
     }
 }
 
+// Dividing by the number of pixels a sum covers, the same few numbers over and over, costs
+// more than the summing: each division is a multiplication by the reciprocal instead,
+// ceil(2^32 / n), exact for every numerator below 2^32 / n (the error stays under 1 / n).
+// A lane holds at most 0xFFFF, far inside that.
+constexpr long long MaxAveragedPixels = MaxLanePixels; // the half-size sums included
+constexpr auto Reciprocals = [] {
+    std::array<std::uint64_t, MaxAveragedPixels + 1> r{};
+    for (long long n = 1; n <= MaxAveragedPixels; ++n)
+        r[static_cast<size_t>(n)] = ((std::uint64_t{1} << 32) + static_cast<std::uint64_t>(n) - 1) /
+                                    static_cast<std::uint64_t>(n);
+    return r;
+}();
+
 // The average of n pixels from their two lane sums, each channel rounded to nearest.
 inline TColor LaneAverage(std::uint32_t redBlue, std::uint32_t green, std::uint32_t n) {
-    const std::uint32_t r = ((redBlue & 0xFFFF) + n / 2) / n, b = ((redBlue >> 16) + n / 2) / n;
-    const std::uint32_t g = ((green >> 8) + n / 2) / n;
-    return b << 16 | g << 8 | r;
+    const std::uint64_t reciprocal = Reciprocals[n];
+    const auto divide = [&](std::uint32_t sum) {
+        return static_cast<std::uint32_t>(((sum + n / 2) * reciprocal) >> 32);
+    };
+    return divide(redBlue >> 16) << 16 | divide(green >> 8) << 8 | divide(redBlue & 0xFFFF);
 }
 } // namespace
 
