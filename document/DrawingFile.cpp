@@ -193,8 +193,8 @@ TPlacedObject ReadObject(const std::string& appDir, TDrawingText& in, std::int64
     // art. Both rules hold for the values the program writes.
     const TPictureStyle look = o.PictureStyle == StoredStyle(psColour) ? psColour : psLineArt;
     // Decoded once for every object made from the same file. The size is read from the
-    // decoded picture itself: RepaintObject below makes the object's own copy.
-    const Bitmap& sized =
+    // decoded picture itself; the copy shares its pixels until the rebuild below paints.
+    const Bitmap sized =
         CachedPicture(ObjectPicturePath(appDir, o.SceneIndex, o.ObjectIndex, look));
     o.Width = sized.Width();
     o.Height = sized.Height();
@@ -202,7 +202,12 @@ TPlacedObject ReadObject(const std::string& appDir, TDrawingText& in, std::int64
     o.Outline.Transparent = true;
     o.Outline.TransparentMode = TTransparentMode::Auto;
     BringIntoView(o);
-    RepaintObject(appDir, o, StyleFromFile(o.PictureStyle));
+    // The rebuild's picture is the one just read whenever both rules pick the same look.
+    const TPictureStyle rebuilt = StyleFromFile(o.PictureStyle);
+    if (rebuilt == look)
+        RepaintObjectFrom(o, sized);
+    else
+        RepaintObject(appDir, o, rebuilt);
     return o;
 }
 

@@ -100,8 +100,12 @@ void MirrorObject(TPlacedObject& object) {
 }
 
 void RepaintObject(const std::string& appDir, TPlacedObject& object, TPictureStyle style) {
-    LoadPictureCached(object.Picture,
-                      ObjectPicturePath(appDir, object.SceneIndex, object.ObjectIndex, style));
+    RepaintObjectFrom(object, CachedPicture(ObjectPicturePath(appDir, object.SceneIndex,
+                                                              object.ObjectIndex, style)));
+}
+
+void RepaintObjectFrom(TPlacedObject& object, const Bitmap& picture) {
+    object.Picture.AssignPixels(picture);
     if (object.Mirrored == 1) MirrorObject(object);
     for (const TFillMark& mark : object.Fills) {
         // Pictures hold 24-bit colours only: a target with any higher bit set (possible only

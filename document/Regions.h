@@ -57,6 +57,9 @@ bool RegionConnects(const TDrawing& drawing, Bitmap& RegionScratch, int targetX,
 // left alone. Throws EPlatformError when the picture file cannot be read (Picture then keeps its
 // former pixels).
 void RepaintObject(const std::string& appDir, TPlacedObject& object, TPictureStyle style);
+// The same from the object's picture file already decoded (its pixels are shared, not copied,
+// until a mark paints).
+void RepaintObjectFrom(TPlacedObject& object, const Bitmap& picture);
 
 // Mirrors object.Picture left to right (only the picture; the outline stays as it is).
 void MirrorObject(TPlacedObject& object);
