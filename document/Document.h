@@ -9,8 +9,9 @@ namespace mz {
 
 struct TDocument {
     TDrawing Drawing; // never initialised until the form's start
-    // The canvas of the last snapshot, 640x480; the snapshot's text part is on disk.
-    Bitmap UndoCanvas{DrawingWidth, DrawingHeight};
+    // The canvas of the last snapshot, 640x480; the snapshot's text part is on disk. White
+    // until the first snapshot, sharing the blank canvas's pixels.
+    Bitmap UndoCanvas = BlankCanvas();
     bool UndoAvailable = false; // a snapshot can be restored
 };
 

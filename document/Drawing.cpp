@@ -4,14 +4,12 @@ namespace mz {
 
 const std::array<int, SceneCount> ObjectsPerScene = {12, 12, 12, 12, 12, 12, 12, 12, 12, 12, 36};
 
-namespace {
 // Every blank drawing starts from these white pixels, shared until it is painted: a drawing
 // about to be read from a file, or an empty one, costs no canvas of its own.
 const Bitmap& BlankCanvas() {
     static const Bitmap blank(DrawingWidth, DrawingHeight);
     return blank;
 }
-} // namespace
 
 TDrawing NewBlankDrawing() {
     TDrawing d;

@@ -64,6 +64,8 @@ void FreeDrawing(TDrawing& drawing);
 void FreeFillList(std::vector<TFillMark>* fills);
 // A fresh drawing with InitDrawing's values.
 TDrawing NewBlankDrawing();
+// A white 640x480 canvas whose pixels every copy shares until it is painted.
+const Bitmap& BlankCanvas();
 
 // Whether the bitmap has the size of the drawing area, 640x480.
 bool IsDrawingSize(const Bitmap& b);
