@@ -128,6 +128,7 @@ void TApplication::Run(IFormEvents& form) {
     StartupMark("activated");
     if (!FClosing) Guard([&] { form.FormPaint(); });
     StartupMark("first-frame");
+    if (!FClosing) Guard([&] { form.FirstFrameShown(); });
     // What the start-up let go of stays in the heap for reuse (KeepLargeBlocksForReuse): once
     // the first frame is shown, the pages of the free blocks go back to the system.
     malloc_trim(0);

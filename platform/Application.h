@@ -20,6 +20,8 @@ class IFormEvents {
     virtual ~IFormEvents() = default;
     virtual void FormActivate() = 0;
     virtual void FormPaint() = 0;
+    // Once, when the first frame is on screen: what the first frame need not wait for.
+    virtual void FirstFrameShown() {}
     virtual void MouseDown(TMouseButton button, int x, int y) = 0;
     virtual void MouseMove(int x, int y) = 0;
     virtual void MouseUp(TMouseButton button, int x, int y) = 0;

@@ -109,6 +109,7 @@ class TfrmScenes : public IFormEvents {
 
     // ---- screens ----------------------------------------------------------------------
     void FormPaint() override;
+    void FirstFrameShown() override;
     void RedrawScreen(bool flip);
     void DrawSelectors();
     void DrawSelectorCell(int index, const TPictureLibrary& library, TSurfaceControl& control,

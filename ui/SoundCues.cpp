@@ -38,10 +38,13 @@ ISoundSink* SetSoundSink(ISoundSink* sink) {
     return former == &DeviceSink ? nullptr : former;
 }
 
-void StartSound(const std::string& appDir, bool effectsOn, bool namesOn) {
+void SetSoundSwitches(bool effectsOn, bool namesOn) {
     Switches = {effectsOn, namesOn, true};
+}
+
+void StartSoundDevice(const std::string& appDir) {
     // Nothing to hear: the device is left alone for other programs.
-    if (effectsOn || namesOn) Sink->Start(appDir);
+    if (Switches.Effects || Switches.Names) Sink->Start(appDir);
 }
 
 void StopSound() {

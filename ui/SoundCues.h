@@ -23,8 +23,10 @@ class ISoundSink {
 // Replaces where sounds go (nullptr: the audio device again); returns the former sink.
 ISoundSink* SetSoundSink(ISoundSink* sink);
 
-// At start-up, with the settings' switches; the session's mute is lifted.
-void StartSound(const std::string& appDir, bool effectsOn, bool namesOn);
+// At start-up, with the settings' switches; the session's mute is lifted. The device and the
+// sound files are taken only at StartSoundDevice, and only when something is to be heard.
+void SetSoundSwitches(bool effectsOn, bool namesOn);
+void StartSoundDevice(const std::string& appDir);
 void StopSound();
 // F2: every sound off for the rest of the session, or back as the settings have it.
 void ToggleSessionSound();

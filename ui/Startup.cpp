@@ -106,10 +106,8 @@ void TfrmScenes::FormCreate() {
     if (!FWindowed) MainDraw.FullScreenOption = true; // taken at the next initialisation
     FSplashProgress = frmSplash->Position();
     frmSplash.reset();
-    // Last: the sound's thread (its libraries, the device, every sound file) would otherwise
-    // compete with the pictures' loading for the processor and the memory map.
-    StartSound(FAppDir, FSettings.ReadBool(SettingsSection, KeySound, true),
-               FSettings.ReadBool(SettingsSection, KeyVoice, true));
+    SetSoundSwitches(FSettings.ReadBool(SettingsSection, KeySound, true),
+                     FSettings.ReadBool(SettingsSection, KeyVoice, true));
     StartupMark("splash-closed");
 }
 
@@ -133,6 +131,13 @@ void TfrmScenes::FormActivate() {
     }
     MainDraw.Finalize();
     MainDraw.Initialize();
+}
+
+void TfrmScenes::FirstFrameShown() {
+    // The sound's thread (its libraries, the device, every sound file) would otherwise compete
+    // with the pictures' loading and the first frame for the processor and the memory map. No
+    // sound is asked for before the child's first action.
+    StartSoundDevice(FAppDir);
 }
 
 void TfrmScenes::FormDestroy() {

@@ -108,9 +108,11 @@ class UiTest : public ::testing::Test {
         Form->FormDestroy();
         Form.reset();
     }
+    // As the program's loop starts the form, the first frame's redraw aside.
     void Start() {
         Form->FormCreate();
         Form->FormActivate();
+        Form->FirstFrameShown();
     }
     TColor At(int x, int y) const { return Form->MainDraw.Pixel(x, y); }
 
