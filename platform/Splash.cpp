@@ -1,21 +1,23 @@
 #include "platform/Splash.h"
 
 #include "platform/Application.h"
+#include "platform/Bitmap.h"
+#include "platform/Error.h"
 #include "platform/MessageBox.h"
-#include "platform/Paths.h"
 #include "platform/QuitRequest.h"
 
 #include <FL/Fl.H>
-#include <FL/Fl_BMP_Image.H>
 #include <FL/Fl_Box.H>
 #include <FL/Fl_Double_Window.H>
+#include <FL/Fl_Image.H>
 #include <FL/Fl_Progress.H>
 
 namespace mz {
 
 struct TSplashForm::TWidgets {
     std::unique_ptr<Fl_Double_Window> Window;
-    std::unique_ptr<Fl_BMP_Image> Picture;
+    std::vector<unsigned char> PictureBytes; // red, green, blue: what Picture shows
+    std::unique_ptr<Fl_RGB_Image> Picture;
     Fl_Box* Image = nullptr;
     Fl_Box* Label = nullptr;
     Fl_Progress* Progress = nullptr;
@@ -31,9 +33,23 @@ TSplashForm::TSplashForm(const std::string& picturePath) {
     w.Window->color(FL_WHITE);
     w.Window->position((Fl::w() - 512) / 2, (Fl::h() - 256) / 2);
     w.Image = new Fl_Box(0, 0, 512, 256);
-    if (FileExists(picturePath)) {
-        w.Picture = std::make_unique<Fl_BMP_Image>(picturePath.c_str());
-        if (w.Picture->w() > 0) w.Image->image(w.Picture.get());
+    // Read by the program's own reader, from the mapped file: FLTK's reads it a byte at a
+    // time, which cost more than the rest of the splash. A picture that cannot be read leaves
+    // the splash white, with its steps.
+    Bitmap picture;
+    try {
+        picture.LoadFromFile(picturePath);
+    } catch (const EPlatformError&) {
+        picture = Bitmap();
+    }
+    if (!picture.Empty()) {
+        w.PictureBytes.reserve(static_cast<size_t>(picture.Width()) * picture.Height() * 3);
+        for (const TColor c : picture.Pixels())
+            for (int shift : {0, 8, 16})
+                w.PictureBytes.push_back(static_cast<unsigned char>(c >> shift));
+        w.Picture = std::make_unique<Fl_RGB_Image>(w.PictureBytes.data(), picture.Width(),
+                                                   picture.Height(), 3);
+        w.Image->image(w.Picture.get());
     }
     w.Label = new Fl_Box(16, 208, 480, 20);
     w.Label->labelfont(FL_HELVETICA_BOLD_ITALIC);
