@@ -22,18 +22,25 @@ splash=$(wait_window "Mazurelle") || fail "no splash form"
 WIDTH= HEIGHT= X= Y=
 eval "$(xdotool getwindowgeometry --shell "$splash" 2>/dev/null)"
 check "splash 512x256 centred" [ "$WIDTH,$HEIGHT,$X,$Y" = 512,256,256,256 ]
-# It shows its picture in its own colours: the red and the blue paint of the palette.
+# It shows its picture in its own colours: the red and the blue paint of the palette. (import
+# waits without end for a window that is gone: it is bounded, and asked only while the splash
+# is up.)
 hex_of() { tail -n1 | grep -o '#[0-9A-Fa-f]\{6\}' | head -n1 || true; }
 splash_shows() {
   local at shown drawn
   for at in 44+104 100+78; do
-    shown=$(import -window "$splash" -crop "1x1+$at" -depth 8 txt:- 2>/dev/null | hex_of)
+    shown=$(timeout 5 import -window "$splash" -crop "1x1+$at" -depth 8 txt:- 2>/dev/null | hex_of)
     drawn=$(convert "$BUILD/res/ui/splash.bmp" -crop "1x1+$at" -depth 8 txt:- | hex_of)
     [ -n "$shown" ] && [ "$shown" = "$drawn" ] || return 1
   done
 }
-for _ in $(seq 50); do splash_shows && break; sleep 0.1; done
-check "splash shows its picture" splash_shows
+splash_shown=no
+for _ in $(seq 50); do
+  xwininfo -id "$splash" 2>/dev/null | grep -q IsViewable || break
+  splash_shows && { splash_shown=yes; break; }
+  sleep 0.1
+done
+check "splash shows its picture" [ "$splash_shown" = yes ]
 main_window windowed
 # The window the desktop first saw is the program's window for good (never made again).
 check "windowed: the window is never made again" [ "$(wait_window "MAZUrelle v1.0")" = "$MAIN" ]
