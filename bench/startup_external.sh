@@ -1,12 +1,16 @@
 #!/usr/bin/env bash
 # Start-up seen from outside: the real program launched on a private X server with a window
 # manager (Xvfb + openbox, as the end-to-end tests run it), timed from its launch to the first
-# painted frame of its main window (the window viewable and its drawing area no longer black),
-# then its resident memory. The watch polls xwininfo and import, so a figure is late by up to
-# one poll (a few tens of milliseconds on a busy machine). The program's own marks
-# (MAZURELLE_STARTUP_TRACE) then say where the time went: for each step, the median over the
-# runs of the time since launch and of the processor time the process had used by then (the
-# latter hardly moves on a loaded machine, the former does).
+# painted frame of its main window (the window viewable and the centre of its drawing area drawn
+# by the program, not in black), then its resident memory. mz_first_frame_watch (built with the
+# benchmarks) launches the program itself, taking the time right before the exec, and learns
+# both moments from the X server's own notifications (windows mapped, damage reports), reading
+# the pixel only once the program has drawn it: until then a window without a background still
+# shows the splash that was over it. No polling: a figure is late only by the watcher's own wait
+# for a core on a loaded machine. The program's own marks (MAZURELLE_STARTUP_TRACE) then say
+# where the time went: for each step, the median over the runs of the time since launch and of
+# the processor time the process had used by then (the latter hardly moves on a loaded machine,
+# the former does).
 #
 #   bash bench/startup_external.sh build [RUNS]
 source "$(dirname "$0")/../tests/e2e/lib.sh"
@@ -15,35 +19,35 @@ program_folder
 start_x 1024 768
 settings 1 32
 
-# The window's pixel at the centre of the drawing area as #rrggbb, empty while it cannot be read.
-centre() {
-  import -window "$1" -crop 1x1+320+240 -depth 8 txt:- 2>/dev/null | tail -n1 |
-    grep -o '#[0-9A-Fa-f]\{6\}' | head -n1 || true
-}
-
+WATCH=$BUILD/bench/mz_first_frame_watch
+[ -x "$WATCH" ] || fail "no $WATCH: build the target mz_first_frame_watch"
 export MAZURELLE_STARTUP_TRACE=1
 figures=()
 marks=""
+mkfifo "$WORK/watch"
 for run in $(seq "$RUNS"); do
-  t0=$(date +%s%N)
-  start_program
-  id=""
-  until [ -n "$id" ]; do
-    id=$(xwininfo -root -tree 2>/dev/null | grep -F '"MAZUrelle v1.0":' | awk '{print $1}' | head -n1 || true)
-    [ -n "$id" ] && ! xwininfo -id "$id" 2>/dev/null | grep -q IsViewable && id=""
-    kill -0 "$PROGRAM" 2>/dev/null || fail "the program ended: $(cat "$WORK/out.log")"
+  # The background job becomes the program (PROGRAM is its pid, ends_on_quit ends it); the
+  # watcher writes its line into the pipe and ends.
+  (cd "$WORK" && exec "$WATCH" --title "MAZUrelle v1.0" --x 320 --y 240 --log "$WORK/out.log" \
+    -- "$APP/mazurelle") >"$WORK/watch" 2>"$WORK/watch.log" &
+  PROGRAM=$!
+  PIDS+=($PROGRAM)
+  report=$(cat "$WORK/watch")
+  [ -n "$report" ] || fail "no first frame: $(cat "$WORK/watch.log" "$WORK/out.log")"
+  # Its line names the fields: pid, t0_realtime_ns (the launch, on the clock of the marks),
+  # viewable_ms and first_frame_ms.
+  for field in $report; do
+    case $field in pid=* | t0_realtime_ns=* | viewable_ms=* | first_frame_ms=*) declare "$field" ;; esac
   done
-  tm=$(date +%s%N)
-  until c=$(centre "$id") && [ -n "$c" ] && [ "$c" != "#000000" ]; do :; done
-  t1=$(date +%s%N)
+  [ "$pid" = "$PROGRAM" ] || fail "the watcher timed another process: $report"
+  t0=$t0_realtime_ns
   rss=$(awk '/VmRSS/ {print $2}' "/proc/$PROGRAM/status")
   ends_on_quit
   marks+=$(awk -v t0="$t0" '$1 == "mazurelle-startup" {
     step = $2; for (i = 3; i <= NF - 2; ++i) step = step " " $i
     printf "%s %.1f %.1f\n", step, ($(NF - 1) - t0) / 1e6, $NF / 1e6 }' "$WORK/out.log")$'\n'
-  ms=$(((t1 - t0) / 1000000))
-  figures+=("$ms")
-  echo "run $run: window viewable after $(((tm - t0) / 1000000)) ms, first painted frame after $ms ms, resident memory $((rss / 1024)) MB"
+  figures+=("$first_frame_ms")
+  echo "run $run: t0_realtime_ns=$t0, window viewable after $viewable_ms ms, first painted frame after $first_frame_ms ms, resident memory $((rss / 1024)) MB"
 done
 sorted=$(printf '%s\n' "${figures[@]}" | sort -n)
 echo "median: $(echo "$sorted" | sed -n "$(((RUNS + 1) / 2))p") ms over $RUNS runs"

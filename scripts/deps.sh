@@ -7,7 +7,7 @@ packages=(
   libsdl2-dev libsdl2-ttf-dev libx11-dev libfontconfig-dev fonts-liberation fonts-dejavu-core
   libsdl2-mixer-dev espeak-ng sox
   libfltk1.3-dev fluid libcups2-dev libcairo2-dev librsvg2-dev
-  libgtest-dev libbenchmark-dev libopencv-imgproc-dev clang clang-format libclang-rt-14-dev
+  libgtest-dev libbenchmark-dev libopencv-imgproc-dev libxdamage-dev clang clang-format libclang-rt-14-dev
   xvfb openbox xdotool imagemagick x11-utils
   cups cups-client cups-filters poppler-utils desktop-file-utils appstream groff-base
   dpkg-dev lintian file
