@@ -15,33 +15,54 @@ void TfrmScenes::ClearClip() {
     MainDraw.ClearClip();
 }
 
-void TfrmScenes::RenderDrawing(TDrawing& drawing, bool flip, TRenderStyle style) {
-    // A composition that failed half-way left its clip list behind: start clean.
-    ClearClip();
-    SetClipRects({{0, 0, DrawingWidth, DrawingHeight}});
-    MainDraw.Fill(clWhite);
-    if (style == rsLineArt) {
-        if (drawing.SceneIndex != -1) {
+namespace {
+
+// What a drawing shows, drawn onto `target` (the back buffer within its clip list, or a picture
+// of the drawing area's size): the background of the look, unless the target holds it already,
+// then each object in order in its look, its see-through colour left out.
+template <typename TTarget>
+void DrawDrawing(TTarget& target, const std::string& appDir, TDrawing& drawing, TRenderStyle style,
+                 bool backgroundDrawn) {
+    constexpr TRect area{0, 0, DrawingWidth, DrawingHeight};
+    if (!backgroundDrawn) {
+        target.Fill(clWhite);
+        if (style == rsLineArt) {
             // Decoded once for every preview and print of the same scene.
-            const Bitmap& scene =
-                CachedPicture(ScenePicturePath(FAppDir, drawing.SceneIndex, psLineArt));
-            MainDraw.CopyRect({0, 0, DrawingWidth, DrawingHeight}, scene,
-                              {0, 0, DrawingWidth, DrawingHeight});
-            MainDraw.ReleaseCanvas();
+            if (drawing.SceneIndex != -1)
+                target.CopyRect(
+                    area, CachedPicture(ScenePicturePath(appDir, drawing.SceneIndex, psLineArt)),
+                    area);
+        } else {
+            target.Draw(0, 0, *drawing.Canvas);
         }
-    } else {
-        MainDraw.Draw(0, 0, *drawing.Canvas);
-        MainDraw.ReleaseCanvas();
     }
     for (TPlacedObject& object : *drawing.Objects) {
         object.Picture.TransparentMode = TTransparentMode::Auto;
         object.Picture.Transparent = true;
-        MainDraw.Draw(object.Left, object.Top,
-                      style == rsLineArt ? object.Outline : object.Picture);
-        MainDraw.ReleaseCanvas();
+        target.Draw(object.Left, object.Top, style == rsLineArt ? object.Outline : object.Picture);
     }
+}
+
+} // namespace
+
+void TfrmScenes::RenderDrawing(TDrawing& drawing, bool flip, TRenderStyle style) {
+    // A composition that failed half-way left its clip list behind: start clean.
+    ClearClip();
+    SetClipRects({{0, 0, DrawingWidth, DrawingHeight}});
+    DrawDrawing(MainDraw, FAppDir, drawing, style, false);
+    MainDraw.ReleaseCanvas();
     if (flip) MainDraw.Flip();
     ClearClip();
+}
+
+Bitmap TfrmScenes::ComposedDrawing(TDrawing& drawing, TRenderStyle style) {
+    // A canvas that covers the drawing area is where the picture starts: its pixels are shared,
+    // and copied once, by the first object drawn, instead of white painted and then covered.
+    const bool canvasCovers =
+        style == rsColoured && IsDrawingSize(*drawing.Canvas) && !drawing.Canvas->Transparent;
+    Bitmap picture = canvasCovers ? *drawing.Canvas : Bitmap(DrawingWidth, DrawingHeight);
+    DrawDrawing(picture, FAppDir, drawing, style, canvasCovers);
+    return picture;
 }
 
 } // namespace mz

@@ -56,14 +56,14 @@ int SlotAt(int x, int y) {
     return -1;
 }
 
-// The drawing area of the surface shrunk into both thumbnails, each framed with its brush
+// The composed drawing area shrunk into both thumbnails, each framed with its brush
 // (white) so it stands out from the gallery picture. The shrinking averages every pixel it
 // covers: thin black outlines stay visible as grey lines instead of vanishing between the
 // sampled pixels, so a parent can tell one drawing from another. The small one is exactly half
 // the enlarged one: it is made from the enlarged one's sums, the surface being read once.
-void Thumbnails(const Bitmap& surface, std::optional<Bitmap>& small, std::optional<Bitmap>& big) {
+void Thumbnails(const Bitmap& drawing, std::optional<Bitmap>& small, std::optional<Bitmap>& big) {
     Bitmap smallThumb(ThumbWidth, ThumbHeight), bigThumb(BigThumbWidth, BigThumbHeight);
-    ShrinkTwoSizes(surface, {0, 0, DrawingWidth, DrawingHeight}, bigThumb, smallThumb);
+    ShrinkTwoSizes(drawing, {0, 0, DrawingWidth, DrawingHeight}, bigThumb, smallThumb);
     smallThumb.FrameRect({0, 0, ThumbWidth, ThumbHeight});
     bigThumb.FrameRect({0, 0, BigThumbWidth, BigThumbHeight});
     small = std::move(smallThumb);
@@ -100,8 +100,7 @@ void BuildSlotThumbnails(TfrmScenes& form, int slot, const std::string& path,
     TDrawing drawing = NewBlankDrawing();
     TPictureReadLog pictures;
     ReadDrawing(form.FAppDir, drawing, path);
-    form.RenderDrawing(drawing, false, rsColoured);
-    Thumbnails(form.MainDraw.Surface(), form.Screen.GalleryThumbs[n],
+    Thumbnails(form.ComposedDrawing(drawing, rsColoured), form.Screen.GalleryThumbs[n],
                form.Screen.GalleryBigThumbs[n]);
     for (const TFileSeen& file : pictures.Files())
         if (file.Path != companion) sources.push_back(file);
@@ -109,7 +108,9 @@ void BuildSlotThumbnails(TfrmScenes& form, int slot, const std::string& path,
 }
 
 // Builds both thumbnails of every occupied slot whose files changed since its thumbnails were
-// made, then composes the current drawing again and shows it while the gallery is completed. A
+// made (each composed apart, the back buffer untouched), then composes the current drawing in
+// the drawing area, where the gallery picture's see-through parts show it, whatever the screen
+// before left there, and shows it while the gallery is completed. A
 // slot that cannot be read shows as an empty place and the others are built all the same, so
 // one damaged file never hides the rest. Returns the message for the first slot that failed,
 // empty when none did.
@@ -129,7 +130,6 @@ std::string BuildThumbnails(TfrmScenes& form) {
             form.Screen.GalleryBigThumbs[n - 1].reset();
             if (firstFailure.empty()) firstFailure = SlotFailure(path, DescribeFailure(e));
         }
-        form.MainDraw.ReleaseCanvas();
     }
     form.RenderDrawing(form.Doc.Drawing, true, rsColoured);
     form.Screen.GalleryReady = true;

@@ -116,6 +116,8 @@ class TfrmScenes : public IFormEvents {
                           int left, int top);
     void DrawPalette();
     void RenderDrawing(TDrawing& drawing, bool flip, TRenderStyle style);
+    // The drawing area as RenderDrawing draws it, made apart: the back buffer is left alone.
+    Bitmap ComposedDrawing(TDrawing& drawing, TRenderStyle style);
     void SetClipRects(const std::vector<TRect>& rects);
     void ClearClip();
 
