@@ -447,7 +447,7 @@ std::vector<std::uint8_t> Bitmap::SaveToBmpBytes() const {
 }
 
 void Bitmap::LoadFromFile(const std::string& path) {
-    LoadFromBmpBytes(TWholeFileView(path).Bytes(), path);
+    LoadFromBmpBytes(ReadWholeFile(path), path);
 }
 
 void Bitmap::SaveToFile(const std::string& path) const {

@@ -33,7 +33,7 @@ TSplashForm::TSplashForm(const std::string& picturePath) {
     w.Window->color(FL_WHITE);
     w.Window->position((Fl::w() - 512) / 2, (Fl::h() - 256) / 2);
     w.Image = new Fl_Box(0, 0, 512, 256);
-    // Read by the program's own reader, from the mapped file: FLTK's reads it a byte at a
+    // Read by the program's own reader, the file in one go: FLTK's reads it a byte at a
     // time, which cost more than the rest of the splash. A picture that cannot be read leaves
     // the splash white, with its steps.
     Bitmap picture;

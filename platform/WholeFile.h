@@ -33,7 +33,9 @@ std::optional<std::string> ReadWholeTextIfPresent(const std::string& path, std::
 // The bytes of a whole file for as long as the object lives, failing as ReadWholeFile does. A
 // regular file is mapped rather than copied: a picture library of a few megabytes is then
 // decoded straight from the system's cache of the file, with no buffer of its own to fill
-// first. Anything else (a pipe) is read.
+// first. Anything else (a pipe) is read. For the program's own files only: a mapped file cut
+// short by another program while it is read ends this one (SIGBUS) where a read would fail
+// with a message, so the user's drawings are always read.
 class TWholeFileView {
   public:
     explicit TWholeFileView(const std::string& path, std::size_t maxBytes = NoSizeLimit);
