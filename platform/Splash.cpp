@@ -39,8 +39,7 @@ TSplashForm::TSplashForm(const std::string& picturePath) {
     Bitmap picture;
     try {
         picture.LoadFromFile(picturePath);
-    } catch (const EPlatformError&) {
-        picture = Bitmap();
+    } catch (const EPlatformError&) { // the bitmap stays empty
     }
     if (!picture.Empty()) {
         w.PictureBytes.reserve(static_cast<size_t>(picture.Width()) * picture.Height() * 3);
