@@ -2,29 +2,15 @@
 
 #include <algorithm>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace mz {
 
 namespace {
 constexpr int One = 128; // a whole weight: the sampling's fractions are in 1/128ths
 
-// One channel pair (bits 0-7 and 16-23 of a pixel, or of the pixel shifted by 8) of the
-// weighted sum of four neighbours: vertically first, then across, rounded down once at the end,
-// as the whole-surface scaler computes it.
-std::uint32_t Blend(std::uint32_t a, std::uint32_t b, std::uint32_t c, std::uint32_t d, int wx,
-                    int wy) {
-    constexpr std::uint32_t Lanes = 0x00FF00FF;
-    // Each lane stays below 255 * 128, within its 16 bits.
-    const std::uint32_t left = (a & Lanes) * (One - wy) + (c & Lanes) * wy;
-    const std::uint32_t right = (b & Lanes) * (One - wy) + (d & Lanes) * wy;
-    // Across, each lane reaches 255 * 128 * 128: widened to 32 bits each.
-    auto widen = [](std::uint32_t v) {
-        return static_cast<std::uint64_t>(v & 0xFFFF) | static_cast<std::uint64_t>(v >> 16) << 32;
-    };
-    const std::uint64_t sum = widen(left) * static_cast<std::uint64_t>(One - wx) +
-                              widen(right) * static_cast<std::uint64_t>(wx);
-    return static_cast<std::uint32_t>((sum >> 14) & 0xFF) |
-           static_cast<std::uint32_t>((sum >> (32 + 14)) & 0xFF) << 16;
-}
 } // namespace
 
 TStretch::TAxis TStretch::Sample(int from, int to, bool nearest) {
@@ -88,29 +74,78 @@ TRect TStretch::Affected(const TRect& r) const {
     return {v.Left + x0, v.Top + y0, v.Left + x1, v.Top + y1};
 }
 
+namespace {
+// One window row of a smooth scaling, in two passes over the same sums: the two surface rows
+// blended down into sixteen bits per channel, for the surface columns the window columns
+// [x0, x1) read; then each window pixel from its two neighbours there.
+void SmoothRow(const std::uint32_t* top, const std::uint32_t* bottom, int wy, const int* first,
+               const int* weight, std::uint32_t* out, int count, std::vector<std::uint16_t>& sums) {
+    const int c0 = first[0], c1 = first[count - 1] + 2; // surface columns [c0, c1)
+    sums.resize(static_cast<size_t>(c1 - c0) * 4 + 8);
+    std::uint16_t* s = sums.data();
+    int c = c0;
+#if defined(__SSE2__)
+    const __m128i zero = _mm_setzero_si128();
+    const __m128i upper = _mm_set1_epi16(static_cast<short>(One - wy));
+    const __m128i lower = _mm_set1_epi16(static_cast<short>(wy));
+    auto blend = [&](__m128i a, __m128i b) {
+        return _mm_add_epi16(_mm_mullo_epi16(_mm_unpacklo_epi8(a, zero), upper),
+                             _mm_mullo_epi16(_mm_unpacklo_epi8(b, zero), lower));
+    };
+    for (; c + 2 <= c1; c += 2, s += 8)
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(s),
+                         blend(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(top + c)),
+                               _mm_loadl_epi64(reinterpret_cast<const __m128i*>(bottom + c))));
+#endif
+    for (; c < c1; ++c, s += 4)
+        for (int shift = 0; shift < 32; shift += 8)
+            s[shift / 8] = static_cast<std::uint16_t>((top[c] >> shift & 0xFF) * (One - wy) +
+                                                      (bottom[c] >> shift & 0xFF) * wy);
+    const std::uint16_t* base = sums.data() - static_cast<std::ptrdiff_t>(c0) * 4;
+#if defined(__SSE2__)
+    for (int x = 0; x < count; ++x) {
+        const __m128i pair = _mm_loadu_si128(
+            reinterpret_cast<const __m128i*>(base + static_cast<size_t>(first[x]) * 4));
+        // Each channel of the left pixel beside the same channel of the right one.
+        const __m128i across = _mm_unpacklo_epi16(pair, _mm_srli_si128(pair, 8));
+        const __m128i weights = _mm_set1_epi32(weight[x] << 16 | (One - weight[x]));
+        const __m128i sum = _mm_srli_epi32(_mm_madd_epi16(across, weights), 14);
+        const __m128i narrow = _mm_packs_epi32(sum, sum);
+        out[x] = static_cast<std::uint32_t>(_mm_cvtsi128_si32(_mm_packus_epi16(narrow, narrow)));
+    }
+#else
+    for (int x = 0; x < count; ++x) {
+        const std::uint16_t* left = base + static_cast<size_t>(first[x]) * 4;
+        const std::uint32_t w = static_cast<std::uint32_t>(weight[x]);
+        std::uint32_t pixel = 0;
+        for (int ch = 0; ch < 4; ++ch)
+            pixel |= ((left[ch] * (One - w) + left[ch + 4] * w) >> 14 & 0xFF) << (8 * ch);
+        out[x] = pixel;
+    }
+#endif
+}
+} // namespace
+
 void TStretch::Draw(const std::uint32_t* source, int sourcePitch, std::uint32_t* target,
                     int targetPitch, const TRect& area) const {
     const TViewport& v = FViewport;
     const int x0 = std::max(area.Left, v.Left), x1 = std::min(area.Right, v.Left + v.Width);
     const int y0 = std::max(area.Top, v.Top), y1 = std::min(area.Bottom, v.Top + v.Height);
+    if (x0 >= x1) return;
     const bool nearest = v.Scaling == TScaling::ssNearest;
+    const int* first = FColumns.First.data() + (x0 - v.Left);
+    const int* weight = FColumns.Weight.data() + (x0 - v.Left);
+    std::vector<std::uint16_t> sums;
     for (int y = y0; y < y1; ++y) {
         const auto row = static_cast<size_t>(y - v.Top);
         const std::uint32_t* top =
             source + static_cast<std::ptrdiff_t>(FRows.First[row]) * sourcePitch;
-        std::uint32_t* out = target + static_cast<std::ptrdiff_t>(y) * targetPitch;
+        std::uint32_t* out = target + static_cast<std::ptrdiff_t>(y) * targetPitch + x0;
         if (nearest) {
-            for (int x = x0; x < x1; ++x)
-                out[x] = top[FColumns.First[static_cast<size_t>(x - v.Left)]];
-            continue;
-        }
-        const std::uint32_t* bottom = top + sourcePitch;
-        const int wy = FRows.Weight[row];
-        for (int x = x0; x < x1; ++x) {
-            const auto column = static_cast<size_t>(x - v.Left);
-            const int i = FColumns.First[column], wx = FColumns.Weight[column];
-            const std::uint32_t a = top[i], b = top[i + 1], c = bottom[i], d = bottom[i + 1];
-            out[x] = Blend(a, b, c, d, wx, wy) | Blend(a >> 8, b >> 8, c >> 8, d >> 8, wx, wy) << 8;
+            for (int x = 0; x < x1 - x0; ++x)
+                out[x] = top[first[x]];
+        } else {
+            SmoothRow(top, top + sourcePitch, FRows.Weight[row], first, weight, out, x1 - x0, sums);
         }
     }
 }
