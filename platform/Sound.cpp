@@ -5,7 +5,10 @@
 #include <SDL.h>
 #include <SDL_mixer.h>
 
+#include <algorithm>
 #include <atomic>
+#include <chrono>
+#include <condition_variable>
 #include <cstdio>
 #include <filesystem>
 #include <mutex>
@@ -82,6 +85,7 @@ struct TMixer {
     decltype(&Mix_HaltChannel) HaltChannel = nullptr;
     decltype(&Mix_FreeChunk) FreeChunk = nullptr;
     decltype(&Mix_CloseAudio) CloseAudio = nullptr;
+    decltype(&Mix_Playing) Playing = nullptr;
 };
 TSharedLibrary MixerLibrary("libSDL2_mixer-2.0.so.0");
 TMixer Mixer;
@@ -99,7 +103,8 @@ bool LoadMixer(std::string& why) {
                 MixerLibrary.Bind(m.PlayChannelTimed, "Mix_PlayChannelTimed") &&
                 MixerLibrary.Bind(m.HaltChannel, "Mix_HaltChannel") &&
                 MixerLibrary.Bind(m.FreeChunk, "Mix_FreeChunk") &&
-                MixerLibrary.Bind(m.CloseAudio, "Mix_CloseAudio");
+                MixerLibrary.Bind(m.CloseAudio, "Mix_CloseAudio") &&
+                MixerLibrary.Bind(m.Playing, "Mix_Playing");
         if (bound) Mixer = m;
     });
     if (!bound) why = MixerLibrary.Error();
@@ -111,6 +116,20 @@ bool LoadMixer(std::string& why) {
 constexpr int EffectChannel = 0, NameChannel = 1;
 // 512 samples at 22050 per second: a sound starts within about 25 ms of being asked for.
 constexpr int ChunkSamples = 512;
+// An open device wakes the process at every chunk, even for silence, and keeps a sound
+// server (and a laptop) busy: it is closed once nothing has played for this long, and opened
+// again by the next sound. Sounds that follow each other closer than that find it open.
+constexpr std::chrono::seconds QuietBeforeClosing{5};
+
+using TClock = std::chrono::steady_clock;
+
+// Exactly the sound files' format: SDL converts for the hardware, the mixer never does.
+bool OpenDevice() {
+    if (Mixer.OpenAudioDevice(SoundRate, AUDIO_S16SYS, 1, ChunkSamples, nullptr, 0) != 0)
+        return false;
+    Mixer.AllocateChannels(2);
+    return true;
+}
 
 struct TChunk {
     Mix_Chunk* Chunk = nullptr;
@@ -158,8 +177,13 @@ struct TSoundPlayer::TState {
     std::atomic<bool> Ready{false};    // device open and every sound loaded: play calls act
     std::atomic<bool> Finished{false}; // the loader has ended, whatever the outcome
     std::atomic<bool> Cancelled{false};
-    std::mutex Closing; // the loader's end and Stop do not close the device twice
-    bool Open = false;
+    std::atomic<bool> Keeping{false}; // the loader now closes the device when it falls quiet
+    std::mutex Closing; // the loader's end and Stop do not close the device twice; held by
+                        // whoever plays, opens or closes the device
+    std::condition_variable Wake; // a sound played, or the end
+    bool Open = false;            // the mixer and its sounds set up, until Close
+    bool DeviceOpen = false;      // the device itself, closed while nothing plays
+    TClock::time_point QuietFrom; // when the last sound asked for ends
     std::vector<TChunk> Effects;
     // Names by scene, the scene's own first, then its objects in order.
     std::vector<std::vector<TChunk>> Names;
@@ -171,6 +195,10 @@ struct TSoundPlayer::TState {
         if (Loader.joinable()) Loader.detach();
     }
     void Load(const std::string& appDir);
+    // Until the end: closes the device each time it has been quiet long enough.
+    void Keep();
+    // Plays on a channel, the device opened first when it was closed.
+    void Play(int channel, Mix_Chunk* chunk);
     void Close();
 };
 
@@ -187,17 +215,16 @@ void TSoundPlayer::TState::Load(const std::string& appDir) {
         std::fprintf(stderr, "Mazurelle : pas de son (%s).\n", SDL_GetError());
         return;
     }
-    // Exactly the sound files' format: SDL converts for the hardware, the mixer never does.
-    if (Mixer.OpenAudioDevice(SoundRate, AUDIO_S16SYS, 1, ChunkSamples, nullptr, 0) != 0) {
+    if (!OpenDevice()) {
         std::fprintf(stderr, "Mazurelle : pas de son (%s).\n", SDL_GetError());
         SDL_QuitSubSystem(SDL_INIT_AUDIO);
         return;
     }
     {
         const std::lock_guard<std::mutex> lock(Closing);
-        Open = true;
+        Open = DeviceOpen = true;
+        QuietFrom = TClock::now();
     }
-    Mixer.AllocateChannels(2);
     const std::string base = appDir + "/res/";
     int missing = 0;
     auto load = [&](const std::string& relative) {
@@ -225,16 +252,57 @@ void TSoundPlayer::TState::Load(const std::string& appDir) {
     Ready = !Cancelled;
 }
 
+void TSoundPlayer::TState::Keep() {
+    std::unique_lock<std::mutex> lock(Closing);
+    while (!Cancelled) {
+        if (!DeviceOpen) {
+            Wake.wait(lock, [this] { return Cancelled || DeviceOpen; });
+            continue;
+        }
+        // One wake-up when the quiet is long enough, none before unless a sound comes.
+        const TClock::time_point until = QuietFrom + QuietBeforeClosing;
+        if (Wake.wait_until(lock, until, [this, until] {
+                return Cancelled || QuietFrom + QuietBeforeClosing != until;
+            }))
+            continue;
+        // A sound may outlast its expected end (a slow device): then the quiet starts anew.
+        if (Mixer.Playing(-1) > 0) {
+            QuietFrom = TClock::now();
+            continue;
+        }
+        Mixer.CloseAudio();
+        DeviceOpen = false;
+    }
+}
+
+void TSoundPlayer::TState::Play(int channel, Mix_Chunk* chunk) {
+    {
+        const std::lock_guard<std::mutex> lock(Closing);
+        if (!Open) return;
+        if (!DeviceOpen) {
+            if (!OpenDevice()) return; // gone since (unplugged, taken): silent, as without one
+            DeviceOpen = true;
+        }
+        Mixer.PlayChannelTimed(channel, chunk, 0, -1);
+        // The files' format: two bytes a sample, one channel.
+        const auto length = std::chrono::duration_cast<TClock::duration>(
+            std::chrono::duration<double>(chunk->alen / (2.0 * SoundRate)));
+        QuietFrom = std::max(QuietFrom, TClock::now() + length);
+    }
+    Wake.notify_all();
+}
+
 void TSoundPlayer::TState::Close() {
     const std::lock_guard<std::mutex> lock(Closing);
     if (!Open) return;
     Ready = false;
-    Mixer.HaltChannel(-1);
+    if (DeviceOpen) Mixer.HaltChannel(-1);
     Effects.clear();
     Names.clear();
     Phrases.clear();
     Colours.clear();
-    Mixer.CloseAudio();
+    if (DeviceOpen) Mixer.CloseAudio();
+    DeviceOpen = false;
     SDL_QuitSubSystem(SDL_INIT_AUDIO);
     Open = false;
 }
@@ -250,6 +318,10 @@ void TSoundPlayer::Start(const std::string& appDir) {
     // The thread holds the state too: Stop may let it go on alone.
     FState->Loader = std::thread([state = FState, appDir] {
         state->Load(appDir);
+        if (state->Ready) {
+            state->Keeping = true;
+            state->Keep();
+        }
         state->Finished = true;
         if (state->Cancelled) state->Close();
     });
@@ -257,8 +329,12 @@ void TSoundPlayer::Start(const std::string& appDir) {
 
 void TSoundPlayer::Stop() {
     if (!FState) return;
-    FState->Cancelled = true;
-    if (FState->Finished) {
+    {
+        const std::lock_guard<std::mutex> lock(FState->Closing);
+        FState->Cancelled = true;
+    }
+    FState->Wake.notify_all();
+    if (FState->Finished || FState->Keeping) {
         FState->Loader.join();
         FState->Close();
     } else {
@@ -272,17 +348,23 @@ bool TSoundPlayer::Ready() const {
     return FState && FState->Ready && !FState->Cancelled;
 }
 
+bool TSoundPlayer::DeviceOpen() const {
+    if (!FState) return false;
+    const std::lock_guard<std::mutex> lock(FState->Closing);
+    return FState->DeviceOpen;
+}
+
 void TSoundPlayer::PlayEffect(TSoundEffect effect) {
     if (!Ready()) return;
     const auto i = static_cast<size_t>(effect);
     if (i >= FState->Effects.size() || !FState->Effects[i].Chunk) return;
-    Mixer.PlayChannelTimed(EffectChannel, FState->Effects[i].Chunk, 0, -1);
+    FState->Play(EffectChannel, FState->Effects[i].Chunk);
 }
 
 namespace {
 // The voice's channel taken over from whatever it still says.
-void Speak(const TChunk& clip) {
-    if (clip.Chunk) Mixer.PlayChannelTimed(NameChannel, clip.Chunk, 0, -1);
+void Speak(TSoundPlayer::TState& state, const TChunk& clip) {
+    if (clip.Chunk) state.Play(NameChannel, clip.Chunk);
 }
 } // namespace
 
@@ -290,17 +372,18 @@ void TSoundPlayer::PlayName(int sceneIndex, int objectIndex) {
     if (!Ready() || sceneIndex < 0) return;
     const auto s = static_cast<size_t>(sceneIndex), o = static_cast<size_t>(objectIndex + 1);
     if (s >= FState->Names.size() || o >= FState->Names[s].size()) return;
-    Speak(FState->Names[s][o]);
+    Speak(*FState, FState->Names[s][o]);
 }
 
 void TSoundPlayer::PlayPhrase(TPhrase phrase) {
     const auto i = static_cast<size_t>(phrase);
-    if (Ready() && i < FState->Phrases.size()) Speak(FState->Phrases[i]);
+    if (Ready() && i < FState->Phrases.size()) Speak(*FState, FState->Phrases[i]);
 }
 
 void TSoundPlayer::PlayColour(int swatchIndex) {
     const auto i = static_cast<size_t>(swatchIndex);
-    if (Ready() && swatchIndex >= 0 && i < FState->Colours.size()) Speak(FState->Colours[i]);
+    if (Ready() && swatchIndex >= 0 && i < FState->Colours.size())
+        Speak(*FState, FState->Colours[i]);
 }
 
 } // namespace mz

@@ -86,6 +86,9 @@ class TSoundPlayer {
     // close itself when its thread ends.
     void Stop();
     bool Ready() const;
+    // Whether the device is open now: it is closed once nothing has played for a few seconds,
+    // and opened again by the next sound.
+    bool DeviceOpen() const;
 
     // Cuts the effect still playing.
     void PlayEffect(TSoundEffect effect);

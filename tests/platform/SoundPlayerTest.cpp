@@ -116,9 +116,15 @@ TEST(SoundPlayerTest, NamesPlayOverEffectsAndANewNameCutsTheOneStillSpeaking) {
     ASSERT_TRUE(WaitFor([&] { return Samples(out).size() > heardSoFar + SoundRate; }));
     EXPECT_EQ(count(Phrase), phraseSoFar) << "the phrase does not come back after the colour";
     EXPECT_LT(phraseSoFar, 3 * SoundRate) << "the phrase was cut short";
-    player.Stop();
-
     const auto s = Samples(out);
+
+    // Quiet for long enough, the device closes: it would wake the program at every chunk of
+    // silence. The next sound opens it again, and is heard whole.
+    ASSERT_TRUE(WaitFor([&] { return !player.DeviceOpen(); })) << "the device stayed open";
+    player.PlayEffect(TSoundEffect::sePickUp);
+    EXPECT_TRUE(player.DeviceOpen());
+    ASSERT_TRUE(WaitFor([&] { return count(EffectBase) == 2000; })) << "not heard after reopening";
+    player.Stop();
     // The effect's samples are all there, alone or summed with the name's where both play.
     const auto mixed = [](int v) {
         return v >= FirstName + EffectBase && v < FirstName + EffectBase + 15;
