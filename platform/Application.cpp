@@ -61,6 +61,17 @@ void TakeQueuedMoves(SDL_Event& e) {
         SDL_PeepEvents(&e, 1, SDL_GETEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT);
 }
 
+// The heap's free memory at which it is handed back to the system after an action: a screen or
+// a scene left, a drawing replaced, lets go of megabytes at once, which would otherwise stay
+// with the process for the rest of the run.
+constexpr size_t FreeKeptAfterAction = 4 << 20;
+// The C library's own threshold for giving back the top of the heap.
+constexpr int DefaultTrimThreshold = 128 << 10;
+
+void ReturnFreedMemory() {
+    if (mallinfo2().fordblks > FreeKeptAfterAction) malloc_trim(0);
+}
+
 int KeyOf(SDL_Keycode k) {
     if (k >= SDLK_F1 && k <= SDLK_F12) return VK_F1 + (k - SDLK_F1);
     if (k >= 'a' && k <= 'z') return k - 'a' + 'A';
@@ -110,6 +121,7 @@ void TApplication::Dispatch(const void* p) {
         x = e.button.x, y = e.button.y;
         if (MapPointer(x, y, TPointer::Release, e.button.button))
             Guard([&] { f.MouseUp(ButtonOf(e.button.button), x, y); });
+        ReturnFreedMemory();
         break;
     case SDL_MOUSEMOTION:
         x = e.motion.x, y = e.motion.y;
@@ -118,6 +130,7 @@ void TApplication::Dispatch(const void* p) {
         break;
     case SDL_KEYUP:
         Guard([&] { f.KeyUp(KeyOf(e.key.keysym.sym)); });
+        ReturnFreedMemory();
         break;
     case SDL_WINDOWEVENT:
         if (e.window.event == SDL_WINDOWEVENT_EXPOSED)
@@ -141,8 +154,10 @@ void TApplication::Run(IFormEvents& form) {
     StartupMark("first-frame");
     if (!FClosing) Guard([&] { form.FirstFrameShown(); });
     // What the start-up let go of stays in the heap for reuse (KeepLargeBlocksForReuse): once
-    // the first frame is shown, the pages of the free blocks go back to the system.
+    // the first frame is shown, the pages of the free blocks go back to the system, and from
+    // then on the heap's top goes back as usual when freed.
     malloc_trim(0);
+    mallopt(M_TRIM_THRESHOLD, DefaultTrimThreshold);
     SDL_Event e;
     // The wait wakes for every event, a quit request among them; the timeout only makes sure a
     // request that came before the event queue existed is not missed.
@@ -176,7 +191,8 @@ void KeepLargeBlocksForReuse() {
     // few megabytes made and let go one after another. By default each is a fresh mapping,
     // handed back when freed, so every page of the next one faults anew: a third of the
     // start-up's processor time. Taken from the heap and kept there, a freed block's pages
-    // serve the next one. Run gives the free pages back after the first frame.
+    // serve the next one. Run gives the free pages back after the first frame, and the heap
+    // is trimmed from then on after every action that left much of it free.
     constexpr int Limit = 32 << 20;
     mallopt(M_MMAP_THRESHOLD, Limit);
     mallopt(M_TRIM_THRESHOLD, Limit);
