@@ -22,21 +22,20 @@ size_t Bitmap::Index(int x, int y) const {
     return static_cast<size_t>(y) * FWidth + x;
 }
 
-const std::vector<TColor>& Bitmap::NoPixels() {
-    static const std::vector<TColor> none;
+const TPixels& Bitmap::NoPixels() {
+    static const TPixels none;
     return none;
 }
 
 void Bitmap::Unshare() {
-    FPixels = std::make_shared<std::vector<TColor>>(FPixels ? *FPixels : NoPixels());
+    FPixels = std::make_shared<TPixels>(FPixels ? *FPixels : NoPixels());
 }
 
 void Bitmap::SetSize(int width, int height) {
     width = std::max(width, 0);
     height = std::max(height, 0);
     if (width == FWidth && height == FHeight) return;
-    auto pixels =
-        std::make_shared<std::vector<TColor>>(static_cast<size_t>(width) * height, clWhite);
+    auto pixels = std::make_shared<TPixels>(static_cast<size_t>(width) * height, clWhite);
     const int w = std::min(width, FWidth), h = std::min(height, FHeight);
     const Bitmap& self = *this; // read only: the old pixels may be shared
     for (int y = 0; y < h; ++y)
@@ -55,7 +54,7 @@ void Bitmap::Fill(TColor c) {
     if (Empty()) return;
     // Every pixel is replaced: shared pixels need no copy first.
     if (FPixels.use_count() != 1)
-        FPixels = std::make_shared<std::vector<TColor>>(FPixels->size(), c & 0xFFFFFF);
+        FPixels = std::make_shared<TPixels>(FPixels->size(), c & 0xFFFFFF);
     else
         std::fill(FPixels->begin(), FPixels->end(), c & 0xFFFFFF);
 }
@@ -386,7 +385,7 @@ void Bitmap::LoadFromBmpBytes(std::span<const std::uint8_t> bytes, const std::st
     TSdlSurface loaded(rw ? SDL_LoadBMP_RW(rw, 1) : nullptr);
     if (!loaded) Fail(MsgDamagedFile(what, "image BMP illisible"));
     const int w = loaded->w, h = loaded->h;
-    std::vector<TColor> pixels(static_cast<size_t>(w) * h);
+    TPixels pixels(static_cast<size_t>(w) * h); // not set: the conversion writes them all
     // Straight into the pixels when SDL can convert the file's format in one step; a picture
     // with a palette goes through a converted copy.
     const bool direct =
@@ -406,7 +405,7 @@ void Bitmap::LoadFromBmpBytes(std::span<const std::uint8_t> bytes, const std::st
     }
     for (TColor& c : pixels) // the byte left over is not ours to keep
         c &= 0xFFFFFF;
-    FPixels = std::make_shared<std::vector<TColor>>(std::move(pixels));
+    FPixels = std::make_shared<TPixels>(std::move(pixels));
     FWidth = w;
     FHeight = h;
 }

@@ -16,9 +16,29 @@
 #include <memory>
 #include <span>
 #include <string>
+#include <type_traits>
+#include <utility>
 #include <vector>
 
 namespace mz {
+
+// Leaves the elements a vector makes without a value unset, where a plain vector zeroes them:
+// a picture's pixels are written whole right after (by its decoder), and zeroing megabytes
+// first took a good part of the start-up.
+template <class T> struct TUnsetAllocator : std::allocator<T> {
+    template <class U> struct rebind { using other = TUnsetAllocator<U>; };
+    TUnsetAllocator() = default;
+    template <class U> explicit TUnsetAllocator(const TUnsetAllocator<U>&) noexcept {}
+    template <class U> void construct(U* p) noexcept(std::is_nothrow_default_constructible_v<U>) {
+        ::new (static_cast<void*>(p)) U;
+    }
+    template <class U, class... A> void construct(U* p, A&&... args) {
+        ::new (static_cast<void*>(p)) U(std::forward<A>(args)...);
+    }
+};
+
+// A bitmap's pixels, row after row. Made with a size alone, they are not set.
+using TPixels = std::vector<TColor, TUnsetAllocator<TColor>>;
 
 struct TRect {
     int Left = 0, Top = 0, Right = 0, Bottom = 0; // right and bottom exclusive
@@ -59,8 +79,8 @@ class Bitmap {
     }
     bool InBounds(int x, int y) const { return x >= 0 && y >= 0 && x < FWidth && y < FHeight; }
 
-    const std::vector<TColor>& Pixels() const { return FPixels ? *FPixels : NoPixels(); }
-    std::vector<TColor>& Pixels() { return Own(); }
+    const TPixels& Pixels() const { return FPixels ? *FPixels : NoPixels(); }
+    TPixels& Pixels() { return Own(); }
     TColor* Row(int y) { return Own().data() + static_cast<size_t>(y) * FWidth; }
     const TColor* Row(int y) const { return Pixels().data() + static_cast<size_t>(y) * FWidth; }
     // Makes the pixels this bitmap's own now rather than at its first write (a benchmark keeps
@@ -125,17 +145,17 @@ class Bitmap {
   private:
     size_t Index(int x, int y) const;
     // The pixels, made this bitmap's own first when another bitmap shares them.
-    std::vector<TColor>& Own() {
+    TPixels& Own() {
         if (!FPixels || FPixels.use_count() != 1) Unshare();
         return *FPixels;
     }
     void Unshare();
-    static const std::vector<TColor>& NoPixels();
+    static const TPixels& NoPixels();
     static bool ShrinkInside(Bitmap& dest, const TRect& d, const Bitmap& src, const TRect& s,
                              Bitmap* half);
     friend void ShrinkTwoSizes(const Bitmap&, const TRect&, Bitmap&, Bitmap&);
     int FWidth = 0, FHeight = 0;
-    std::shared_ptr<std::vector<TColor>> FPixels; // absent while the bitmap is empty
+    std::shared_ptr<TPixels> FPixels; // absent while the bitmap is empty
 };
 
 // Shrinks the source rectangle of src onto the whole of `full` and onto the whole of `half`,

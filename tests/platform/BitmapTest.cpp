@@ -223,7 +223,7 @@ TEST(Bitmap, CopiesSharePixelsUntilOneOfThemIsWritten) {
     Bitmap original(8, 6);
     original.Fill(0x0000FF);
     original.SetPixel(0, 0, 0x00FF00); // not symmetric, so that the mirror changes it
-    const std::vector<TColor> before = original.Pixels();
+    const TPixels before = original.Pixels();
     Bitmap blue(2, 2);
     blue.Fill(0xFF0000);
     const struct {
