@@ -5,8 +5,10 @@
 // from the program; here the window and the drawing in it are found from the X server's own
 // notifications, as they happen.
 //
-//   mz_first_frame_watch --title TITLE [--x 320 --y 240] [--log FILE] -- PROGRAM [ARGS...]
+//   mz_first_frame_watch --title TITLE [--x 320 --y 240] [--not RRGGBB] [--log FILE]
+//                        -- PROGRAM [ARGS...]
 //
+// --not names a colour that does not count as the frame either (a title picture shown first).
 // On success one line on the standard output, then the watcher ends and the program goes on:
 //   pid=PID t0_realtime_ns=NS viewable_ms=MS first_frame_ms=MS
 // t0_realtime_ns is the launch on the CLOCK_REALTIME clock, for comparing with times the program
@@ -60,6 +62,7 @@ double Milliseconds(int64_t ns) {
 struct TOptions {
     std::string Title;
     int X = 320, Y = 240;
+    long Not = -1; // a colour (0xRRGGBB) that is not the frame yet, or none
     const char* Log = nullptr;
     char** Program = nullptr;
 };
@@ -79,6 +82,8 @@ bool ParseOptions(int argc, char** argv, TOptions& options) {
             options.X = std::atoi(value);
         else if (name == "--y")
             options.Y = std::atoi(value);
+        else if (name == "--not")
+            options.Not = std::strtol(value, nullptr, 16);
         else if (name == "--log")
             options.Log = value;
         else
@@ -113,10 +118,12 @@ struct TFd {
     }
 };
 
-bool NotBlack(Display* display, Window window, int x, int y) {
+bool NotBlack(Display* display, Window window, int x, int y, long notColour) {
     const std::unique_ptr<XImage, TImageDestroyer> image(
         XGetImage(display, window, x, y, 1, 1, AllPlanes, ZPixmap));
-    return image && (XGetPixel(image.get(), 0, 0) & 0xFFFFFF) != 0;
+    if (!image) return false;
+    const long colour = static_cast<long>(XGetPixel(image.get(), 0, 0) & 0xFFFFFF);
+    return colour != 0 && colour != notColour;
 }
 
 // The program's windows as the X server reports them: the one with the title, when it becomes
@@ -128,10 +135,10 @@ bool NotBlack(Display* display, Window window, int x, int y) {
 // drawn over the pixel; its colour is read then, and the frame counts once it is not black.
 class TFirstFrame {
   public:
-    TFirstFrame(Display* display, int damageEvents, std::string title, int x, int y)
+    TFirstFrame(Display* display, int damageEvents, std::string title, int x, int y, long notColour)
         : FDisplay(display), FRoot(DefaultRootWindow(display)), FDamageEvents(damageEvents),
           FTitle(std::move(title)), FName(XInternAtom(display, "_NET_WM_NAME", False)), FX(x),
-          FY(y) {
+          FY(y), FNot(notColour) {
         // Every window made on the root, and every later reparenting (a window manager's frame)
         // and mapping there.
         XSelectInput(display, FRoot, SubstructureNotifyMask);
@@ -152,7 +159,7 @@ class TFirstFrame {
         }
         if (!FWindow || !FDrawnSinceViewable.count(FWindow)) return false;
         FDrawnSinceViewable.erase(FWindow);
-        if (!NotBlack(FDisplay, FWindow, FX, FY)) return false;
+        if (!NotBlack(FDisplay, FWindow, FX, FY, FNot)) return false;
         FPainted = Now(CLOCK_MONOTONIC);
         return true;
     }
@@ -245,6 +252,7 @@ class TFirstFrame {
     std::string FTitle;
     Atom FName;
     int FX, FY;
+    long FNot;
     std::set<Window> FTitled;
     std::set<Drawable> FDrawnSinceViewable;
     Window FWindow = None;
@@ -328,7 +336,7 @@ int main(int argc, char** argv) {
     TOptions options;
     if (!ParseOptions(argc, argv, options)) {
         std::fprintf(stderr, "usage: mz_first_frame_watch --title TITLE [--x X --y Y] "
-                             "[--log FILE] -- PROGRAM [ARGS...]\n");
+                             "[--not RRGGBB] [--log FILE] -- PROGRAM [ARGS...]\n");
         return 2;
     }
     const std::unique_ptr<Display, TDisplayCloser> display(XOpenDisplay(nullptr));
@@ -339,7 +347,8 @@ int main(int argc, char** argv) {
     int damageEvents = 0, damageErrors = 0;
     if (!XDamageQueryExtension(display.get(), &damageEvents, &damageErrors))
         return Fail("the X server has no DAMAGE extension");
-    TFirstFrame frame(display.get(), damageEvents, options.Title, options.X, options.Y);
+    TFirstFrame frame(display.get(), damageEvents, options.Title, options.X, options.Y,
+                      options.Not);
 
     int launchPipe[2];
     if (pipe2(launchPipe, O_CLOEXEC) < 0) return Fail("no pipe");
