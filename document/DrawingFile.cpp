@@ -137,8 +137,8 @@ class TDrawingText {
 // Loads a picture into the canvas. The canvas must stay 640x480 whatever the file holds, since
 // the snapshot, the compositor and the thumbnails all take it as that rectangle: a picture of
 // another size is refused and the canvas keeps its pixels.
-void LoadCanvas(Bitmap& canvas, const std::string& path) {
-    const Bitmap& picture = CachedPicture(path);
+void LoadCanvas(Bitmap& canvas, const std::string& path, TPictureReadLog* log) {
+    const Bitmap picture = CachedPicture(path, log);
     if (!IsDrawingSize(picture))
         Fail(MsgDamagedFile(path, "image de " + std::to_string(picture.Width()) + "x" +
                                       std::to_string(picture.Height()) +
@@ -155,7 +155,8 @@ void BringIntoView(TPlacedObject& o) {
         o.Top = DrawingHeight / 2 - o.Height / 2;
 }
 
-TPlacedObject ReadObject(const std::string& appDir, TDrawingText& in, std::int64_t marksSoFar) {
+TPlacedObject ReadObject(const std::string& appDir, TDrawingText& in, std::int64_t marksSoFar,
+                         TPictureReadLog* log) {
     TPlacedObject o;
     o.ObjectIndex = in.ReadNumber();
     o.SceneIndex = in.ReadNumber();
@@ -195,10 +196,11 @@ TPlacedObject ReadObject(const std::string& appDir, TDrawingText& in, std::int64
     // Decoded once for every object made from the same file. The size is read from the
     // decoded picture itself; the copy shares its pixels until the rebuild below paints.
     const Bitmap sized =
-        CachedPicture(ObjectPicturePath(appDir, o.SceneIndex, o.ObjectIndex, look));
+        CachedPicture(ObjectPicturePath(appDir, o.SceneIndex, o.ObjectIndex, look), log);
     o.Width = sized.Width();
     o.Height = sized.Height();
-    LoadPictureCached(o.Outline, ObjectPicturePath(appDir, o.SceneIndex, o.ObjectIndex, psLineArt));
+    LoadPictureCached(o.Outline, ObjectPicturePath(appDir, o.SceneIndex, o.ObjectIndex, psLineArt),
+                      log);
     o.Outline.Transparent = true;
     o.Outline.TransparentMode = TTransparentMode::Auto;
     BringIntoView(o);
@@ -207,7 +209,7 @@ TPlacedObject ReadObject(const std::string& appDir, TDrawingText& in, std::int64
     if (rebuilt == look)
         RepaintObjectFrom(o, sized);
     else
-        RepaintObject(appDir, o, rebuilt);
+        RepaintObject(appDir, o, rebuilt, log);
     return o;
 }
 
@@ -256,7 +258,7 @@ namespace {
 // The reader of both forms: the canvas comes from `keptCanvas` when given, else from the
 // companion bitmap or the scene picture.
 void ReadDrawingWith(const std::string& appDir, TDrawing& drawing, const std::string& path,
-                     const Bitmap* keptCanvas) {
+                     const Bitmap* keptCanvas, TPictureReadLog* log) {
     TDrawingText in(ReadWholeText(path, MaxDrawingFileBytes), path);
     drawing.SceneIndex = in.ReadNumber();
     in.SkipRestOfLine();
@@ -269,10 +271,12 @@ void ReadDrawingWith(const std::string& appDir, TDrawing& drawing, const std::st
     if (!keptCanvas) {
         const std::string companion = CompanionBitmapFile(path);
         if (FileExists(companion))
-            LoadCanvas(canvas, companion);
+            LoadCanvas(canvas, companion, log);
         else if (drawing.SceneIndex != -1)
-            LoadCanvas(canvas, ScenePicturePath(appDir, drawing.SceneIndex,
-                                                StyleFromFile(drawing.PictureStyle)));
+            LoadCanvas(
+                canvas,
+                ScenePicturePath(appDir, drawing.SceneIndex, StyleFromFile(drawing.PictureStyle)),
+                log);
     } else {
         CopyDrawingArea(canvas, *keptCanvas);
     }
@@ -283,20 +287,21 @@ void ReadDrawingWith(const std::string& appDir, TDrawing& drawing, const std::st
     for (int read = 0; !in.AtEnd(); ++read) {
         if (read == MaxObjectsPerDrawing)
             in.Refuse("plus de " + std::to_string(MaxObjectsPerDrawing) + " objets");
-        drawing.Objects->push_back(ReadObject(appDir, in, marks));
+        drawing.Objects->push_back(ReadObject(appDir, in, marks, log));
         marks += static_cast<std::int64_t>(drawing.Objects->back().Fills.size());
     }
 }
 
 } // namespace
 
-void ReadDrawing(const std::string& appDir, TDrawing& drawing, const std::string& path) {
-    ReadDrawingWith(appDir, drawing, path, nullptr);
+void ReadDrawing(const std::string& appDir, TDrawing& drawing, const std::string& path,
+                 TPictureReadLog* log) {
+    ReadDrawingWith(appDir, drawing, path, nullptr, log);
 }
 
 void ReadDrawingText(const std::string& appDir, TDrawing& drawing, const std::string& path,
                      const Bitmap& canvas) {
-    ReadDrawingWith(appDir, drawing, path, &canvas);
+    ReadDrawingWith(appDir, drawing, path, &canvas, nullptr);
 }
 
 bool HasRoomForObject(const TDrawing& drawing) {

@@ -99,7 +99,7 @@ void BuildSlotThumbnails(TfrmScenes& form, int slot, const std::string& path,
     std::vector<TFileSeen> sources{{path, text}, {companion, FileIdentityOf(companion)}};
     TDrawing drawing = NewBlankDrawing();
     TPictureReadLog pictures;
-    ReadDrawing(form.FAppDir, drawing, path);
+    ReadDrawing(form.FAppDir, drawing, path, &pictures);
     Thumbnails(form.ComposedDrawing(drawing, rsColoured), form.Screen.GalleryThumbs[n],
                form.Screen.GalleryBigThumbs[n]);
     for (const TFileSeen& file : pictures.Files())
@@ -163,7 +163,7 @@ void SaveSlot(const TDrawing& drawing, const std::string& slotPath, int slot) {
 } // namespace
 
 void TfrmScenes::DrawGalleryScreen() {
-    DrawComposeInterface(false); // no undo from here, whatever is available
+    DrawComposeInterface(InterfaceView()); // no undo from here, whatever is available
 
     std::string failure;
     if (!Screen.GalleryReady) failure = BuildThumbnails(*this);
