@@ -121,10 +121,7 @@ TShot TScreenDriver::ShotOf(const std::function<void()>& show) {
 }
 
 TShot TScreenDriver::Visit(TScreen screen, const std::function<void()>& beforeShot) {
-    auto afresh = [&] {
-        FForm->FRedraw.Reset();
-        FForm->RedrawScreen(false);
-    };
+    auto afresh = [&] { FForm->RedrawAfresh(false); };
     auto shotAfter = [&](const std::function<void()>& show) {
         return ShotOf([&] {
             show();
