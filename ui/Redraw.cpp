@@ -116,7 +116,7 @@ TInterfaceView TfrmScenes::InterfaceView() const {
     TInterfaceView view;
     view.Screen = FMode;
     // The gallery offers no undo, whatever is available.
-    view.UndoAvailable = Doc.UndoAvailable && FMode != smSave && FMode != smLoad;
+    view.UndoAvailable = Doc.Undo.Available() && FMode != smSave && FMode != smLoad;
     view.TrashArmed = Screen.TrashArmed();
     if (FMode != smColour) { // the colouring screen shows no selector
         view.ColourLook = FPictureStyle == psColour;
