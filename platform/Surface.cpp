@@ -154,6 +154,14 @@ bool CoverDisplayByHand(SDL_Window* window) {
 }
 
 const std::uint32_t BorderColour = 0x000000; // neutral around a scaled picture
+
+[[noreturn]] void FailToShow(std::string why) {
+    if (why.empty()) {
+        const char* driver = SDL_GetCurrentVideoDriver();
+        why = std::string("l'affichage (") + (driver ? driver : "?") + ") n'en donne pas le moyen";
+    }
+    Fail("Impossible d'afficher l'image dans la fenêtre : " + why + ".");
+}
 } // namespace
 
 TSurfaceControl::TSurfaceControl() : FDisplay(std::make_unique<TDisplay>()) {}
@@ -302,7 +310,11 @@ void TSurfaceControl::Flip() {
     if (!FInitialized || !FDisplay->Window) return;
     TDisplay& d = *FDisplay;
     SDL_Surface* screen = SDL_GetWindowSurface(d.Window.get());
-    if (!screen || screen->format->BytesPerPixel != 4) return;
+    // Without it the window would stay empty, the program running unseen behind it.
+    if (!screen) FailToShow(SDL_GetError());
+    if (screen->format->BytesPerPixel != 4)
+        FailToShow(std::string("format d'écran non pris en charge, ") +
+                   SDL_GetPixelFormatName(screen->format->format));
     const int reduceTo = d.FullScreen && (Depth == 8 || Depth == 16) ? Depth : 0;
     const TViewport v = FitSurface(screen->w, screen->h);
     if (v.Empty()) return;
@@ -313,7 +325,7 @@ void TSurfaceControl::Flip() {
         if (!d.Frame || d.Frame->format->format != screen->format->format) {
             d.Frame.reset(SDL_CreateRGBSurfaceWithFormat(0, SurfaceWidth, SurfaceHeight, 32,
                                                          screen->format->format));
-            if (!d.Frame) return;
+            if (!d.Frame) FailToShow(SDL_GetError());
         }
         ConvertInto(FSurface, d.Frame.get(), SurfaceWidth, SurfaceHeight, reduceTo);
         FillBorder(screen, v);
@@ -331,7 +343,7 @@ void TSurfaceControl::Flip() {
 void TSurfaceControl::FlipRects(const std::vector<TRect>& rects) {
     if (!FInitialized || !FDisplay->Window) return;
     SDL_Surface* screen = SDL_GetWindowSurface(FDisplay->Window.get());
-    if (!screen) return;
+    if (!screen) FailToShow(SDL_GetError());
     const bool oneToOne = !FDisplay->FullScreen && screen->w == SurfaceWidth &&
                           screen->h == SurfaceHeight &&
                           (screen->format->format == SDL_PIXELFORMAT_RGB888 ||
