@@ -108,7 +108,7 @@ class TfrmScenes : public IFormEvents {
     // Progress reached by the splash form during the last start-up (0 when none was shown).
     int SplashProgress() const { return FSplashProgress; }
 
-    // ---- the drawing in progress, kept between runs (KeptDrawing.cpp) -------------------
+    // ---- the drawing in progress, kept between runs (DrawingKeeping.cpp) -------------------
     // Folder: the user's state folder, or the work folder of a portable copy.
     TKeeping FKeeping;
     // At the start: the kept drawing becomes the drawing (unless the settings say Reprendre=0);
