@@ -119,6 +119,7 @@ void TfrmScenes::FormCreate() {
 void TfrmScenes::StartRunState() {
     FreeDrawing(Doc.Drawing);
     Doc = TDocument{};
+    Doc.Undo.SetFile(UndoPath());
     InitDrawing(Doc.Drawing);
     Screen = TScreenState{};
 }
