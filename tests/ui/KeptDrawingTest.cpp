@@ -101,7 +101,7 @@ TEST_F(KeptDrawingTest, TheNextStartShowsTheDrawingAsTheChildLeftIt) {
     EXPECT_GT(Form->PendingWorkDue(), 0);
     const std::string text = Text(Form->Doc.Drawing);
     const int scene = Form->FSceneIndex;
-    Form->Doc.UndoAvailable = true;
+    EXPECT_TRUE(Form->Doc.Undo.Available());
     Restart();
     EXPECT_EQ(Text(Form->Doc.Drawing), text);
     EXPECT_EQ(Form->Doc.Drawing.SceneIndex, scene);
@@ -111,7 +111,7 @@ TEST_F(KeptDrawingTest, TheNextStartShowsTheDrawingAsTheChildLeftIt) {
     EXPECT_EQ(Form->Doc.Drawing.Canvas->Pixel(3, 3), Painted);
     EXPECT_EQ((*Form->Doc.Drawing.Objects)[0].Picture.Width(),
               (*Form->Doc.Drawing.Objects)[0].Width); // rebuilt from its picture file
-    EXPECT_FALSE(Form->Doc.UndoAvailable);
+    EXPECT_FALSE(Form->Doc.Undo.Available());
     EXPECT_EQ(Form->FMode, smCompose);
     // Taken up unchanged: nothing is written again until the child changes something.
     Form->ActionDone();
