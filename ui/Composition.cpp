@@ -165,7 +165,10 @@ void TfrmScenes::TrashClick() {
         FMode = smCompose; // from the colouring screen too: back to composing
     }
     RedrawScreen(true);
-    PlayEffect(Screen.TrashArmed() ? TSoundEffect::seTrashArmed : TSoundEffect::seTrashEmptied);
+    if (Screen.TrashArmed())
+        CueTrashArmed();
+    else
+        PlayEffect(TSoundEffect::seTrashEmptied);
 }
 
 // ---- selectors -----------------------------------------------------------------------------

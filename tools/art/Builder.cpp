@@ -60,26 +60,36 @@ std::string Num(int n) {
     return std::to_string(n);
 }
 
+std::string StyleGuide(const std::string& assets) {
+    std::ifstream in(assets + "/STYLE.md");
+    std::stringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
 struct TReport {
+    explicit TReport(const std::string& assets) : Pages(StyleGuide(assets)) {}
     int Problems = 0;
     int Provisional = 0;
+    TPageJudge Pages; // the colouring-page rules with the style guide's listed exceptions
     void Problem(const std::string& where, const std::string& what) {
         std::fprintf(stderr, "%s: %s\n", where.c_str(), what.c_str());
         ++Problems;
     }
+    // Once every picture is checked: the rules over the whole set, and its figures.
+    void FinishPages() {
+        for (const std::string& p : Pages.Finish())
+            Problem("assets/STYLE.md", p);
+        std::printf("colouring pages: %s\n", Pages.Figures().c_str());
+    }
 };
 
-// The colouring-page faults of one picture, the first few named in full: each one fails the
-// build, as a child would meet it on every printed page.
-void ReportPage(const std::string& where, const Bitmap& colour, TPictureKind kind,
-                TReport& report) {
-    constexpr size_t Named = 6;
-    const std::vector<TPageFault> faults = CheckPage(colour, kind);
-    for (size_t i = 0; i < faults.size() && i < Named; ++i)
-        report.Problem(where, Describe(faults[i]));
-    if (faults.size() > Named)
-        report.Problem(where, "and " + Num(static_cast<int>(faults.size() - Named)) +
-                                  " more faults of the colouring page");
+// The colouring-page faults of one picture beyond those the style guide lists: each one fails
+// the build, as a child would meet it on every printed page.
+void ReportPage(const std::string& where, const std::string& picture, const Bitmap& colour,
+                TPictureKind kind, TReport& report) {
+    for (const std::string& p : report.Pages.Judge(picture, colour, kind))
+        report.Problem(where, p);
 }
 
 // The colour look of a scene or object: its SVG when drawn, else a stand-in.
@@ -97,7 +107,8 @@ Bitmap ColourLook(const std::string& assets, int scene, int object, TReport& rep
         const TPictureKind kind = object == 0 ? TPictureKind::Scene : TPictureKind::Object;
         for (const auto& p : CheckPicture(b, kind))
             report.Problem(svg, p);
-        ReportPage(svg, b, kind, report);
+        ReportPage(svg, "sc" + Num(scene) + "/" + (object == 0 ? "scene" : "obj" + Num(object)), b,
+                   kind, report);
         if (partial) report.Problem(svg, Num(partial) + " partly transparent pixels (opacity?)");
         return b;
     } catch (const std::exception& e) {
@@ -247,7 +258,7 @@ Bitmap Cropped(const Bitmap& b, const TRect& r) {
 }
 
 int Build(const std::string& assets, const std::string& res) {
-    TReport report;
+    TReport report(assets);
     fs::create_directories(res + "/Scenes");
     SaveLibrary(InterfaceItems(assets, report), res + "/tools.dxg");
     std::vector<TPictureItem> sceneCol, sceneBin;
@@ -287,6 +298,7 @@ int Build(const std::string& assets, const std::string& res) {
     }
     SaveLibrary(sceneBin, res + "/Scenes/thScnbin.dxg");
     SaveLibrary(sceneCol, res + "/Scenes/thScnCol.dxg");
+    report.FinishPages();
     for (int k = 1; k <= 5; ++k)
         fs::create_directories(res + "/dessins/drw" + Num(k));
     BuildFormPictures(assets, res, report);
@@ -296,11 +308,12 @@ int Build(const std::string& assets, const std::string& res) {
 }
 
 int Check(const std::string& assets) {
-    TReport report;
+    TReport report(assets);
     InterfaceItems(assets, report);
     for (int n = 1; n <= Scenes; ++n)
         for (int m = 0; m <= ObjectsOf(n); ++m)
             ColourLook(assets, n, m, report, false);
+    report.FinishPages();
     std::printf("%d problems, %d pictures not drawn yet\n", report.Problems, report.Provisional);
     return report.Problems || report.Provisional ? 1 : 0;
 }
@@ -316,7 +329,7 @@ Bitmap ForSheet(const Bitmap& b) {
 // Everything at real size, as a child sees it: each scene in both looks side by side, then its
 // objects, each in both looks, in rows.
 int Sheet(const std::string& assets, const std::string& out, int first, int last) {
-    TReport report;
+    TReport report(assets);
     constexpr int Gap = 12, Width = 2 * 640 + 3 * Gap;
     struct TPlaced {
         Bitmap Picture;
