@@ -24,9 +24,9 @@ TfrmScenes::TfrmScenes(std::string appDir, std::vector<std::string> args, bool i
     FKeeping.Folder =
         (FPortable ? FDataDir + "/WorkDir" : UserStateFolder("mazurelle")) + "/dessin-en-cours";
     if (!FPortable) {
-        // The user's folders are made on first use, the five save slots with them.
+        // The user's folders are made on first use, the save slots with them.
         ForceDirectories(FSettingsDir);
-        for (int k = 1; k <= 5; ++k)
+        for (int k = 1; k <= SlotCount; ++k)
             ForceDirectories(FDataDir + "/dessins/drw" + std::to_string(k));
     }
 }
