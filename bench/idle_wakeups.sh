@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# Idle means asleep: the real program on a private X server, started and then left alone; its
+# Idle means asleep: the real program on a private X server, started, one object placed (a
+# change, which the program keeps on disk a moment later, and a sound), then left alone; its
 # wake-ups over ten seconds of nothing happening are counted as the voluntary context switches
 # of all its threads (/proc/PID/task/*/status). The audio device is SDL's "dummy" one, which,
 # like a real device, wants a chunk every 23 ms while open. The goal is 20 wake-ups at most.
@@ -19,7 +20,9 @@ figures=()
 for run in $(seq "$RUNS"); do
   start_program
   main_window "run $run"
-  # Past the start-up, and past the few seconds an open sound device waits before closing.
+  click 270 540
+  click 300 300
+  # Past the start-up, the keeping of the change, and past the few seconds an open sound device waits before closing.
   sleep 7
   before=$(switches "$PROGRAM")
   sleep 10

@@ -6,7 +6,6 @@
 
 #include <SDL.h>
 
-#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -161,8 +160,9 @@ void TApplication::Run(IFormEvents& form) {
     malloc_trim(0);
     mallopt(M_TRIM_THRESHOLD, DefaultTrimThreshold);
     SDL_Event e;
-    // The wait wakes for every event, a quit request among them; the timeout only makes sure a
-    // request that came before the event queue existed is not missed.
+    // The wait wakes for every event, a quit request among them (pushed by the signal's thread
+    // once the queue exists; one that came earlier is seen by the loop's own test), and
+    // otherwise sleeps: an idle program wakes for nothing.
     while (!FClosing && !QuitRequested()) {
         // Work waiting for its moment (the drawing kept after a change) runs once the frame is
         // out; only while some waits does the wait have a deadline of its own.
@@ -171,7 +171,7 @@ void TApplication::Run(IFormEvents& form) {
             form.RunPendingWork();
             continue;
         }
-        if (SDL_WaitEventTimeout(&e, due < 0 ? 500 : std::min(due, 500))) {
+        if (SDL_WaitEventTimeout(&e, due)) { // with nothing due (-1), no timeout at all
             TakeQueuedMoves(e);
             Dispatch(&e);
         }
