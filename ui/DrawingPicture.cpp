@@ -5,7 +5,6 @@
 #include "platform/PngFile.h"
 #include "platform/Settings.h"
 #include "platform/UserPictures.h"
-#include "ui/Scenes.h"
 
 #include <cstdio>
 #include <exception>
@@ -20,11 +19,12 @@ std::string DrawingPicturePath(int slot) {
     return DrawingPicturesFolder() + "/dessin-" + std::to_string(slot) + ".png";
 }
 
-void LeaveDrawingPicture(TfrmScenes& form, int slot) {
-    if (!form.FSettings.ReadBool(SettingsSection, KeyDrawingPictures, true)) return;
+void LeaveDrawingPicture(const TSettings& settings, const std::function<Bitmap()>& compose,
+                         int slot) {
+    if (!settings.ReadBool(SettingsSection, KeyDrawingPictures, true)) return;
     const std::string path = DrawingPicturePath(slot);
     try {
-        const Bitmap picture = form.ComposedDrawing(form.Doc.Drawing, rsColoured);
+        const Bitmap picture = compose();
         if (!ForceDirectories(DrawingPicturesFolder()))
             Fail(MsgCannotWrite(DrawingPicturesFolder()));
         SavePngFile(picture, path);

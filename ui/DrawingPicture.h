@@ -2,21 +2,24 @@
 // they look for pictures and can show or send it.
 #pragma once
 
+#include "platform/Bitmap.h"
+#include "platform/Settings.h"
+
+#include <functional>
 #include <string>
 
 namespace mz {
-
-class TfrmScenes;
 
 // The folder below the user's Pictures folder, and the picture of a slot in it.
 std::string DrawingPicturesFolder();
 std::string DrawingPicturePath(int slot); // "<Pictures>/Mazurelle/dessin-<slot>.png"
 
 // Called once the slot is saved: writes the current drawing as the composition screen shows
-// its drawing area (640x480, each object in its look) to the slot's picture, replacing the
-// earlier one. The settings' "Images=0" turns it off. The slot is what matters: a picture that
-// cannot be written shows no box and is only reported, in one line, on standard error. The
-// back buffer is left as it was.
-void LeaveDrawingPicture(TfrmScenes& form, int slot);
+// its drawing area (640x480, each object in its look, as `compose` makes it) to the slot's
+// picture, replacing the earlier one. The settings' "Images=0" turns it off. The slot is what
+// matters: a picture that cannot be written shows no box and is only reported, in one line, on
+// standard error. The back buffer is left as it was.
+void LeaveDrawingPicture(const TSettings& settings, const std::function<Bitmap()>& compose,
+                         int slot);
 
 } // namespace mz

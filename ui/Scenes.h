@@ -24,19 +24,6 @@
 
 namespace mz {
 
-// What is in hand from the selectors: one value, so that whether something is carried and
-// what it is cannot disagree. A placed object picked up from the drawing is not carried: it
-// is Screen.SelectedObject, and the two never go together.
-enum class TCarryKind {
-    ckNothing,
-    ckScene,  // the scene shown in the scene selector
-    ckObject, // the object shown in the object selector, its pictures in Screen.HandPicture
-    // A scene whose picture could not be set: in hand, with nothing to show, until it is
-    // thrown away or dropped; it is neither set again nor placed.
-    ckUnusableScene,
-};
-using enum TCarryKind;
-
 // How a drawing is composed.
 enum class TRenderStyle { rsLineArt, rsColoured };
 using enum TRenderStyle;
@@ -57,7 +44,6 @@ class TfrmScenes : public IFormEvents {
     TScreenMode FReturnMode = smNone;
     int FSceneIndex = 0;
     int FObjectIndex = 0;
-    TCarryKind FCarryKind = ckNothing;
     int FCurrentColour = 0;
     bool FWindowed = false;
 
@@ -87,7 +73,7 @@ class TfrmScenes : public IFormEvents {
     TSettings FSettings; // as read at start-up
 
     // Something taken from a selector is in hand.
-    bool Carrying() const { return FCarryKind != ckNothing; }
+    bool Carrying() const { return Screen.Hand.Carrying(); }
 
     // ---- start-up and shutdown ------------------------------------------------------
     void FormCreate();
@@ -211,6 +197,27 @@ class TfrmScenes : public IFormEvents {
     // redraw must take the long way.
     bool ComposedRedraw(bool flip, bool onlySelectedMoved);
     void ShowTooltip(const std::string& name, int x, int y);
+
+    // What the child does on the composition screen.
+    TPlacedObject& SelectedPlaced(); // the placed object picked up
+    void DrawCarried(int x, int y);
+    void PickUpAt(TMouseButton button, int x, int y);
+    void SwitchStyle(int x, int y);
+    void SetCarriedScene();
+    void PlaceCarriedObject(int x, int y);
+    void DeleteSelected();
+    void ShowNewScene();
+    // ... and on the colouring screen.
+    void ChooseColour(const TPictureItem& palette, int x, int y);
+    void FillRegionAt(int x, int y);
+    // The save or load screen, from the screen to come back to.
+    void OpenGallery(TScreenMode mode);
+    // The gallery's thumbnails: of one slot (failing as the reader does), of every slot whose
+    // files changed (the message of the first that failed, empty when none did).
+    void BuildSlotThumbnails(int slot, const std::string& path, const TFileIdentity& text);
+    std::string BuildThumbnails();
+    // The first run's display questions have their answers in a settings file.
+    bool DisplayQuestionsAnswered() const;
 
     std::vector<std::string> FArgs;
     std::unique_ptr<TSplashForm> frmSplash;

@@ -131,7 +131,7 @@ TEST_F(CompositionTest, ThePressTableTakesTheFirstAreaWithStrictBounds) {
         {613, 540, ckNothing, 0, 0, psColour, 0},
     };
     for (const Case& c : cases) {
-        Form->FCarryKind = ckNothing;
+        Form->Screen.Hand.DropCarried();
         Form->FSceneIndex = 0;
         Form->LoadSceneObjects(1);
         Form->FObjectIndex = 0;
@@ -139,7 +139,7 @@ TEST_F(CompositionTest, ThePressTableTakesTheFirstAreaWithStrictBounds) {
         Form->Screen.TrashClicks = 0;
         Press(c.x, c.y);
         const std::string at = std::to_string(c.x) + "," + std::to_string(c.y);
-        EXPECT_EQ(Form->FCarryKind, c.kind) << at;
+        EXPECT_EQ(Form->Screen.Hand.Carried(), c.kind) << at;
         EXPECT_EQ(Form->FSceneIndex, c.scene) << at;
         EXPECT_EQ(Form->FObjectIndex, c.object) << at;
         EXPECT_EQ(Form->FPictureStyle, c.style) << at;
@@ -162,7 +162,7 @@ TEST_F(CompositionTest, AnObjectIsPlacedCentredOnTheReleaseOnTopOfTheOthers) {
     EXPECT_TRUE(Form->Doc.Drawing.Objects->size() == 1) << "placed only at the release";
 
     Press(300, 200); // with something in hand a press in the drawing area does nothing
-    EXPECT_EQ(Form->Screen.SelectedObject, -1);
+    EXPECT_EQ(Form->Screen.Hand.Selected(), -1);
     Release(300, 200);
     ASSERT_EQ(Form->Doc.Drawing.Objects->size(), 2u);
     const TPlacedObject& o = Form->Doc.Drawing.Objects->back();
@@ -179,7 +179,7 @@ TEST_F(CompositionTest, AnObjectIsPlacedCentredOnTheReleaseOnTopOfTheOthers) {
     EXPECT_TRUE(o.Fills.empty());
     EXPECT_EQ(o.GrabX, 0);
     EXPECT_EQ(o.Mirrored, 0);
-    EXPECT_EQ(Form->FCarryKind, ckNothing);
+    EXPECT_EQ(Form->Screen.Hand.Carried(), ckNothing);
     EXPECT_TRUE(Form->Doc.Undo.Available());
     // On top: where both are opaque the newer one is hit and shown.
     const TPlacedObject& under = Form->Doc.Drawing.Objects->front();
@@ -251,7 +251,7 @@ TEST_F(CompositionTest, ASceneFromTheSelectorReplacesTheCanvasAndKeepsEveryObjec
         const int left = Form->Doc.Drawing.Objects->front().Left;
         Click(NextSceneArea); // next scene: scene 2
         TakeScene();
-        EXPECT_EQ(Form->FCarryKind, ckScene);
+        EXPECT_EQ(Form->Screen.Hand.Carried(), ckScene);
         const Bitmap before = Form->MainDraw.Surface();
         Move(300, 200);
         EXPECT_TRUE(Form->MainDraw.Surface().SamePixels(before)) << "a scene does not follow";
@@ -261,7 +261,7 @@ TEST_F(CompositionTest, ASceneFromTheSelectorReplacesTheCanvasAndKeepsEveryObjec
         EXPECT_TRUE(Form->Doc.Drawing.Canvas->SamePixels(LoadBmp(ScenePath(2, c.file)))) << c.file;
         EXPECT_EQ(Form->Doc.Drawing.Objects->size(), objects);
         EXPECT_EQ(Form->Doc.Drawing.Objects->front().Left, left);
-        EXPECT_EQ(Form->FCarryKind, ckNothing);
+        EXPECT_EQ(Form->Screen.Hand.Carried(), ckNothing);
         EXPECT_TRUE(Form->Doc.Undo.Available());
         Click(UndoArea); // undo: the green canvas comes back, the objects stay
         EXPECT_EQ(Form->Doc.Drawing.Canvas->Pixel(5, 5), 0x00FF00u);
@@ -281,7 +281,7 @@ TEST_F(CompositionTest, ASceneInHandIsGoneOnceThrownAwayOrDroppedByTheObjectArro
         Press(p.x, p.y);
         Move(p.x + 20, p.y + 10);
         Release(p.x + 20, p.y + 10);
-        EXPECT_EQ(Form->Screen.SelectedObject, -1);
+        EXPECT_EQ(Form->Screen.Hand.Selected(), -1);
         EXPECT_EQ(Form->Doc.Drawing.SceneIndex, -1) << dropAt;
         EXPECT_EQ(Form->Doc.Drawing.Canvas->Pixel(5, 5), clWhite);
     }
@@ -337,7 +337,7 @@ TEST_F(CompositionTest, APickedUpObjectShowsTheTrashArmedOverItAndIsDeletedThere
     const int height = o.Height;
     const TPoint p = OnObject(o);
     Press(p.x, p.y);
-    ASSERT_EQ(Form->Screen.SelectedObject, 0);
+    ASSERT_EQ(Form->Screen.Hand.Selected(), 0);
     EXPECT_TRUE(Form->Doc.Undo.Available()); // the snapshot taken at the pick-up
     EXPECT_EQ(o.GrabX, p.x - o.Left);
     EXPECT_EQ(o.GrabY, p.y - o.Top);
@@ -353,12 +353,12 @@ TEST_F(CompositionTest, APickedUpObjectShowsTheTrashArmedOverItAndIsDeletedThere
     Move(TrashArea);
     Press(TrashArea); // a press on the trash does nothing while an object is picked up
     EXPECT_EQ(Form->Screen.TrashClicks, 1);
-    EXPECT_EQ(Form->Screen.SelectedObject, 0);
+    EXPECT_EQ(Form->Screen.Hand.Selected(), 0);
 
     Release(TrashArea);
     ASSERT_EQ(Form->Doc.Drawing.Objects->size(), 1u);
     EXPECT_EQ(Form->Doc.Drawing.Objects->front().Fills.size(), 1u); // the one above moved down
-    EXPECT_EQ(Form->Screen.SelectedObject, -1);
+    EXPECT_EQ(Form->Screen.Hand.Selected(), -1);
     EXPECT_EQ(Form->Screen.TrashClicks, 0);
     Click(UndoArea); // undo: back where it was released, over the trash, brought into view
     ASSERT_EQ(Form->Doc.Drawing.Objects->size(), 2u);
@@ -369,7 +369,7 @@ TEST_F(CompositionTest, AMoveThatLeavesTheDraggedObjectWhereItIsDrawsNothing) {
     const TPlacedObject& o = PlaceAt(200, 150);
     const TPoint p = OnObject(o);
     Press(p.x, p.y);
-    ASSERT_EQ(Form->Screen.SelectedObject, 0);
+    ASSERT_EQ(Form->Screen.Hand.Selected(), 0);
     Move(p.x + 5, p.y + 3);
     const std::uint64_t drawn = Form->MainDraw.Changes();
     Move(p.x + 5, p.y + 3); // a second report on the same surface pixel
@@ -385,19 +385,19 @@ TEST_F(CompositionTest, RightPressesNeverPickUpAndMiddlePressesKeepTheLastOffset
     const TPoint p = OnObject(o);
 
     Press(p.x, p.y, Right);
-    EXPECT_EQ(Form->Screen.SelectedObject, -1);
+    EXPECT_EQ(Form->Screen.Hand.Selected(), -1);
     Release(p.x, p.y, Right);
 
     Press(p.x, p.y, Middle); // picked up with no snapshot and offsets (0, 0)
-    EXPECT_EQ(Form->Screen.SelectedObject, 0);
+    EXPECT_EQ(Form->Screen.Hand.Selected(), 0);
     EXPECT_FALSE(Form->Doc.Undo.Available());
     Move(100, 50);
     EXPECT_EQ(o.Left, 100);
     EXPECT_EQ(o.Top, 50);
     Release(100, 50, Middle); // only a left release puts it down here...
-    EXPECT_EQ(Form->Screen.SelectedObject, 0);
+    EXPECT_EQ(Form->Screen.Hand.Selected(), 0);
     Press(100, 50, Right); // ...or any press in the drawing area
-    EXPECT_EQ(Form->Screen.SelectedObject, -1);
+    EXPECT_EQ(Form->Screen.Hand.Selected(), -1);
 
     const TPoint q = OnObject(o);
     Press(q.x, q.y); // left: snapshot and offsets
@@ -410,17 +410,17 @@ TEST_F(CompositionTest, RightPressesNeverPickUpAndMiddlePressesKeepTheLastOffset
     EXPECT_EQ(o.Top, 90);
     EXPECT_FALSE(Form->Doc.Undo.Available());
     Release(q.x + 30, q.y + 40);
-    EXPECT_EQ(Form->Screen.SelectedObject, -1);
+    EXPECT_EQ(Form->Screen.Hand.Selected(), -1);
 
     Press(600, 20); // nothing there: nothing picked up, the screen is redrawn all the same
-    EXPECT_EQ(Form->Screen.SelectedObject, -1);
+    EXPECT_EQ(Form->Screen.Hand.Selected(), -1);
 }
 
 TEST_F(CompositionTest, WhilePickedUpOnlyTheObjectControlsAnswer) {
     const TPlacedObject& o = PlaceAt(300, 200);
     const TPoint p = OnObject(o);
     Press(p.x, p.y);
-    ASSERT_EQ(Form->Screen.SelectedObject, 0);
+    ASSERT_EQ(Form->Screen.Hand.Selected(), 0);
     for (auto [x, y] : {std::pair{100, 540}, {30, 540}, {165, 540}, {700, 100}}) {
         Press(x, y);
         EXPECT_FALSE(Form->Carrying()) << x;
@@ -429,11 +429,11 @@ TEST_F(CompositionTest, WhilePickedUpOnlyTheObjectControlsAnswer) {
     }
     Press(NextObjectArea);
     EXPECT_EQ(Form->FObjectIndex, 1);
-    EXPECT_EQ(Form->Screen.SelectedObject, 0);
+    EXPECT_EQ(Form->Screen.Hand.Selected(), 0);
     Release(ColouringArea); // not on the colouring button while something is picked up
     EXPECT_EQ(Form->FMode, smCompose);
     Press(ObjectCellArea); // the object cell puts it down and takes an object in hand
-    EXPECT_EQ(Form->Screen.SelectedObject, -1);
+    EXPECT_EQ(Form->Screen.Hand.Selected(), -1);
     EXPECT_TRUE(Form->Carrying());
 }
 
@@ -542,7 +542,7 @@ TEST_F(CompositionTest, AMissingObjectPictureIsReportedAndTheHandKeepsItsFormerP
     Guarded([&] { Press(ObjectCellArea); });
     ASSERT_EQ(Boxes.Messages.size(), 1u);
     EXPECT_EQ(Boxes.Messages[0], "Impossible d'ouvrir le fichier " + ScenePath(1, "P1_clr.bmp"));
-    EXPECT_EQ(Form->FCarryKind, ckObject);
+    EXPECT_EQ(Form->Screen.Hand.Carried(), ckObject);
     EXPECT_TRUE(Form->Screen.HandPicture.SamePixels(second));
 
     // The program goes on: another object is taken and placed.
@@ -583,7 +583,7 @@ TEST_F(CompositionTest, AMissingScenePictureStopsTheSceneAfterItsSnapshot) {
     EXPECT_EQ(Form->Doc.Drawing.SceneIndex, 0);
     EXPECT_EQ(Form->Doc.Drawing.PictureStyle, 1);
     EXPECT_EQ(Form->Doc.Drawing.Canvas->Pixel(5, 5), 0x00FF00u);
-    EXPECT_EQ(Form->FCarryKind, ckUnusableScene);
+    EXPECT_EQ(Form->Screen.Hand.Carried(), ckUnusableScene);
 
     // What stays in hand is no object: a release in the drawing area places nothing, and
     // the trash throws it away.
@@ -659,7 +659,7 @@ TEST_F(CompositionTest, WithSeveralLevelsAPickUpThatMovesNothingSpendsNone) {
     Press(p.x, p.y);                // put down by the next press, still where it was
     Release(DrawingWidth + 5, p.y); // beside the drawing, where nothing answers
     Press(p.x, p.y);
-    EXPECT_EQ(Form->Screen.SelectedObject, -1);
+    EXPECT_EQ(Form->Screen.Hand.Selected(), -1);
     EXPECT_EQ(Form->Doc.Undo.Count(), 2);
     Release(p.x, p.y);
 

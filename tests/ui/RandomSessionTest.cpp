@@ -55,10 +55,10 @@ TEST_F(UiTest, ALongRandomSessionKeepsEveryInvariant) {
                     mode == smLoad || mode == smAbout)
             << mode;
         ASSERT_TRUE(
-            Form->Screen.SelectedObject == -1 ||
-            (Form->Screen.SelectedObject >= 0 &&
-             Form->Screen.SelectedObject < static_cast<int>(Form->Doc.Drawing.Objects->size())))
-            << Form->Screen.SelectedObject;
+            Form->Screen.Hand.Selected() == -1 ||
+            (Form->Screen.Hand.Selected() >= 0 &&
+             Form->Screen.Hand.Selected() < static_cast<int>(Form->Doc.Drawing.Objects->size())))
+            << Form->Screen.Hand.Selected();
         ASSERT_GE(Form->FSceneIndex, 0);
         ASSERT_LT(Form->FSceneIndex, Form->ScnColImages.Count());
         ASSERT_GE(Form->FObjectIndex, 0);

@@ -73,9 +73,9 @@ void PaintFromScratch(TSurfaceControl& s, TfrmScenes& f) {
     WhiteStart(s);
     switch (f.FMode) {
     case smCompose:
-        if (f.Screen.SelectedObject == -1) Compose(s, f.Doc.Drawing);
+        if (f.Screen.Hand.Selected() == -1) Compose(s, f.Doc.Drawing);
         ComposeInterface(s, f);
-        if (f.Screen.SelectedObject != -1) Compose(s, f.Doc.Drawing);
+        if (f.Screen.Hand.Selected() != -1) Compose(s, f.Doc.Drawing);
         break;
     case smColour:
         Compose(s, f.Doc.Drawing);
@@ -133,7 +133,7 @@ class RedrawSameFrames : public UiTest {
                     GrabX = o.Left + x;
                     GrabY = o.Top + y;
                     Press(GrabX, GrabY);
-                    return Form->Screen.SelectedObject == index;
+                    return Form->Screen.Hand.Selected() == index;
                 }
         return false;
     }

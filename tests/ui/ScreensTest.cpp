@@ -66,10 +66,10 @@ TEST_F(UiTest, CompositionScreenDrawsTheDrawingUnderTheInterfaceAndWhiteSelector
 
     // A picked-up object is drawn after the interface: over the frame's opaque parts.
     Form->Doc.Drawing.Objects->push_back(Block(600, 440, 100, 100, Red));
-    Form->Screen.SelectedObject = 0;
+    Form->Screen.Hand.Select(0);
     Form->RedrawScreen(true);
     EXPECT_EQ(At(650, 500), Red);
-    Form->Screen.SelectedObject = -1;
+    Form->Screen.Hand.Deselect();
     Form->RedrawScreen(true);
     EXPECT_NE(At(650, 500), Red);
     EXPECT_EQ(At(620, 460), Red);

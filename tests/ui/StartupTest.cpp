@@ -17,7 +17,7 @@ TEST_F(UiTest, StartUpBuildsEveryPieceOfRunTimeState) {
     EXPECT_EQ(Form->FObjectIndex, 0);
     EXPECT_EQ(Form->FCurrentColour, -1);
     EXPECT_EQ(Form->FReturnMode, smNone); // no screen to return to yet
-    EXPECT_EQ(Form->FCarryKind, ckNothing);
+    EXPECT_EQ(Form->Screen.Hand.Carried(), ckNothing);
     EXPECT_EQ(Form->ToolImages.Count(), 31);
     EXPECT_EQ(Form->ScnColImages.Count(), 11);
     EXPECT_EQ(Form->ScnBinImages.Count(), 11);

@@ -102,7 +102,7 @@ TEST_F(ToolbarTest, PressesOpenPrintSaveAndLoadOnlyWithNothingPickedUp) {
     o.Picture = Bitmap(10, 10);
     o.Width = o.Height = 10;
     Form->Doc.Drawing.Objects->push_back(o);
-    Form->Screen.SelectedObject = 0;
+    Form->Screen.Hand.Select(0);
     Form->FMode = smColour;
     Press(SaveArea);
     EXPECT_EQ(Form->FMode, smColour);
