@@ -244,15 +244,6 @@ void WriteDrawingText(const TDrawing& drawing, const std::string& path) {
     WriteFileReplacing(path, DrawingFileBytes(drawing), false);
 }
 
-void WriteDrawing(const TDrawing& drawing, const std::string& path) {
-    WriteDrawingText(drawing, path);
-    // A drawing never initialised has no canvas: it stores as the blank one it would have.
-    if (drawing.Canvas)
-        drawing.Canvas->SaveToFile(CompanionBitmapFile(path));
-    else
-        Bitmap(DrawingWidth, DrawingHeight).SaveToFile(CompanionBitmapFile(path));
-}
-
 namespace {
 
 // The reader of every form: the text given whole, named `path` in messages; the canvas comes

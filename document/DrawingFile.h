@@ -43,17 +43,12 @@ constexpr size_t MaxDrawingFileBytes = size_t{8} << 20;
 bool HasRoomForObject(const TDrawing& drawing);
 bool HasRoomForFillMark(const TDrawing& drawing, size_t objectIndex);
 
-// The text part of a drawing file, as WriteDrawing writes it.
+// The text part of a drawing file, as a save slot stores it beside its canvas bitmap.
 std::vector<std::uint8_t> DrawingFileBytes(const TDrawing& drawing);
 
 // Writes the text part of the drawing as the file at `path`, replaced whole (written beside,
 // then renamed). Throws EPlatformError when it cannot be written.
 void WriteDrawingText(const TDrawing& drawing, const std::string& path);
-
-// A saved drawing: writes the text part as WriteDrawingText does, then stores the canvas in the
-// companion bitmap. Throws EPlatformError when the text file cannot be written; the canvas is
-// then stored nowhere.
-void WriteDrawing(const TDrawing& drawing, const std::string& path);
 
 // Reads the saved drawing at `path` into `drawing`, which must be a new, empty drawing: sets
 // the two header fields, fills the canvas and appends the objects, each rebuilt from the

@@ -15,6 +15,7 @@
 #include "platform/Paths.h"
 #include "platform/PictureCache.h"
 #include "ui/DrawingPicture.h"
+#include "ui/SaveSlot.h"
 
 #include <exception>
 #include <filesystem>
@@ -97,10 +98,9 @@ std::vector<TFileContents> SlotFiles(const TDrawing& drawing) {
             {CompanionBitmapPath(SlotFileName), canvas.SaveToBmpBytes()}};
 }
 
-// Saves `drawing` into slot `slot` whole or not at all: the slot's folder is replaced by a
-// fresh one holding the new pair, in one swap, so a kill or a power cut at any moment leaves
-// the slot with one complete drawing, the new one or the one before. A failure leaves the slot
-// as it was and names it.
+} // namespace
+
+// The slot's folder is replaced by a fresh one holding the new pair, in one swap.
 void SaveSlot(const TDrawing& drawing, const std::string& slotPath, int slot) {
     const std::vector<TFileContents> files = SlotFiles(drawing);
     try {
@@ -109,8 +109,6 @@ void SaveSlot(const TDrawing& drawing, const std::string& slotPath, int slot) {
         Fail(MsgCannotWrite(slotPath) + " (dessin " + std::to_string(slot) + ")");
     }
 }
-
-} // namespace
 
 // Reads the slot's drawing, composes it and shrinks it into both thumbnails, noting the files
 // they are made from. Fails as the reader does.

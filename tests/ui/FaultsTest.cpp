@@ -3,6 +3,8 @@
 // were, and the program goes on (the child can still place an object and see it).
 #include "ui/UiFixture.h"
 
+#include "ui/SaveSlot.h"
+
 #include "document/DrawingFile.h"
 #include "document/Regions.h"
 #include "platform/Printer.h"
@@ -188,11 +190,11 @@ TEST_F(FaultsTest, EachDamagedInputIsReportedOnceAndLosesNothing) {
     for (const TFault& f : Faults) {
         SCOPED_TRACE(f.what);
         // Saved drawings in slots 1 and 3 (scene 2's first object), a plain one in slot 4.
-        WriteDrawing(SceneDrawing(app, 1), Form->SlotPath(1));
-        WriteDrawing(SceneDrawing(app, 2), Form->SlotPath(3));
+        SaveSlot(SceneDrawing(app, 1), Form->SlotPath(1), 1);
+        SaveSlot(SceneDrawing(app, 2), Form->SlotPath(3), 3);
         TDrawing plain = NewBlankDrawing();
         plain.Canvas->Fill(Blue);
-        WriteDrawing(plain, Form->SlotPath(4));
+        SaveSlot(plain, Form->SlotPath(4), 4);
         f.damage(*this);
 
         // The current drawing: a red canvas of scene 5 with an object of scene 1 on it.

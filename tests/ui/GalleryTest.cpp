@@ -2,6 +2,8 @@
 // a failed save or load leaves behind.
 #include "ui/UiFixture.h"
 
+#include "ui/SaveSlot.h"
+
 #include "document/DrawingFile.h"
 #include "document/Regions.h"
 #include "platform/FileTransaction.h"
@@ -55,7 +57,7 @@ class GalleryTest : public UiTest {
     void PlainSlot(int n, TColor colour) {
         TDrawing d = NewBlankDrawing();
         d.Canvas->Fill(colour);
-        WriteDrawing(d, Form->SlotPath(n));
+        SaveSlot(d, Form->SlotPath(n), n);
     }
     std::string SlotFolder(int n) const { return Folder / ("res/dessins/drw" + std::to_string(n)); }
     std::string SlotBytes(int n) const {
@@ -166,7 +168,7 @@ TEST_F(GalleryTest, ThumbnailsAverageWhatTheyShrink) {
     TDrawing d = NewBlankDrawing();
     for (int x = 0; x < 640; x += 2)
         d.Canvas->FillRect({x, 0, x + 1, 480}, clBlack);
-    WriteDrawing(d, Form->SlotPath(1));
+    SaveSlot(d, Form->SlotPath(1), 1);
     Enter(smSave);
     MoveTo(1);
     for (const auto& [bmp, w, h] : {std::tuple{&*Form->Screen.GalleryThumbs[0], 145, 95},
@@ -425,7 +427,7 @@ TEST_F(GalleryTest, ThumbnailsAreKeptWhileTheFilesTheyWereMadeFromStayTheSame) {
         object.Left = 500; // clear of the thumbnail's centre
         object.Top = 400;
         d.Objects->push_back(object);
-        WriteDrawing(d, Form->SlotPath(1));
+        SaveSlot(d, Form->SlotPath(1), 1);
         Enter(smSave);
         EXPECT_EQ(SmallCentre(1), Green) << c.What;
         Cancel();
@@ -651,7 +653,8 @@ TEST_F(GalleryTest, SlotFilesInAnotherCaseAreTheSlotsOwn) {
     d.SceneIndex = 0;
     d.PictureStyle = 1;
     d.Canvas->Fill(Violet);
-    WriteDrawing(d, SlotFolder(5) + "/DRW.DRW");
+    WriteDrawingText(d, SlotFolder(5) + "/DRW.DRW"); // not as the program writes its slots
+    d.Canvas->SaveToFile(SlotFolder(5) + "/DRW.bmp");
     ASSERT_EQ(SlotEntries(5), (std::set<std::string>{"DRW.DRW", "DRW.bmp"}));
     fs::rename(SlotFolder(5) + "/DRW.bmp", SlotFolder(5) + "/DRW.BMP");
     Enter(smLoad);
