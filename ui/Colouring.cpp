@@ -40,42 +40,11 @@ void TfrmScenes::FillRegionAt(int x, int y) {
         return;
     }
 
-    TFillMark mark;
-    mark.ObjectIndex = ObjectAt(Doc.Drawing, x, y);
-    if (mark.ObjectIndex != -1) {
-        mark.LocalX = x - ObjLeft(Doc.Drawing, mark.ObjectIndex);
-        mark.LocalY = y - ObjTop(Doc.Drawing, mark.ObjectIndex);
-    }
-    mark.ScreenX = x;
-    mark.ScreenY = y;
-    mark.Colour = FCurrentColour;
-    mark.TargetColour = static_cast<std::int32_t>(shown);
-
-    // A fill that needs a new mark where the drawing has no room left for one is refused
-    // before anything changes, so the drawing always stays one the program can read back.
-    const int j = mark.ObjectIndex == -1 ? -1 : FindFillMark(Doc.Drawing, x, y);
-    if (mark.ObjectIndex != -1 && j == -1 &&
-        !HasRoomForFillMark(Doc.Drawing, static_cast<size_t>(mark.ObjectIndex)))
-        Fail(MsgNoMoreFills(MaxFillMarksPerObject, MaxFillMarksPerDrawing));
-    TakeUndoSnapshot();
-    if (mark.ObjectIndex == -1) {
-        // The canvas keeps no record of its fills: they live in its pixels.
-        Doc.Drawing.Canvas->BrushColor = static_cast<TColor>(mark.Colour);
-        Doc.Drawing.Canvas->FloodFill(x, y, shown);
-    } else {
-        TPlacedObject& object = (*Doc.Drawing.Objects)[static_cast<size_t>(mark.ObjectIndex)];
-        // The region of the first mark is recoloured in place, so clicking one region again
-        // and again leaves one mark; any other region gets a mark of its own.
-        if (j == -1)
-            object.Fills.push_back(mark);
-        else
-            object.Fills[static_cast<size_t>(j)].Colour = FCurrentColour;
-        RepaintObject(FAppDir, object, StyleFromFile(object.PictureStyle));
-    }
+    FillAt(FAppDir, Doc.Drawing, x, y, FCurrentColour, shown, [&] { TakeUndoSnapshot(); });
     RedrawScreen(true);
     // A region that already has the colour looks the same after: nothing happened for the child.
-    PlayEffect(shown == static_cast<TColor>(mark.Colour) ? TSoundEffect::seNothing
-                                                         : TSoundEffect::seFill);
+    PlayEffect(shown == static_cast<TColor>(FCurrentColour) ? TSoundEffect::seNothing
+                                                            : TSoundEffect::seFill);
 }
 
 void TfrmScenes::ColourMouseUp(TMouseButton /*button: all act alike*/, int x, int y) {
