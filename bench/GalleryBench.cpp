@@ -25,8 +25,7 @@ struct TGalleryProgram : bench::TBenchProgram {
     TGalleryProgram() {
         for (int n = 1; n <= 5; ++n)
             SaveSlot(bench::SceneOneDrawing(AppDir, 20, 1, n), Form->SlotPath(n), n);
-        Form->FReturnMode = smCompose;
-        Form->FMode = smSave;
+        Form->EnterScreen(smSave, smCompose);
         Form->Screen.GalleryHover = -1;
     }
 };

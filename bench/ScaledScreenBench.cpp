@@ -37,8 +37,8 @@ static void BM_ScaledDragFrame(benchmark::State& state) {
     TfrmScenes& f = Form();
     const int width = static_cast<int>(state.range(0)), height = width * 9 / 16;
     SDL_Window* window = SizedWindow(width, height);
-    f.ReplaceDrawing(bench::SceneOneDrawing(f.FAppDir, 20, 0));
-    f.FMode = smCompose;
+    f.ReplaceDrawing(bench::SceneOneDrawing(f.AppDir(), 20, 0));
+    f.EnterScreen(smCompose, f.ReturnMode());
     f.Screen.Hand.DropCarried();
     f.Screen.TooltipsOn = false;
     f.Screen.Hand.Select(0);

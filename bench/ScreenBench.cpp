@@ -23,13 +23,13 @@ TfrmScenes& Form() {
 
 // Scene 1 in colour with `count` of its objects spread over the drawing area.
 void FillDrawing(int count) {
-    Form().ReplaceDrawing(bench::SceneOneDrawing(Form().FAppDir, count, 0));
+    Form().ReplaceDrawing(bench::SceneOneDrawing(Form().AppDir(), count, 0));
 }
 
 void Redraw(benchmark::State& state, bool pickedUp) {
     TfrmScenes& f = Form();
     FillDrawing(static_cast<int>(state.range(0)));
-    f.FMode = smCompose;
+    f.EnterScreen(smCompose, f.ReturnMode());
     f.Screen.Hand.Select(pickedUp ? 0 : -1);
     Bitmap frame(SurfaceWidth, SurfaceHeight);
     bench::TimeAgainst(
@@ -64,7 +64,7 @@ BENCHMARK(BM_ComposeRedrawPickedUp)
 static void BM_ComposeRedrawDragging(benchmark::State& state) {
     TfrmScenes& f = Form();
     FillDrawing(static_cast<int>(state.range(0)));
-    f.FMode = smCompose;
+    f.EnterScreen(smCompose, f.ReturnMode());
     f.Screen.Hand.DropCarried();
     f.Screen.TooltipsOn = false;
     f.Screen.Hand.Select(0);

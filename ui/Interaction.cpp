@@ -56,6 +56,11 @@ void TfrmScenes::MainDrawMouseUp(TMouseButton button, int x, int y) {
     ToolbarReleaseStep(x, y);
 }
 
+void TfrmScenes::EnterScreen(TScreenMode mode, TScreenMode comingBackTo) {
+    FReturnMode = comingBackTo;
+    FMode = mode;
+}
+
 void TfrmScenes::FormKeyUp(int key) {
     if (key == VK_F2) ToggleSessionSound(); // for the session only: the settings keep theirs
     if (key != VK_F1) return;

@@ -132,17 +132,15 @@ TEST_F(CompositionTest, ThePressTableTakesTheFirstAreaWithStrictBounds) {
     };
     for (const Case& c : cases) {
         Form->Screen.Hand.DropCarried();
-        Form->FSceneIndex = 0;
-        Form->LoadSceneObjects(1);
-        Form->FObjectIndex = 0;
-        Form->FPictureStyle = psColour;
+        Form->ShowInSelectors(0, 0);
+        Form->SetLook(psColour);
         Form->Screen.TrashClicks = 0;
         Press(c.x, c.y);
         const std::string at = std::to_string(c.x) + "," + std::to_string(c.y);
         EXPECT_EQ(Form->Screen.Hand.Carried(), c.kind) << at;
-        EXPECT_EQ(Form->FSceneIndex, c.scene) << at;
-        EXPECT_EQ(Form->FObjectIndex, c.object) << at;
-        EXPECT_EQ(Form->FPictureStyle, c.style) << at;
+        EXPECT_EQ(Form->SceneIndex(), c.scene) << at;
+        EXPECT_EQ(Form->ObjectIndex(), c.object) << at;
+        EXPECT_EQ(Form->PictureStyle(), c.style) << at;
         EXPECT_EQ(Form->Screen.TrashClicks, c.trash) << at;
     }
 }
@@ -424,14 +422,14 @@ TEST_F(CompositionTest, WhilePickedUpOnlyTheObjectControlsAnswer) {
     for (auto [x, y] : {std::pair{100, 540}, {30, 540}, {165, 540}, {700, 100}}) {
         Press(x, y);
         EXPECT_FALSE(Form->Carrying()) << x;
-        EXPECT_EQ(Form->FSceneIndex, 0) << x;
-        EXPECT_EQ(Form->FMode, smCompose) << x; // the save button does nothing either
+        EXPECT_EQ(Form->SceneIndex(), 0) << x;
+        EXPECT_EQ(Form->Mode(), smCompose) << x; // the save button does nothing either
     }
     Press(NextObjectArea);
-    EXPECT_EQ(Form->FObjectIndex, 1);
+    EXPECT_EQ(Form->ObjectIndex(), 1);
     EXPECT_EQ(Form->Screen.Hand.Selected(), 0);
     Release(ColouringArea); // not on the colouring button while something is picked up
-    EXPECT_EQ(Form->FMode, smCompose);
+    EXPECT_EQ(Form->Mode(), smCompose);
     Press(ObjectCellArea); // the object cell puts it down and takes an object in hand
     EXPECT_EQ(Form->Screen.Hand.Selected(), -1);
     EXPECT_TRUE(Form->Carrying());
@@ -450,14 +448,12 @@ TEST_F(CompositionTest, TheSelectorsWrapAround) {
         {200, 0, 0, 0, 11},   {340, 3, 11, 3, 0}, {30, 4, 3, 3, 0},
     };
     for (const Case& c : cases) {
-        Form->FSceneIndex = c.scene;
-        Form->LoadSceneObjects(c.scene + 1);
-        Form->FObjectIndex = c.object;
+        Form->ShowInSelectors(c.scene, c.object);
         Click(c.pressX, 540);
-        EXPECT_EQ(Form->FSceneIndex, c.sceneAfter) << c.pressX << " from " << c.scene;
-        EXPECT_EQ(Form->FObjectIndex, c.objectAfter) << c.pressX << " from " << c.scene;
+        EXPECT_EQ(Form->SceneIndex(), c.sceneAfter) << c.pressX << " from " << c.scene;
+        EXPECT_EQ(Form->ObjectIndex(), c.objectAfter) << c.pressX << " from " << c.scene;
     }
-    Form->FSceneIndex = 0;
+    Form->ShowInSelectors(0, 0);
     Click(PreviousSceneArea);
     EXPECT_EQ(Form->ObjColImages.Count(), 36); // the eleventh scene's objects are shown
 }
@@ -483,7 +479,7 @@ TEST_F(CompositionTest, CarriedPictureFollowsCentredAndHandsItsCornerToTheToolti
 TEST_F(CompositionTest, TheStyleButtonReloadsTheObjectInHandAndTheSceneArrowsDropIt) {
     TakeObject();
     Press(StyleArea); // line art
-    EXPECT_EQ(Form->FPictureStyle, psLineArt);
+    EXPECT_EQ(Form->PictureStyle(), psLineArt);
     EXPECT_TRUE(Form->Carrying());
     const Bitmap line = LoadBmp(ScenePath(1, "P1_bin.bmp"));
     EXPECT_TRUE(Form->Screen.HandPicture.SamePixels(line));
@@ -518,13 +514,13 @@ TEST_F(CompositionTest, TheColouringButtonTakesWhatIsInHandAlong) {
     } cases[] = {
         {650, 290, smCompose}, {700, 260, smCompose}, {700, 317, smCompose}, {651, 261, smColour}};
     for (const Case& c : cases) {
-        Form->FMode = smCompose;
+        Form->EnterScreen(smCompose, Form->ReturnMode());
         Release(c.x, c.y);
-        EXPECT_EQ(Form->FMode, c.mode) << c.x << "," << c.y;
+        EXPECT_EQ(Form->Mode(), c.mode) << c.x << "," << c.y;
     }
     Release(300, 200, Right); // colouring screen: a fill with no colour chosen does nothing
     Release(SceneButtonArea); // "Scene"
-    EXPECT_EQ(Form->FMode, smCompose);
+    EXPECT_EQ(Form->Mode(), smCompose);
     EXPECT_TRUE(Form->Carrying());
     Release(300, 200, Right); // only the left button releases on this screen
     EXPECT_TRUE(Form->Doc.Drawing.Objects->empty());
@@ -560,12 +556,12 @@ TEST_F(CompositionTest, AMissingLineArtDropsTheObjectInHandAtTheStyleSwitch) {
     fs::remove(ScenePath(1, "P1_bin.bmp"));
     Guarded([&] { Press(StyleArea); });
     ASSERT_EQ(Boxes.Messages.size(), 1u);
-    EXPECT_EQ(Form->FPictureStyle, psLineArt);
+    EXPECT_EQ(Form->PictureStyle(), psLineArt);
     EXPECT_FALSE(Form->Carrying()); // nothing half-loaded can be placed
     Guarded([&] { Click(300, 200); });
     EXPECT_TRUE(Form->Doc.Drawing.Objects->empty());
     Guarded([&] { Click(StyleArea); });
-    EXPECT_EQ(Form->FPictureStyle, psColour);
+    EXPECT_EQ(Form->PictureStyle(), psColour);
     EXPECT_EQ(Boxes.Messages.size(), 1u);
 }
 
@@ -608,13 +604,13 @@ TEST_F(CompositionTest, AMissingObjectLibraryStopsTheSceneArrowWithTheHandEmpty)
     TakeObject();
     Guarded([&] { Press(NextSceneArea); });
     ASSERT_EQ(Boxes.Messages.size(), 1u);
-    EXPECT_EQ(Form->FSceneIndex, 1);
-    EXPECT_EQ(Form->FObjectIndex, 1);
+    EXPECT_EQ(Form->SceneIndex(), 1);
+    EXPECT_EQ(Form->ObjectIndex(), 1);
     EXPECT_FALSE(Form->Carrying());
     Guarded([&] { Click(NextSceneArea); }); // on to scene 3, which is whole
     EXPECT_EQ(Boxes.Messages.size(), 1u);
-    EXPECT_EQ(Form->FSceneIndex, 2);
-    EXPECT_EQ(Form->FObjectIndex, 0);
+    EXPECT_EQ(Form->SceneIndex(), 2);
+    EXPECT_EQ(Form->ObjectIndex(), 0);
 }
 
 // A drawing with as many objects as a drawing file may hold takes no other: the object stays

@@ -48,7 +48,7 @@ class DrawingPictureTest : public UiTest {
     }
     void SaveInto(int slot, const std::vector<std::pair<int, int>>& slotPoints) {
         Click(SaveArea); // the save button
-        ASSERT_EQ(Form->FMode, smSave);
+        ASSERT_EQ(Form->Mode(), smSave);
         for (auto [x, y] : slotPoints) {
             Move(x, y);
             Guarded([&] { Form->MainDrawMouseUp(TMouseButton::mbLeft, x, y); });
@@ -75,10 +75,10 @@ TEST_F(DrawingPictureTest, ASaveIntoSlotTwoLeavesItsPictureAsTheCompositionScree
     StartWith("");
     Click(SceneCellArea); // the scene
     const TPlacedObject coloured = PlaceAt(200, 200);
-    Form->FPictureStyle = psLineArt; // the next one in line art
+    Form->SetLook(psLineArt); // the next one in line art
     const TPlacedObject outlined = PlaceAt(450, 300);
     SaveInto(2, {Slot2});
-    ASSERT_EQ(Form->FMode, smCompose);
+    ASSERT_EQ(Form->Mode(), smCompose);
     EXPECT_TRUE(Boxes.Messages.empty());
     EXPECT_TRUE(FileExists(Form->SlotPath(2)));
 
@@ -115,7 +115,7 @@ TEST_F(DrawingPictureTest, SavingTheSlotAgainReplacesItsPicture) {
     EXPECT_EQ(LoadPngFile(Pictures / "Mazurelle/dessin-2.png").Pixel(320, 240), Red);
     Form->Doc.Drawing.Canvas->Fill(Green);
     SaveInto(2, {Slot2, Slot2}); // an occupied slot: the second click overwrites
-    ASSERT_EQ(Form->FMode, smCompose);
+    ASSERT_EQ(Form->Mode(), smCompose);
     EXPECT_EQ(LoadPngFile(Pictures / "Mazurelle/dessin-2.png").Pixel(320, 240), Green);
     EXPECT_EQ(PictureFolderEntries(), std::set<std::string>{"dessin-2.png"});
 }
@@ -123,7 +123,7 @@ TEST_F(DrawingPictureTest, SavingTheSlotAgainReplacesItsPicture) {
 TEST_F(DrawingPictureTest, ImagesZeroInTheSettingsLeavesNoPicture) {
     StartWith("Images=0\r\n");
     SaveInto(2, {Slot2});
-    ASSERT_EQ(Form->FMode, smCompose);
+    ASSERT_EQ(Form->Mode(), smCompose);
     EXPECT_TRUE(FileExists(Form->SlotPath(2)));
     EXPECT_FALSE(fs::exists(Pictures / "Mazurelle"));
 }
@@ -154,7 +154,7 @@ TEST_F(DrawingPictureTest, APictureThatCannotBeWrittenIsLoggedAndTheSaveStands) 
         SaveInto(2, {Slot2});
         const std::string log = ::testing::internal::GetCapturedStderr();
         EXPECT_TRUE(Boxes.Messages.empty()) << c.what;
-        EXPECT_EQ(Form->FMode, smCompose) << c.what;
+        EXPECT_EQ(Form->Mode(), smCompose) << c.what;
         EXPECT_TRUE(FileExists(Form->SlotPath(2))) << c.what;
         EXPECT_NE(log.find("dessin 2"), std::string::npos) << c.what << ": " << log;
         EXPECT_EQ(std::count(log.begin(), log.end(), '\n'), 1) << c.what << ": " << log;

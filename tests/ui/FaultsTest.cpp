@@ -170,7 +170,7 @@ const TFault Faults[] = {
      },
      [](FaultsTest&) { return MsgNoPrintService(); },
      [](FaultsTest& t) {
-         if (t.F().FMode == smPrint) t.Click(PrintCancelArea); // its cancel button
+         if (t.F().Mode() == smPrint) t.Click(PrintCancelArea); // its cancel button
      }},
 };
 
@@ -201,7 +201,7 @@ TEST_F(FaultsTest, EachDamagedInputIsReportedOnceAndLosesNothing) {
         Form->ReplaceDrawing(SceneDrawing(app, 1));
         Form->Doc.Drawing.SceneIndex = 4;
         Form->Doc.Drawing.Canvas->Fill(Red);
-        Form->FMode = smCompose;
+        Form->EnterScreen(smCompose, Form->ReturnMode());
         Form->RedrawScreen(true);
         const std::string slots = AllSlots();
         const TDrawingState before = StateOf(Form->Doc.Drawing);
@@ -221,7 +221,7 @@ TEST_F(FaultsTest, EachDamagedInputIsReportedOnceAndLosesNothing) {
         // Still usable: back to composing, an object taken and placed shows on the screen.
         Boxes.Messages.clear();
         Guarded([&] { f.recover(*this); });
-        EXPECT_EQ(Form->FMode, smCompose);
+        EXPECT_EQ(Form->Mode(), smCompose);
         Guarded([&] {
             Click(ObjectCellArea);
             Move(420, 300);

@@ -48,7 +48,7 @@ TEST_F(UiTest, ALongRandomSessionKeepsEveryInvariant) {
             ASSERT_EQ(o.Width, o.Picture.Width());
             ASSERT_EQ(o.Height, o.Picture.Height());
         }
-        const TScreenMode mode = Form->FMode;
+        const TScreenMode mode = Form->Mode();
         ++modesSeen[mode];
         mostObjects = std::max(mostObjects, Form->Doc.Drawing.Objects->size());
         ASSERT_TRUE(mode == smCompose || mode == smColour || mode == smPrint || mode == smSave ||
@@ -59,10 +59,10 @@ TEST_F(UiTest, ALongRandomSessionKeepsEveryInvariant) {
             (Form->Screen.Hand.Selected() >= 0 &&
              Form->Screen.Hand.Selected() < static_cast<int>(Form->Doc.Drawing.Objects->size())))
             << Form->Screen.Hand.Selected();
-        ASSERT_GE(Form->FSceneIndex, 0);
-        ASSERT_LT(Form->FSceneIndex, Form->ScnColImages.Count());
-        ASSERT_GE(Form->FObjectIndex, 0);
-        ASSERT_LT(Form->FObjectIndex, Form->ObjColImages.Count());
+        ASSERT_GE(Form->SceneIndex(), 0);
+        ASSERT_LT(Form->SceneIndex(), Form->ScnColImages.Count());
+        ASSERT_GE(Form->ObjectIndex(), 0);
+        ASSERT_LT(Form->ObjectIndex(), Form->ObjColImages.Count());
         // The only failure a session may meet here is the missing printer.
         for (const std::string& m : Boxes.Messages)
             ASSERT_TRUE(m.find("imprim") != std::string::npos ||

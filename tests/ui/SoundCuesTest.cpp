@@ -193,7 +193,7 @@ TEST_F(SoundCuesTest, AFillIsHeardOnlyWhenItChangesWhatTheChildSees) {
         {"the trash armed from this screen", [&] { Click(TrashArea); }, {Armed, ArmedSaid}},
         {"and the drawing cleared", [&] { Click(TrashArea); }, {Emptied}},
     });
-    EXPECT_EQ(Form->FMode, smCompose);
+    EXPECT_EQ(Form->Mode(), smCompose);
 }
 
 TEST_F(SoundCuesTest, AnObjectFillIsHeardAndAnUnchangedOneIsNot) {
@@ -235,7 +235,7 @@ TEST_F(SoundCuesTest, TheGalleryTellsWhatItIsForAndWhatASaveDid) {
         {"a load is heard as the drawing it shows", [&] { Release(100, 270); }, {}},
     });
     EXPECT_NE(SaveScreen, LoadScreen);
-    EXPECT_EQ(Form->FMode, smCompose);
+    EXPECT_EQ(Form->Mode(), smCompose);
 }
 
 TEST_F(SoundCuesTest, APageSentToThePrinterIsHeardAndAFailedOneIsNot) {
@@ -262,7 +262,7 @@ TEST_F(SoundCuesTest, APageSentToThePrinterIsHeardAndAFailedOneIsNot) {
     EXPECT_EQ(Recorder.Take(), TSounds{PrintScreen}) << "entering, then nothing on a move";
     Guarded([&] { Click(PrintButtonArea); });
     EXPECT_EQ(Recorder.Take(), (TSounds{Nothing, ChooseFirst})) << "print before a layout";
-    EXPECT_EQ(Form->FMode, smPrint);
+    EXPECT_EQ(Form->Mode(), smPrint);
     Guarded([&] { Click(PrintCancelArea); }); // cancel
 
     quiet->FailAtEnd = true;
