@@ -122,7 +122,7 @@ void LoadSlot(FaultsTest& t, int n) {
     t.Release(at[n - 1][0], at[n - 1][1]);
 }
 void CancelLoad(FaultsTest& t) {
-    t.Click(550, 420);
+    t.Click(GalleryCancelArea);
 }
 
 const TFault Faults[] = {

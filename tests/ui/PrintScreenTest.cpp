@@ -374,7 +374,7 @@ TEST_F(PrintScreenTest, CancelGoesBackAndKeepsTheHoverForTheNextVisit) {
     EnterPrintScreen();
     Choose(1);
     Move(X0 + 280, Y0 + 150);
-    Click(482, 403); // the cancel button's last pixel
+    Click(PrintCancelArea.Right - 1, PrintCancelArea.Bottom - 1); // the cancel button's last pixel
     EXPECT_EQ(Form->Mode(), smCompose);
     EXPECT_EQ(Form->Screen.PrintChoice, -1);
     EXPECT_EQ(Form->Screen.PrintHover, 0); // the move onto the button found no option
@@ -387,11 +387,11 @@ TEST_F(PrintScreenTest, CancelGoesBackAndKeepsTheHoverForTheNextVisit) {
     // The option last hovered is outlined at the next visit, until the pointer moves.
     EnterPrintScreen();
     Move(X0 + 280, Y0 + 150);
-    Form->MainDrawMouseUp(TMouseButton::mbLeft, 483, 385); // just right of the cancel button
+    Release(PrintCancelArea.Right, MiddleY(PrintCancelArea)); // just right of the cancel button
     EXPECT_EQ(Form->Mode(), smPrint);
-    Form->MainDrawMouseUp(TMouseButton::mbLeft, 400, 365); // just above it
+    Release(MiddleX(PrintCancelArea), PrintCancelArea.Top - 1); // just above it
     EXPECT_EQ(Form->Mode(), smPrint);
-    Form->MainDrawMouseUp(TMouseButton::mbLeft, 400, 403);
+    Release(MiddleX(PrintCancelArea), PrintCancelArea.Bottom - 1);
     ASSERT_EQ(Form->Mode(), smCompose);
     EnterPrintScreen();
     EXPECT_EQ(Outlined(), "3");
