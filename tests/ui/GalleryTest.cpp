@@ -28,17 +28,12 @@ constexpr TColor Plain = 0x60B0D0;
 
 struct TPlace {
     int Left, Top; // the thumbnails' top-left corner
-    int X, Y;      // a point inside the slot's hover area
+    int X, Y;      // a point inside the slot's hover area: its middle
 };
-const TPlace Places[5] = {
-    {30, 225, 100, 270},  {145, 30, 215, 80},   {350, 30, 420, 80},
-    {465, 225, 535, 270}, {248, 355, 320, 405},
-};
-const TPlace& Slot(int n) {
-    return Places[n - 1];
+TPlace Slot(int n) {
+    const TGallerySlot& slot = GallerySlots[static_cast<size_t>(n - 1)];
+    return {slot.Left, slot.Top, UiTest::MiddleX(slot.Area), UiTest::MiddleY(slot.Area)};
 }
-
-const std::pair<int, int> CancelPoint{550, 420};
 
 class GalleryTest : public UiTest {
   protected:
@@ -72,7 +67,7 @@ class GalleryTest : public UiTest {
 
     // Through the toolbar, as a press on the save or load button does.
     void Enter(TScreenMode mode) {
-        Form->MainDrawMouseDown(TMouseButton::mbLeft, 700, mode == smSave ? 100 : 150);
+        Press(mode == smSave ? SaveArea : LoadArea);
         ASSERT_EQ(Form->Mode(), mode);
     }
     void MoveTo(int n) { Form->MainDrawMouseMove(Slot(n).X, Slot(n).Y); }
@@ -81,7 +76,7 @@ class GalleryTest : public UiTest {
         TApplication::Instance().Guard([&] { Form->MainDrawMouseUp(TMouseButton::mbLeft, x, y); });
     }
     void ClickSlot(int n) { Release(Slot(n).X, Slot(n).Y); }
-    void Cancel() { Release(CancelPoint.first, CancelPoint.second); }
+    void Cancel() { Release(MiddleX(GalleryCancelArea), MiddleY(GalleryCancelArea)); }
 
     // The colours found on the one-pixel outline just around slot n's small thumbnail.
     std::set<TColor> FrameColours(int n) const {
@@ -147,7 +142,7 @@ TEST_F(GalleryTest, TheHoveredSlotIsShownEnlargedOverItsSmallThumbnail) {
     }
     for (int n = 1; n <= 5; ++n) {
         MoveTo(n);
-        const TPlace& p = Slot(n);
+        const TPlace p = Slot(n);
         EXPECT_EQ(At(p.Left + 144, p.Top + 47), colours[n - 1]) << n; // small frame covered
         EXPECT_EQ(At(p.Left + 200, p.Top + 150), colours[n - 1]) << n;
         EXPECT_EQ(At(p.Left + 289, p.Top + 189), clWhite) << n; // the enlarged one's frame
