@@ -14,8 +14,8 @@ using namespace mz;
 static void BM_KeepDrawing(benchmark::State& state) {
     static bench::TBenchProgram program;
     TfrmScenes& f = *program.Form;
-    f.ReplaceDrawing(bench::SceneOneDrawing(f.FAppDir, static_cast<int>(state.range(0)), 4));
-    f.FMode = smCompose;
+    f.ReplaceDrawing(bench::SceneOneDrawing(f.AppDir(), static_cast<int>(state.range(0)), 4));
+    f.EnterScreen(smCompose, f.ReturnMode());
     bench::TimeAgainst(
         state, [&] { f.KeepDrawingNow(); }, [&] { f.RedrawScreen(true); });
     if (!f.FKeeping.LastFailure.empty()) state.SkipWithError(f.FKeeping.LastFailure.c_str());
