@@ -88,7 +88,7 @@ void TApplication::Dispatch(const void* p) {
     int x = 0, y = 0;
     switch (e.type) {
     case SDL_QUIT:
-        Close();
+        if (QuitRequested() || f.CloseQuery()) Close();
         break;
     case SDL_MOUSEBUTTONDOWN:
         x = e.button.x, y = e.button.y;
@@ -106,7 +106,11 @@ void TApplication::Dispatch(const void* p) {
             Guard([&] { f.MouseMove(x, y); }, TEventKind::Redraw);
         break;
     case SDL_KEYUP:
-        Guard([&] { f.KeyUp(KeyOf(e.key.keysym.sym)); });
+        Guard([&] {
+            const TShiftState shift{(e.key.keysym.mod & KMOD_SHIFT) != 0,
+                                    (e.key.keysym.mod & KMOD_CTRL) != 0};
+            f.KeyUp(KeyOf(e.key.keysym.sym), shift);
+        });
         break;
     case SDL_WINDOWEVENT:
         if (e.window.event == SDL_WINDOWEVENT_EXPOSED)

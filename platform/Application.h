@@ -13,6 +13,12 @@ enum class TMouseButton { mbLeft, mbRight, mbMiddle };
 
 constexpr int VK_F1 = 0x70;
 constexpr int VK_F2 = 0x71;
+constexpr int VK_ESCAPE = 0x1B;
+
+// The modifier keys held with a key.
+struct TShiftState {
+    bool Shift = false, Ctrl = false;
+};
 
 // The main form's event handlers, as the loop calls them.
 class IFormEvents {
@@ -25,7 +31,10 @@ class IFormEvents {
     virtual void MouseDown(TMouseButton button, int x, int y) = 0;
     virtual void MouseMove(int x, int y) = 0;
     virtual void MouseUp(TMouseButton button, int x, int y) = 0;
-    virtual void KeyUp(int key) = 0;
+    virtual void KeyUp(int key, TShiftState shift) = 0;
+    // The window manager asks the window to close (its close button, Alt+F4): false keeps the
+    // program running. Never asked for a quit request (a signal): that always ends it.
+    virtual bool CloseQuery() { return true; }
 };
 
 class TApplication {

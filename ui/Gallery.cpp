@@ -251,7 +251,10 @@ void TfrmScenes::GalleryMouseUp(int x, int y) {
             Screen.GalleryReady = false;
             RedrawScreen(true);
         }
-        if (FMode != smSave) LeaveDrawingPicture(*this, slot); // left only once the slot is saved
+        if (FMode != smSave) { // left only once the slot is saved
+            LeaveDrawingPicture(*this, slot);
+            LeaveClassFolderPicture();
+        }
         return;
     }
 

@@ -130,6 +130,7 @@ void TfrmScenes::PrintDrawing() {
     const int k = both ? printer.PageHeight() / page.Height() : printer.PageWidth() / page.Width();
     printer.StretchDraw({0, 0, k * page.Width(), k * page.Height()}, page);
     printer.EndDoc();
+    FPrintPace.Printed(TPrintPace::TClock::now());
     PlayEffect(TSoundEffect::sePrintSent);
     RenderDrawing(Doc.Drawing, true, rsColoured);
 

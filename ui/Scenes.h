@@ -10,6 +10,7 @@
 #include "platform/Settings.h"
 #include "platform/Splash.h"
 #include "platform/Surface.h"
+#include "ui/Classroom.h"
 #include "ui/ScreenGeometry.h"
 #include "ui/ScreenLayers.h"
 #include "ui/ScreenMode.h"
@@ -87,6 +88,9 @@ class TfrmScenes : public IFormEvents {
     std::string FDataDir;
     TSettings FSettings; // as read at start-up
 
+    // What the school's settings decide, as read at start-up.
+    const TClassroomRules& Rules() const { return FRules; }
+
     // Something taken from a selector is in hand.
     bool Carrying() const { return FCarryKind != ckNothing; }
 
@@ -145,6 +149,9 @@ class TfrmScenes : public IFormEvents {
     void DrawGalleryScreen();
     void GalleryMouseMove(int x, int y);
     void GalleryMouseUp(int x, int y);
+    // After a save: the drawing's picture into the class folder, when the settings name one.
+    // A failure is one line on standard error, never a box: the save itself is done.
+    void LeaveClassFolderPicture();
     std::string SlotPath(int slot) const; // "\res\dessins\drw<slot>\drw.drw"
 
     // ---- print screen -------------------------------------------------------------------
@@ -180,11 +187,12 @@ class TfrmScenes : public IFormEvents {
     void MouseDown(TMouseButton button, int x, int y) override { MainDrawMouseDown(button, x, y); }
     void MouseMove(int x, int y) override { MainDrawMouseMove(x, y); }
     void MouseUp(TMouseButton button, int x, int y) override { MainDrawMouseUp(button, x, y); }
-    void KeyUp(int key) override { FormKeyUp(key); }
+    void KeyUp(int key, TShiftState shift) override { FormKeyUp(key, shift); }
+    bool CloseQuery() override;
     void MainDrawMouseDown(TMouseButton button, int x, int y);
     void MainDrawMouseMove(int x, int y);
     void MainDrawMouseUp(TMouseButton button, int x, int y);
-    void FormKeyUp(int key);
+    void FormKeyUp(int key, TShiftState shift = {});
 
     // A resource path: the program's folder followed by a fixed relative part such as
     // "\res\sc1\S_clr.bmp", matched on disk without regard to letter case.
@@ -213,6 +221,8 @@ class TfrmScenes : public IFormEvents {
     std::vector<std::string> FArgs;
     std::unique_ptr<TSplashForm> frmSplash;
     bool FSnapshotFaultShown = false; // the box for a snapshot file not written was shown
+    TClassroomRules FRules;
+    TPrintPace FPrintPace;
     int FSplashProgress = 0;
 };
 

@@ -79,4 +79,14 @@ void CueObjectPlaced(int sceneIndex, int objectIndex) {
     Say(sceneIndex, objectIndex);
 }
 
+void CuePrintingOff() {
+    PlayEffect(TSoundEffect::seNothing);
+}
+void CuePrintTooSoon() {
+    PlayEffect(TSoundEffect::seNothing);
+}
+void CueQuitRefused() {
+    PlayEffect(TSoundEffect::seNothing);
+}
+
 } // namespace mz

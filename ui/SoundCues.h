@@ -38,4 +38,10 @@ void CueSceneSet(int sceneIndex);
 // An object taken from the selector and placed: its effect, then its name.
 void CueObjectPlaced(int sceneIndex, int objectIndex);
 
+// What a grown-up switched off, each with the nothing-happened effect: printing, printing
+// again so soon, quitting.
+void CuePrintingOff();
+void CuePrintTooSoon();
+void CueQuitRefused();
+
 } // namespace mz
