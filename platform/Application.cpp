@@ -105,12 +105,16 @@ void TApplication::Dispatch(const void* p) {
         if (MapPointer(x, y, TPointer::Move, 0))
             Guard([&] { f.MouseMove(x, y); }, TEventKind::Redraw);
         break;
+    case SDL_KEYDOWN:
+        // A combination is told when its last key goes down: the modifiers may be let go first.
+        if (!e.key.repeat)
+            Guard([&] {
+                f.KeyDown(KeyOf(e.key.keysym.sym), {(e.key.keysym.mod & KMOD_SHIFT) != 0,
+                                                    (e.key.keysym.mod & KMOD_CTRL) != 0});
+            });
+        break;
     case SDL_KEYUP:
-        Guard([&] {
-            const TShiftState shift{(e.key.keysym.mod & KMOD_SHIFT) != 0,
-                                    (e.key.keysym.mod & KMOD_CTRL) != 0};
-            f.KeyUp(KeyOf(e.key.keysym.sym), shift);
-        });
+        Guard([&] { f.KeyUp(KeyOf(e.key.keysym.sym)); });
         break;
     case SDL_WINDOWEVENT:
         if (e.window.event == SDL_WINDOWEVENT_EXPOSED)

@@ -31,7 +31,9 @@ class IFormEvents {
     virtual void MouseDown(TMouseButton button, int x, int y) = 0;
     virtual void MouseMove(int x, int y) = 0;
     virtual void MouseUp(TMouseButton button, int x, int y) = 0;
-    virtual void KeyUp(int key, TShiftState shift) = 0;
+    virtual void KeyUp(int key) = 0;
+    // A key pressed (not its repeats), with the modifiers held.
+    virtual void KeyDown(int key, TShiftState shift) {}
     // The window manager asks the window to close (its close button, Alt+F4): false keeps the
     // program running. Never asked for a quit request (a signal): that always ends it.
     virtual bool CloseQuery() { return true; }

@@ -51,11 +51,12 @@ void TfrmScenes::MainDrawMouseUp(TMouseButton button, int x, int y) {
     ToolbarReleaseStep(x, y);
 }
 
-void TfrmScenes::FormKeyUp(int key, TShiftState shift) {
-    if (IsGrownUpQuitKey(key, shift.Shift, shift.Ctrl)) {
-        TApplication::Instance().Close(); // whatever the settings say of the door
-        return;
-    }
+void TfrmScenes::FormKeyDown(int key, TShiftState shift) {
+    // Whatever the settings say of the door.
+    if (IsGrownUpQuitKey(key, shift.Shift, shift.Ctrl)) TApplication::Instance().Close();
+}
+
+void TfrmScenes::FormKeyUp(int key) {
     if (key == VK_F2) ToggleSessionSound(); // for the session only: the settings keep theirs
     if (key != VK_F1) return;
     Screen.TooltipsOn = !Screen.TooltipsOn;

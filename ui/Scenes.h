@@ -187,12 +187,14 @@ class TfrmScenes : public IFormEvents {
     void MouseDown(TMouseButton button, int x, int y) override { MainDrawMouseDown(button, x, y); }
     void MouseMove(int x, int y) override { MainDrawMouseMove(x, y); }
     void MouseUp(TMouseButton button, int x, int y) override { MainDrawMouseUp(button, x, y); }
-    void KeyUp(int key, TShiftState shift) override { FormKeyUp(key, shift); }
+    void KeyUp(int key) override { FormKeyUp(key); }
+    void KeyDown(int key, TShiftState shift) override { FormKeyDown(key, shift); }
     bool CloseQuery() override;
     void MainDrawMouseDown(TMouseButton button, int x, int y);
     void MainDrawMouseMove(int x, int y);
     void MainDrawMouseUp(TMouseButton button, int x, int y);
-    void FormKeyUp(int key, TShiftState shift = {});
+    void FormKeyUp(int key);
+    void FormKeyDown(int key, TShiftState shift);
 
     // A resource path: the program's folder followed by a fixed relative part such as
     // "\res\sc1\S_clr.bmp", matched on disk without regard to letter case.

@@ -67,7 +67,7 @@ TEST(ErrorBox, PointerMovesThatMeetTheSameFaultGiveOneBox) {
             Fail("Image 'fond' not found");
         }
         void MouseUp(TMouseButton, int, int) override {}
-        void KeyUp(int, TShiftState) override {}
+        void KeyUp(int) override {}
     } form;
     ASSERT_EQ(SDL_InitSubSystem(SDL_INIT_EVENTS), 0);
     SDL_FlushEvents(SDL_FIRSTEVENT, SDL_LASTEVENT);
