@@ -233,18 +233,19 @@ void TfrmScenes::GalleryMouseUp(int x, int y) {
             // Before the write, which may fail half-way.
             Screen.SlotWritten(slot);
             SaveSlot(Doc.Drawing, path, slot);
-            PlayEffect(TSoundEffect::seSaveDone);
+            CueSaved();
             FMode = FReturnMode;
             SetScreenCursor(TCursor::crHandPoint);
             Screen.SaveArmedSlot = -1;
             Screen.GalleryReady = false;
             RedrawScreen(true);
-        } else if (FileExists(path)) { // first click on an occupied slot: nothing shows
+        } else if (FileExists(path)) { // first click on an occupied slot: nothing is written
             Screen.SaveArmedSlot = slot;
+            CueSlotArmed();
         } else {
             Screen.SlotWritten(slot);
             SaveSlot(Doc.Drawing, path, slot);
-            PlayEffect(TSoundEffect::seSaveDone);
+            CueSaved();
             FMode = FReturnMode;
             SetScreenCursor(TCursor::crHandPoint);
             // Before the redraw: the slot has changed even if the redraw fails.
