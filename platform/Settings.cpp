@@ -287,11 +287,11 @@ void TSettingsFile::WriteInteger(const std::string& section, const std::string& 
     FLines = std::move(lines);
 }
 
-TSettings TSettings::FromFolders(const std::vector<std::string>& folders) {
+TSettings TSettings::FromFolders(const std::vector<std::string>& folders, std::size_t ownFolders) {
     std::vector<TSettingsFile> files;
     for (const std::string& folder : folders)
         files.emplace_back(SettingsFileIn(folder));
-    return TSettings(std::move(files));
+    return TSettings(std::move(files), ownFolders);
 }
 
 const TSettingsFile* TSettings::Holder(const std::string& section, const std::string& key) const {

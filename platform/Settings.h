@@ -104,9 +104,10 @@ class TSettings {
     TSettings() = default;
     explicit TSettings(std::vector<TSettingsFile> files, std::size_t ownFiles = 1)
         : FFiles(std::move(files)), FOwnFiles(ownFiles) {}
-    // The settings file of each folder (SettingsFileIn), in the order given: the first folder
-    // is the user's own, the others system-wide.
-    static TSettings FromFolders(const std::vector<std::string>& folders);
+    // The settings file of each folder (SettingsFileIn), in the order given: the first
+    // `ownFolders` are the user's own, the others system-wide.
+    static TSettings FromFolders(const std::vector<std::string>& folders,
+                                 std::size_t ownFolders = 1);
 
     std::int32_t ReadInteger(const std::string& section, const std::string& key,
                              std::int32_t defaultValue) const;

@@ -4,16 +4,13 @@
 #include "platform/Application.h"
 #include "platform/PngFile.h"
 #include "platform/UniqueFile.h"
-#include "ui/Scenes.h"
 
 #include <pwd.h>
 #include <unistd.h>
 
 #include <algorithm>
-#include <cstdio>
 #include <cstdlib>
 #include <ctime>
-#include <exception>
 
 namespace mz {
 
@@ -65,16 +62,6 @@ std::string LeaveClassPicture(const Bitmap& picture, const std::string& folder) 
         throw;
     }
     return file.Path();
-}
-
-void TfrmScenes::LeaveClassFolderPicture() {
-    if (FRules.ClassFolder.empty()) return;
-    try {
-        LeaveClassPicture(ComposedDrawing(Doc.Drawing, rsColoured), FRules.ClassFolder);
-    } catch (const std::exception& e) {
-        std::fprintf(stderr, "Mazurelle : dessin non déposé dans le dossier de la classe : %s\n",
-                     e.what());
-    }
 }
 
 } // namespace mz

@@ -23,7 +23,9 @@ void RunConfigDialog(const std::string& settingsPath, const std::string& bannerP
     frmConfig.ShowModal(); // what the dialog answers is not looked at: only the file counts
 }
 
-// The display settings a school's file locks, with the values that hold.
+// The display settings a school's file locks, with the values that hold: read from the
+// system-wide files alone, since the user's file can neither lock nor change them (and one
+// that cannot be read must not stop the dialog that could write it).
 TConfigLocks DisplayLocks(const TSettings& settings) {
     TConfigLocks locks;
     if (settings.Locked(SettingsSection, KeyWindowed))
@@ -64,7 +66,7 @@ bool DisplayQuestionsAnswered(const TfrmScenes& form) {
 void TfrmScenes::ConfigurationGate() {
     // Only the first argument counts; the others are left alone.
     if (!FArgs.empty() && UpperAscii(FArgs[0]) == "CONFIG") {
-        const TConfigLocks locks = DisplayLocks(ReadSettings());
+        const TConfigLocks locks = DisplayLocks(TSettings::FromFolders(FSharedSettingsDirs, 0));
         if (locks.Windowed && locks.Depth) // nothing the dialog could change: nothing written
             ShowConfigWarning("Configuration", DisplayLockedText);
         else
@@ -80,7 +82,7 @@ void TfrmScenes::ConfigurationGate() {
         ShowConfigWarning("Avertissement", "C'est le premier lancement de Mazurelle.\n"
                                            "Vous devez configurer les options d'affichage");
         RunConfigDialog(SettingsPath(), ResPath("\\res\\ui\\banner.bmp"),
-                        DisplayLocks(ReadSettings()));
+                        DisplayLocks(TSettings::FromFolders(FSharedSettingsDirs, 0)));
         FMode = smNone;
     }
 }
