@@ -18,6 +18,12 @@ namespace mz {
 
 namespace {
 
+// Both selectors go round by this one rule: `step` from `index`, past the last of `count`
+// back to the first, before the first on to the last.
+constexpr int SelectorStep(int index, int step, int count) {
+    return ((index + step) % count + count) % count;
+}
+
 bool InDrawingArea(int x, int y) {
     return DrawingHitArea.Contains(x, y);
 }
@@ -187,27 +193,23 @@ void ShowNewScene(TfrmScenes& f) {
 } // namespace
 
 void TfrmScenes::ScnUpClick() {
-    FSceneIndex = FSceneIndex + 1;
-    if (FSceneIndex > ScnColImages.Count() - 1) FSceneIndex = 0;
+    FSceneIndex = SelectorStep(FSceneIndex, +1, SceneCount);
     ShowNewScene(*this);
 }
 
 void TfrmScenes::ScnDownClick() {
-    FSceneIndex = FSceneIndex - 1;
-    if (FSceneIndex < 0) FSceneIndex = ScnColImages.Count() - 1;
+    FSceneIndex = SelectorStep(FSceneIndex, -1, SceneCount);
     ShowNewScene(*this);
 }
 
 void TfrmScenes::ObjUpClick() {
-    FObjectIndex = FObjectIndex - 1;
-    if (FObjectIndex < 0) FObjectIndex = ObjectsPerScene.at(static_cast<size_t>(FSceneIndex)) - 1;
+    FObjectIndex = SelectorStep(FObjectIndex, -1, ObjectsInScene(FSceneIndex));
     FCarryKind = ckNothing;
     RedrawScreen(true);
 }
 
 void TfrmScenes::ObjDownClick() {
-    FObjectIndex = FObjectIndex + 1;
-    if (FObjectIndex >= ObjectsPerScene.at(static_cast<size_t>(FSceneIndex))) FObjectIndex = 0;
+    FObjectIndex = SelectorStep(FObjectIndex, +1, ObjectsInScene(FSceneIndex));
     FCarryKind = ckNothing;
     RedrawScreen(true);
 }
@@ -271,13 +273,10 @@ void TfrmScenes::ComposeMouseDown(TMouseButton button, int x, int y) {
 
 // ---- move ----------------------------------------------------------------------------------
 
-void TfrmScenes::ComposeMouseMove(int& x, int& y) {
+void TfrmScenes::ComposeMouseMove(int x, int y) {
     if (Carrying()) {
         if (FCarryKind != ckObject) return; // a scene in hand does not follow the pointer
         if (!Screen.TooltipsOn) DrawCarried(*this, x, y); // with tooltips on, the tooltip step does
-        // The tooltip step works from the carried picture's top-left corner.
-        x -= Screen.HandPicture.Width() / 2;
-        y -= Screen.HandPicture.Height() / 2;
     } else if (Screen.SelectedObject != -1) {
         // On a large screen several reports fall on one surface pixel: nothing moved.
         if (Selected(*this).Left == x - Selected(*this).GrabX &&

@@ -20,9 +20,9 @@ TfrmScenes::TfrmScenes(std::string appDir, std::vector<std::string> args, bool i
     if (!FPortable) FSharedSettingsDirs = SystemConfigFolders("mazurelle");
     FDataDir = FPortable ? FAppDir : UserDataFolder("mazurelle");
     if (!FPortable) {
-        // The user's folders are made on first use, the five save slots with them.
+        // The user's folders are made on first use, the save slots with them.
         ForceDirectories(FSettingsDir);
-        for (int k = 1; k <= 5; ++k)
+        for (int k = 1; k <= SlotCount; ++k)
             ForceDirectories(FDataDir + "/dessins/drw" + std::to_string(k));
     }
 }
@@ -59,7 +59,6 @@ void TfrmScenes::FormCreate() {
     FPrintPace = TPrintPace(FRules.PrintDelaySeconds);
     FWorkDir = FDataDir + "/WorkDir";
     ForceDirectories(FWorkDir); // a folder that cannot be made shows up at its first write
-    FDebug = FSettings.ReadBool(SettingsSection, KeyDebug, false);
     FWindowed = FSettings.ReadBool(SettingsSection, KeyWindowed, false);
 
     SplashStep("Initialisation des listes d'images");

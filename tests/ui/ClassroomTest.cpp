@@ -34,13 +34,11 @@ class ClassroomTest : public UiTest {
         UiTest::TearDown();
     }
     void Save(int slot) {
-        const TRect& toolbar = SaveArea;
-        Press((toolbar.Left + toolbar.Right) / 2, (toolbar.Top + toolbar.Bottom) / 2);
+        Press(SaveArea);
         ASSERT_EQ(Form->FMode, smSave);
         const TRect& area = GallerySlots[static_cast<size_t>(slot - 1)].Area;
-        const int x = (area.Left + area.Right) / 2, y = (area.Top + area.Bottom) / 2;
-        Move(x, y);
-        Guarded([&] { Release(x, y); });
+        Move(area);
+        Guarded([&] { Release(area); });
         ASSERT_EQ(Form->FMode, smCompose);
     }
     std::set<std::string> Entries(const std::string& folder) const {
@@ -118,7 +116,7 @@ TEST_F(ClassroomTest, WithQuitterZeroOnlyTheGrownUpsKeysEndTheProgram) {
         Form->FormDestroy();
         Form = std::make_unique<TfrmScenes>(Folder.Path(), std::vector<std::string>{});
         StartWith(allowed ? "" : "Quitter=0\r\n");
-        ClickIn(QuitArea); // the door
+        Click(QuitArea); // the door
         EXPECT_EQ(TApplication::Instance().Closing(), allowed);
         TApplication::Instance().CancelClose();
         EXPECT_EQ(Form->CloseQuery(), allowed); // the window manager's close, Alt+F4
@@ -179,21 +177,21 @@ TEST_F(ClassroomTest, AClassFolderThatCannotTakeThePictureIsOneLineOnStandardErr
 TEST_F(ClassroomTest, AnnulationsThreeUndoesThreeFillsOneByOne) {
     StartWith("Annulations=3\r\n");
     EXPECT_EQ(Form->Doc.Undo.Depth(), 3);
-    ClickIn(ColouringArea);
+    Click(ColouringArea);
     ASSERT_EQ(Form->FMode, smColour);
     const TColor colours[] = {0x00FF00, 0xFFFF00, 0xFF00FF, 0x0000FF};
     for (const TColor c : colours) { // four fills of the same region, each its colour
         for (const TSwatch& s : PaletteSwatches)
-            if (s.Colour == c) ClickIn(s.Area);
+            if (s.Colour == c) Click(s.Area);
         Click(100, 100);
         ASSERT_EQ(Form->Doc.Drawing.Canvas->Pixel(100, 100), c);
     }
     for (int k = 2; k >= 0; --k) {
         EXPECT_TRUE(Form->Doc.Undo.Available()) << "the undo button stays lit";
-        ClickIn(UndoArea);
+        Click(UndoArea);
         EXPECT_EQ(Form->Doc.Drawing.Canvas->Pixel(100, 100), colours[k]) << k;
     }
     EXPECT_FALSE(Form->Doc.Undo.Available());
-    ClickIn(UndoArea);
+    Click(UndoArea);
     EXPECT_EQ(Form->Doc.Drawing.Canvas->Pixel(100, 100), colours[0]);
 }
