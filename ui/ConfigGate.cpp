@@ -50,10 +50,9 @@ TSettings TfrmScenes::ReadSettings() const {
     return TSettings::FromFolders(folders);
 }
 
-namespace {
-bool DisplayQuestionsAnswered(const TfrmScenes& form) {
-    if (FileExists(form.SettingsPath())) return true;
-    const TSettings settings = form.ReadSettings();
+bool TfrmScenes::DisplayQuestionsAnswered() const {
+    if (FileExists(SettingsPath())) return true;
+    const TSettings settings = ReadSettings();
     // A key the school locks is answered too, by its default when the school gives no value:
     // the user could not change it anyway.
     auto answered = [&](const char* key) {
@@ -61,7 +60,6 @@ bool DisplayQuestionsAnswered(const TfrmScenes& form) {
     };
     return answered(KeyWindowed) && answered(KeyDepth);
 }
-} // namespace
 
 void TfrmScenes::ConfigurationGate() {
     // Only the first argument counts; the others are left alone.
@@ -75,7 +73,7 @@ void TfrmScenes::ConfigurationGate() {
     }
     // The first-run loop. A run that first came for "CONFIG" but had to pass through here
     // goes on as a normal start, with what was just chosen.
-    while (!DisplayQuestionsAnswered(*this)) {
+    while (!DisplayQuestionsAnswered()) {
         // Headless with no stand-in for the user, nobody could ever answer: start with the
         // defaults rather than wait forever.
         if (!ConfigPromptsAvailable()) break;

@@ -35,11 +35,11 @@ class ClassroomTest : public UiTest {
     }
     void Save(int slot) {
         Press(SaveArea);
-        ASSERT_EQ(Form->FMode, smSave);
+        ASSERT_EQ(Form->Mode(), smSave);
         const TRect& area = GallerySlots[static_cast<size_t>(slot - 1)].Area;
         Move(area);
         Guarded([&] { Release(area); });
-        ASSERT_EQ(Form->FMode, smCompose);
+        ASSERT_EQ(Form->Mode(), smCompose);
     }
     std::set<std::string> Entries(const std::string& folder) const {
         std::set<std::string> names;
@@ -178,7 +178,7 @@ TEST_F(ClassroomTest, AnnulationsThreeUndoesThreeFillsOneByOne) {
     StartWith("Annulations=3\r\n");
     EXPECT_EQ(Form->Doc.Undo.Depth(), 3);
     Click(ColouringArea);
-    ASSERT_EQ(Form->FMode, smColour);
+    ASSERT_EQ(Form->Mode(), smColour);
     const TColor colours[] = {0x00FF00, 0xFFFF00, 0xFF00FF, 0x0000FF};
     for (const TColor c : colours) { // four fills of the same region, each its colour
         for (const TSwatch& s : PaletteSwatches)
