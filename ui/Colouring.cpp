@@ -15,18 +15,32 @@ namespace {
 // tells the borders and gaps (black) from the swatches.
 static_assert(PaletteSwatches.size() == SpokenColourCount, "every colour has its spoken name");
 
+void Choose(TfrmScenes& f, size_t swatch) {
+    f.FCurrentColour = static_cast<int>(PaletteSwatches[swatch].Colour);
+    CueColourChosen(static_cast<int>(swatch));
+}
+
+// The swatch whose area holds the point, and whose picture shows there (a point outside the
+// picture counts as black: it shows no swatch). Nothing is redrawn: the choice shows nowhere.
 void ChooseColour(TfrmScenes& f, const TPictureItem& palette, int x, int y) {
     for (size_t i = 0; i < PaletteSwatches.size(); ++i) {
-        const TSwatch& swatch = PaletteSwatches[i];
-        if (!swatch.Area.Contains(x, y)) continue;
-        // A point outside the picture counts as black: it shows no swatch.
-        if (palette.Picture.PixelOr(x - PalettePicture.X, y - PalettePicture.Y, clBlack) !=
-            clBlack) {
-            f.FCurrentColour = static_cast<int>(swatch.Colour);
-            CueColourChosen(static_cast<int>(i));
-        }
+        if (!PaletteSwatches[i].Area.Contains(x, y)) continue;
+        if (palette.Picture.PixelOr(x - PalettePicture.X, y - PalettePicture.Y, clBlack) != clBlack)
+            Choose(f, i);
         return;
     }
+}
+
+// With the visible aids: the nearer swatch, a gap or border counting; the choice is shown.
+// False where no grown area holds the point.
+bool ChooseNearColour(TfrmScenes& f, int x, int y) {
+    for (size_t i = 0; i < PaletteSwatches.size(); ++i)
+        if (AidedSwatchArea(i).Contains(x, y)) {
+            Choose(f, i);
+            f.RedrawScreen(true);
+            return true;
+        }
+    return false;
 }
 
 void Fill(TfrmScenes& f, int x, int y) {
@@ -86,13 +100,14 @@ void TfrmScenes::ColourMouseUp(TMouseButton /*button: all act alike*/, int x, in
     const TPictureItem& palette = ToolImages.Find(PalettePicture.Name);
     // The palette region comes first: whatever its width, a point in it is never taken for
     // the trash or the "Scene" button.
+    if (FAids && ChooseNearColour(*this, x, y)) return;
     if (PaletteRegion(palette.Width()).Contains(x, y)) {
-        ChooseColour(*this, palette, x, y); // nothing is redrawn: the choice shows nowhere
+        ChooseColour(*this, palette, x, y);
     } else if (DrawingHitArea.Contains(x, y)) {
         Fill(*this, x, y);
-    } else if (TrashArea.Contains(x, y)) {
+    } else if (Buttons().Trash.Contains(x, y)) {
         TrashClick();
-    } else if (SceneButtonArea.Contains(x, y)) {
+    } else if (Buttons().SceneButton.Contains(x, y)) {
         FMode = smCompose;
         RedrawScreen(true);
     }

@@ -170,6 +170,7 @@ void TfrmScenes::DrawGalleryScreen() {
 
     StretchToolItem(ToolImages.Find(GalleryPictureName), DrawingArea);
     DrawTool(GalleryCancelPicture);
+    if (FAids) DrawTool(FMode == smSave ? SaveScreenSign : LoadScreenSign);
 
     const std::string title = FMode == smSave ? "Sélectionne un dessin pour enregistrer"
                                               : "Sélectionne un dessin à charger";
@@ -200,6 +201,17 @@ void TfrmScenes::DrawGalleryScreen() {
             MainDraw.Draw(PlaceOf(n).Left, PlaceOf(n).Top, *Screen.GalleryBigThumbs[n - 1]);
             MainDraw.ReleaseCanvas();
         }
+    // The slot the next click replaces, around the thumbnail it shows.
+    const int armed = Screen.SaveArmedSlot;
+    if (FAids && FMode == smSave && armed >= 1 && armed <= 5 && Screen.GalleryThumbs[armed - 1]) {
+        const bool big = Screen.GalleryHover == armed && Screen.GalleryBigThumbs[armed - 1];
+        const TGallerySlot& p = PlaceOf(armed);
+        const int right = p.Left + (big ? BigThumbWidth : ThumbWidth);
+        DrawAidOutline({p.Left, p.Top, right, p.Top + (big ? BigThumbHeight : ThumbHeight)});
+        const TPictureItem& badge = ToolImages.Find(ArmedSlotBadgeName);
+        DrawToolItem(badge, right - ArmedSlotBadgeInset,
+                     p.Top - badge.Height() + ArmedSlotBadgeInset);
+    }
 
     if (!failure.empty()) {
         // The screen is complete: show it behind the box, which names the first slot at fault
@@ -242,6 +254,7 @@ void TfrmScenes::GalleryMouseUp(int x, int y) {
         } else if (FileExists(path)) { // first click on an occupied slot: nothing is written
             Screen.SaveArmedSlot = slot;
             CueSlotArmed();
+            if (FAids) RedrawScreen(true); // the slot marked
         } else {
             Screen.SlotWritten(slot);
             SaveSlot(Doc.Drawing, path, slot);

@@ -69,8 +69,36 @@ void TfrmScenes::DrawSelectors() {
     DrawTool(NextObjectPicture);
 }
 
+void TfrmScenes::DrawAidOutline(const TRect& r) {
+    const TColor brush = MainDraw.BrushColor();
+    const TBrushStyle style = MainDraw.BrushStyle();
+    // Edged in black on both sides, so it shows on every ground and against every frame.
+    for (int k = 1; k <= AidOutlineWidth + 2; ++k) {
+        const bool edge = k == 1 || k == AidOutlineWidth + 2;
+        MainDraw.SetBrushColor(edge ? clBlack : AidOutlineColour);
+        MainDraw.FrameRect({r.Left - k, r.Top - k, r.Right + k, r.Bottom + k});
+    }
+    MainDraw.SetBrushColor(brush);
+    MainDraw.SetBrushStyle(style);
+    MainDraw.ReleaseCanvas();
+}
+
+int TfrmScenes::MarkedSwatch() const {
+    if (!FAids) return -1;
+    for (size_t i = 0; i < PaletteSwatches.size(); ++i)
+        if (static_cast<int>(PaletteSwatches[i].Colour) == FCurrentColour)
+            return static_cast<int>(i);
+    return -1;
+}
+
 void TfrmScenes::DrawPalette() {
     DrawTool(PalettePicture);
+    if (const int i = MarkedSwatch(); i >= 0) {
+        const TPictureItem& mark = std::as_const(ToolImages).Find(ChosenColourMarkName);
+        const TRect& a = PaletteSwatches[static_cast<size_t>(i)].Area;
+        DrawToolItem(mark, (a.Left + a.Right - mark.Width()) / 2,
+                     (a.Top + a.Bottom - mark.Height()) / 2);
+    }
 }
 
 // The frame, selectors and buttons of the composition screen, which the about and gallery
@@ -119,6 +147,7 @@ TLayerKey TfrmScenes::CurrentLayerKey() const {
     key.Screen = FMode;
     key.UndoAvailable = Doc.Undo.Available();
     key.TrashArmed = Screen.TrashArmed();
+    if (FMode == smColour) key.MarkedSwatch = MarkedSwatch();
     key.Libraries = {ToolImages.Generation(), ObjBinImages.Generation(), ObjColImages.Generation(),
                      ScnBinImages.Generation(), ScnColImages.Generation()};
     if (FMode != smColour) { // the selectors are on the composition and about screens only

@@ -61,6 +61,10 @@ class TfrmScenes : public IFormEvents {
     int FCurrentColour = 0;
     bool FDebug = false;
     bool FWindowed = false;
+    // "Repères": the choices marked on the screens, the screens told apart by a picture, and
+    // the palette's and buttons' areas grown over the gaps (ui/ScreenGeometry.h).
+    bool FAids = false;
+    const TButtonAreas& Buttons() const { return FAids ? AidedButtons : PlainButtons; }
 
     TSurfaceControl MainDraw;
     // What the redraw keeps from one frame to the next.
@@ -115,6 +119,9 @@ class TfrmScenes : public IFormEvents {
     void DrawSelectorCell(int index, const TPictureLibrary& library, TSurfaceControl& control,
                           int left, int top);
     void DrawPalette();
+    // The swatch of the colour in hand, marked with the visible aids; -1 without them or before
+    // any choice.
+    int MarkedSwatch() const;
     void RenderDrawing(TDrawing& drawing, bool flip, TRenderStyle style);
     // The drawing area as RenderDrawing draws it, made apart: the back buffer is left alone.
     Bitmap ComposedDrawing(TDrawing& drawing, TRenderStyle style);
@@ -196,6 +203,8 @@ class TfrmScenes : public IFormEvents {
     void DrawToolItem(const TPictureItem& picture, int x, int y);
     void StretchToolItem(const TPictureItem& picture, const TRect& where);
     void WhiteStart();
+    // The visible aids' thick outline just around `r`; the brush colour is left as it was.
+    void DrawAidOutline(const TRect& r);
     void DrawUndoButton();
     void DrawTrash();
     void DrawColumnButtons();

@@ -26,6 +26,7 @@ struct TLayerKey {
     int SceneIndex = 0, ObjectIndex = 0;
     bool UndoAvailable = false;
     bool TrashArmed = false;
+    int MarkedSwatch = -1;                    // the chosen colour's, with the visible aids
     std::array<std::uint64_t, 5> Libraries{}; // generations of the five picture libraries
     bool operator==(const TLayerKey&) const = default;
 };

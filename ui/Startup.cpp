@@ -59,6 +59,7 @@ void TfrmScenes::FormCreate() {
     ForceDirectories(FWorkDir); // a folder that cannot be made shows up at its first write
     FDebug = FSettings.ReadBool(SettingsSection, KeyDebug, false);
     FWindowed = FSettings.ReadBool(SettingsSection, KeyWindowed, false);
+    FAids = FSettings.ReadBool(SettingsSection, KeyAids, false);
 
     SplashStep("Initialisation des listes d'images");
     ToolImages = {};

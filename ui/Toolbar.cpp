@@ -28,27 +28,27 @@ void OpenGallery(TfrmScenes& f, TScreenMode mode) {
 
 void TfrmScenes::ToolbarPressStep(int x, int y) {
     if (!OnToolbarScreen(FMode) || Screen.SelectedObject != -1) return;
-    if (PrintArea.Contains(x, y)) {
+    if (Buttons().Print.Contains(x, y)) {
         FReturnMode = FMode;
         FMode = smPrint;
         SetScreenCursor(TCursor::crHourGlass);
         Screen.PrintChoice = -1;
         CuePrintScreen();
         FormPaint();
-    } else if (SaveArea.Contains(x, y)) {
+    } else if (Buttons().Save.Contains(x, y)) {
         OpenGallery(*this, smSave);
         // Events that waited while the gallery was built are handled now, on the save screen.
         TApplication::Instance().ProcessMessages();
-    } else if (LoadArea.Contains(x, y)) {
+    } else if (Buttons().Load.Contains(x, y)) {
         OpenGallery(*this, smLoad);
     }
 }
 
 void TfrmScenes::ToolbarReleaseStep(int x, int y) {
     if (!OnToolbarScreen(FMode)) return;
-    if (UndoArea.Contains(x, y)) {
+    if (Buttons().Undo.Contains(x, y)) {
         UndoClick();
-    } else if (QuitArea.Contains(x, y)) {
+    } else if (Buttons().Quit.Contains(x, y)) {
         TApplication::Instance().Close();
     } else if (AboutArea.Contains(x, y)) {
         FReturnMode = FMode;
