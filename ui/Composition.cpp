@@ -279,6 +279,10 @@ void TfrmScenes::ComposeMouseMove(int& x, int& y) {
         x -= Screen.HandPicture.Width() / 2;
         y -= Screen.HandPicture.Height() / 2;
     } else if (Screen.SelectedObject != -1) {
+        // On a large screen several reports fall on one surface pixel: nothing moved.
+        if (Selected(*this).Left == x - Selected(*this).GrabX &&
+            Selected(*this).Top == y - Selected(*this).GrabY)
+            return;
         Selected(*this).Left = x - Selected(*this).GrabX;
         Selected(*this).Top = y - Selected(*this).GrabY;
         // Armed exactly while the pointer dragging an object is over the trash.
