@@ -18,6 +18,12 @@ namespace mz {
 
 namespace {
 
+// Both selectors go round by this one rule: `step` from `index`, past the last of `count`
+// back to the first, before the first on to the last.
+constexpr int SelectorStep(int index, int step, int count) {
+    return ((index + step) % count + count) % count;
+}
+
 bool InDrawingArea(int x, int y) {
     return DrawingHitArea.Contains(x, y);
 }
@@ -187,27 +193,23 @@ void ShowNewScene(TfrmScenes& f) {
 } // namespace
 
 void TfrmScenes::ScnUpClick() {
-    FSceneIndex = FSceneIndex + 1;
-    if (FSceneIndex > ScnColImages.Count() - 1) FSceneIndex = 0;
+    FSceneIndex = SelectorStep(FSceneIndex, +1, SceneCount);
     ShowNewScene(*this);
 }
 
 void TfrmScenes::ScnDownClick() {
-    FSceneIndex = FSceneIndex - 1;
-    if (FSceneIndex < 0) FSceneIndex = ScnColImages.Count() - 1;
+    FSceneIndex = SelectorStep(FSceneIndex, -1, SceneCount);
     ShowNewScene(*this);
 }
 
 void TfrmScenes::ObjUpClick() {
-    FObjectIndex = FObjectIndex - 1;
-    if (FObjectIndex < 0) FObjectIndex = ObjectsPerScene.at(static_cast<size_t>(FSceneIndex)) - 1;
+    FObjectIndex = SelectorStep(FObjectIndex, -1, ObjectsInScene(FSceneIndex));
     FCarryKind = ckNothing;
     RedrawScreen(true);
 }
 
 void TfrmScenes::ObjDownClick() {
-    FObjectIndex = FObjectIndex + 1;
-    if (FObjectIndex >= ObjectsPerScene.at(static_cast<size_t>(FSceneIndex))) FObjectIndex = 0;
+    FObjectIndex = SelectorStep(FObjectIndex, +1, ObjectsInScene(FSceneIndex));
     FCarryKind = ckNothing;
     RedrawScreen(true);
 }
