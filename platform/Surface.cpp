@@ -15,6 +15,7 @@
 #include <cstdlib>
 
 #include <algorithm>
+#include <array>
 #include <optional>
 
 #if defined(__SSE2__)
@@ -47,6 +48,8 @@ struct TSurfaceControl::TDisplay {
 };
 
 namespace {
+void FreeScreenCursors();
+
 void EnsureVideo() {
     std::string why;
     if (!StartVideo(why)) Fail("Impossible d'ouvrir l'affichage : " + why);
@@ -168,10 +171,21 @@ bool CoverDisplayByHand(SDL_Window* window) {
 }
 
 const std::uint32_t BorderColour = 0x000000; // neutral around a scaled picture
+
+[[noreturn]] void FailToShow(std::string why) {
+    if (why.empty()) {
+        const char* driver = SDL_GetCurrentVideoDriver();
+        why = std::string("l'affichage (") + (driver ? driver : "?") + ") n'en donne pas le moyen";
+    }
+    Fail("Impossible d'afficher l'image dans la fenêtre : " + why + ".");
+}
 } // namespace
 
 TSurfaceControl::TSurfaceControl() : FDisplay(std::make_unique<TDisplay>()) {}
-TSurfaceControl::~TSurfaceControl() = default;
+// The cursors go before the window that shows them.
+TSurfaceControl::~TSurfaceControl() {
+    FreeScreenCursors();
+}
 
 void* TSurfaceControl::WindowHandle() const {
     return FDisplay->Window.get();
@@ -325,7 +339,11 @@ void TSurfaceControl::Flip() {
     if (!FInitialized || !FDisplay->Window) return;
     TDisplay& d = *FDisplay;
     SDL_Surface* screen = SDL_GetWindowSurface(d.Window.get());
-    if (!screen || screen->format->BytesPerPixel != 4) return;
+    // Without it the window would stay empty, the program running unseen behind it.
+    if (!screen) FailToShow(SDL_GetError());
+    if (screen->format->BytesPerPixel != 4)
+        FailToShow(std::string("format d'écran non pris en charge, ") +
+                   SDL_GetPixelFormatName(screen->format->format));
     const int reduceTo = ReducedDepth();
     const TViewport v = FitSurface(screen->w, screen->h);
     if (v.Empty()) return;
@@ -338,7 +356,7 @@ void TSurfaceControl::Flip() {
             d.Scaled.reset();
             d.Frame.reset(SDL_CreateRGBSurfaceWithFormat(0, SurfaceWidth, SurfaceHeight, 32,
                                                          screen->format->format));
-            if (!d.Frame) return;
+            if (!d.Frame) FailToShow(SDL_GetError());
         }
         ConvertInto(FSurface, d.Frame.get(), SurfaceWidth, SurfaceHeight, reduceTo);
         // The border stays as it was filled until the window's pixels are made anew.
@@ -368,7 +386,7 @@ void TSurfaceControl::FlipRects(const std::vector<TRect>& rects) {
     if (!FInitialized || !FDisplay->Window) return;
     TDisplay& d = *FDisplay;
     SDL_Surface* screen = SDL_GetWindowSurface(d.Window.get());
-    if (!screen) return;
+    if (!screen) FailToShow(SDL_GetError());
     const TRect whole{0, 0, SurfaceWidth, SurfaceHeight};
     std::vector<TRect> changed;
     for (const TRect& r : rects) {
@@ -535,19 +553,32 @@ TSize TSurfaceControl::TextExtent(const std::string& utf8) {
 
 namespace {
 TCursor CurrentCursor = TCursor::crDefault;
+
+// The system cursors, each made at its first use and freed with the window.
+std::array<SDL_Cursor*, 3>& Cursors() {
+    static std::array<SDL_Cursor*, 3> cursors{};
+    return cursors;
 }
+
+void FreeScreenCursors() {
+    for (SDL_Cursor*& cursor : Cursors()) {
+        if (cursor && SDL_WasInit(SDL_INIT_VIDEO)) SDL_FreeCursor(cursor);
+        cursor = nullptr;
+    }
+}
+} // namespace
 
 void SetScreenCursor(TCursor cursor) {
     CurrentCursor = cursor;
     if (!SDL_WasInit(SDL_INIT_VIDEO)) return;
-    static SDL_Cursor* cursors[3] = {};
-    const int i = static_cast<int>(cursor);
-    if (!cursors[i]) {
+    const auto i = static_cast<size_t>(cursor);
+    SDL_Cursor*& made = Cursors()[i];
+    if (!made) {
         const SDL_SystemCursor id[3] = {SDL_SYSTEM_CURSOR_ARROW, SDL_SYSTEM_CURSOR_HAND,
                                         SDL_SYSTEM_CURSOR_WAIT};
-        cursors[i] = SDL_CreateSystemCursor(id[i]);
+        made = SDL_CreateSystemCursor(id[i]);
     }
-    if (cursors[i]) SDL_SetCursor(cursors[i]);
+    if (made) SDL_SetCursor(made);
 }
 
 TCursor ScreenCursor() {

@@ -57,7 +57,6 @@ void TfrmScenes::FormCreate() {
     FSettings = ReadSettings();
     FWorkDir = FDataDir + "/WorkDir";
     ForceDirectories(FWorkDir); // a folder that cannot be made shows up at its first write
-    FDebug = FSettings.ReadBool(SettingsSection, KeyDebug, false);
     FWindowed = FSettings.ReadBool(SettingsSection, KeyWindowed, false);
     FAids = FSettings.ReadBool(SettingsSection, KeyAids, false);
 
