@@ -33,14 +33,12 @@ TSettings TfrmScenes::ReadSettings() const {
     return TSettings::FromFolders(folders);
 }
 
-namespace {
-bool DisplayQuestionsAnswered(const TfrmScenes& form) {
-    if (FileExists(form.SettingsPath())) return true;
-    const TSettings settings = form.ReadSettings();
+bool TfrmScenes::DisplayQuestionsAnswered() const {
+    if (FileExists(SettingsPath())) return true;
+    const TSettings settings = ReadSettings();
     return settings.Holds(SettingsSection, KeyWindowed) &&
            settings.Holds(SettingsSection, KeyDepth);
 }
-} // namespace
 
 void TfrmScenes::ConfigurationGate() {
     // Only the first argument counts; the others are left alone.
@@ -50,7 +48,7 @@ void TfrmScenes::ConfigurationGate() {
     }
     // The first-run loop. A run that first came for "CONFIG" but had to pass through here
     // goes on as a normal start, with what was just chosen.
-    while (!DisplayQuestionsAnswered(*this)) {
+    while (!DisplayQuestionsAnswered()) {
         // Headless with no stand-in for the user, nobody could ever answer: start with the
         // defaults rather than wait forever.
         if (!ConfigPromptsAvailable()) break;

@@ -6,7 +6,6 @@
 #include "platform/Settings.h"
 #include "platform/UniqueFile.h"
 #include "platform/UserPictures.h"
-#include "ui/Scenes.h"
 
 #include <cstdio>
 #include <ctime>
@@ -59,13 +58,14 @@ void Report(int slot, const char* what, const std::exception& e) {
 
 } // namespace
 
-void LeaveDrawingPicture(TfrmScenes& form, int slot) {
-    const bool slotPicture = form.FSettings.ReadBool(SettingsSection, KeyDrawingPictures, true);
-    const bool album = form.FSettings.ReadBool(SettingsSection, KeyAlbum, true);
+void LeaveDrawingPicture(const TSettings& settings, const std::function<Bitmap()>& compose,
+                         int slot) {
+    const bool slotPicture = settings.ReadBool(SettingsSection, KeyDrawingPictures, true);
+    const bool album = settings.ReadBool(SettingsSection, KeyAlbum, true);
     if (!slotPicture && !album) return;
     Bitmap picture;
     try {
-        picture = form.ComposedDrawing(form.Doc.Drawing, rsColoured);
+        picture = compose();
     } catch (const std::exception& e) {
         Report(slot, "image", e);
         return;

@@ -71,18 +71,18 @@ TEST_F(VisibleAidsTest, WithoutTheSettingAColourChoiceChangesNoPixel) {
     StartWith(Plain);
     Form->Doc.Drawing.Canvas->FillRect({0, 0, 640, 10}, clBlack);
     Click(700, 290); // the colouring screen
-    ASSERT_EQ(Form->FMode, smColour);
+    ASSERT_EQ(Form->Mode(), smColour);
     const std::vector<TColor> before = Shown();
     for (const TSwatch& swatch : PaletteSwatches) {
         ClickIn(swatch.Area);
-        ASSERT_EQ(Form->FCurrentColour, static_cast<int>(swatch.Colour));
+        ASSERT_EQ(Form->CurrentColour(), static_cast<int>(swatch.Colour));
         EXPECT_EQ(Shown(), before) << "the choice itself draws nothing";
         Form->FormPaint();
         EXPECT_EQ(Shown(), before) << "nor does the next redraw show it";
     }
     // A click in the gap between two swatches chooses nothing.
     Click(81, 520);
-    EXPECT_EQ(Form->FCurrentColour, static_cast<int>(PaletteSwatches.back().Colour));
+    EXPECT_EQ(Form->CurrentColour(), static_cast<int>(PaletteSwatches.back().Colour));
 }
 
 TEST_F(VisibleAidsTest, ThePaletteShowsTheColourInHand) {
@@ -104,7 +104,7 @@ TEST_F(VisibleAidsTest, TheArmedSlotShowsUntilTheSecondClickOrAnotherSlot) {
     StartWith(Aided);
     SaveInSlot(1);
     SaveInSlot(4);
-    ASSERT_EQ(Form->FMode, smCompose);
+    ASSERT_EQ(Form->Mode(), smCompose);
     Press(700, 100);
     EXPECT_TRUE(ShowsPicture(SaveScreenSign.Name, SaveScreenSign.X, SaveScreenSign.Y));
     const auto at = [](int slot) {
@@ -124,7 +124,7 @@ TEST_F(VisibleAidsTest, TheArmedSlotShowsUntilTheSecondClickOrAnotherSlot) {
     EXPECT_TRUE(SlotOutlined(4));
     Move(at(4).first, at(4).second);
     Release(at(4).first, at(4).second);
-    EXPECT_EQ(Form->FMode, smCompose) << "the second click saved";
+    EXPECT_EQ(Form->Mode(), smCompose) << "the second click saved";
     Press(700, 100);
     EXPECT_FALSE(SlotOutlined(4)) << "nothing armed once saved";
     Click(550, 420); // the cross
@@ -196,13 +196,13 @@ TEST_F(VisibleAidsTest, NearMissesCountForTheNearerSwatchOrButton) {
             SCOPED_TRACE(std::string(c.What) + (aids ? ", with the aids" : ", without"));
             Restart(aids ? Aided : Plain);
             if (c.Colouring) Click(700, 290);
-            Form->FCurrentColour = -1;
+            Form->SetCurrentColour(-1);
             const bool inSwatch = PaletteSwatches[5].Area.Contains(c.X, c.Y);
             Click(c.X, c.Y);
             const int expected = aids || inSwatch ? c.Swatch : -1;
-            EXPECT_EQ(Form->FCurrentColour,
+            EXPECT_EQ(Form->CurrentColour(),
                       expected < 0 ? -1 : static_cast<int>(PaletteSwatches[expected].Colour));
-            EXPECT_EQ(Form->FMode, aids ? c.Screen : (c.Colouring ? smColour : smCompose));
+            EXPECT_EQ(Form->Mode(), aids ? c.Screen : (c.Colouring ? smColour : smCompose));
             EXPECT_EQ(Form->Screen.TrashClicks, aids ? c.TrashClicks : 0);
         }
 }
