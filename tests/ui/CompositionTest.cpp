@@ -679,12 +679,12 @@ TEST_F(CompositionTest, WithSeveralLevelsAPickUpThatMovesNothingSpendsNone) {
     Move(p.x - 50, p.y - 30);
     Release(p.x - 50, p.y - 30);
     EXPECT_EQ(Form->Doc.Undo.Count(), 3);
-    ClickIn(UndoArea);
+    Click(UndoArea);
     EXPECT_EQ(Form->Doc.Drawing.Objects->back().Left, left);
     EXPECT_EQ(Form->Doc.Drawing.Objects->back().Top, top);
-    ClickIn(UndoArea);
+    Click(UndoArea);
     EXPECT_EQ(Form->Doc.Drawing.Objects->size(), 1u);
-    ClickIn(UndoArea);
+    Click(UndoArea);
     EXPECT_TRUE(Form->Doc.Drawing.Objects->empty());
     EXPECT_FALSE(Form->Doc.Undo.Available());
 }
@@ -696,6 +696,6 @@ TEST_F(CompositionTest, WithOneLevelAPickUpStillTakesItsSnapshot) {
     const TPoint p = OnObject(o);
     Click(p.x, p.y);
     ASSERT_TRUE(Form->Doc.Undo.Available());
-    ClickIn(UndoArea);
+    Click(UndoArea);
     EXPECT_EQ(Form->Doc.Drawing.Objects->size(), 1u) << "the pick-up was taken back, not the place";
 }
