@@ -59,6 +59,8 @@ void TfrmScenes::FormCreate() {
     SetScreenCursor(TCursor::crHourGlass);
     SplashStep("Lecture de la configuration");
     FSettings = ReadSettings();
+    FRules = ReadClassroomRules(FSettings);
+    FPrintPace = TPrintPace(FRules.PrintDelaySeconds);
     FWorkDir = FDataDir + "/WorkDir";
     ForceDirectories(FWorkDir); // a folder that cannot be made shows up at its first write
     FWindowed = FSettings.ReadBool(SettingsSection, KeyWindowed, false);
@@ -119,6 +121,7 @@ void TfrmScenes::StartRunState() {
     FreeDrawing(Doc.Drawing);
     Doc = TDocument{};
     Doc.Undo.SetFile(UndoPath());
+    Doc.Undo.SetDepth(FRules.UndoLevels);
     InitDrawing(Doc.Drawing);
     Screen = TScreenState{};
 }
