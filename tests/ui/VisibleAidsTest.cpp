@@ -26,6 +26,10 @@ class VisibleAidsTest : public UiTest {
         SetUp();
         StartWith(settings);
     }
+    // A click in the middle of an area.
+    void ClickIn(const TRect& area) {
+        Click((area.Left + area.Right) / 2, (area.Top + area.Bottom) / 2);
+    }
     std::vector<TColor> Shown() const { return Form->MainDraw.Surface().Pixels(); }
     // Whether the picture's own pixels (not its see-through ones) show with its corner at
     // (x, y).
