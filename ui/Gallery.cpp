@@ -155,8 +155,11 @@ void SaveSlot(const TDrawing& drawing, const std::string& slotPath, int slot) {
     const std::vector<TFileContents> files = SlotFiles(drawing);
     try {
         ReplaceFolder(fs::path(slotPath).parent_path().string(), files);
-    } catch (const EPlatformError&) {
-        Fail(MsgCannotWrite(slotPath) + " (dessin " + std::to_string(slot) + ")");
+    } catch (const EPlatformError& e) {
+        // The slot's name and number for the parent, and why, which the folder's failure knows.
+        const int error = e.SystemError();
+        Fail(WithReason(MsgCannotWrite(slotPath) + " (dessin " + std::to_string(slot) + ")", error),
+             error);
     }
 }
 
