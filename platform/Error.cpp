@@ -28,7 +28,6 @@ std::string ParentReason(int error) {
     case EIO:
     case ENOTCONN:
     case ENODEV:
-    case ENXIO:
     case ESTALE:
     case ENOMEDIUM:
         return "le disque ne répond plus : la clé USB a peut-être été retirée";
