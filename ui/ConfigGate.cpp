@@ -8,6 +8,8 @@
 #include "platform/Paths.h"
 #include "platform/Settings.h"
 
+#include <sys/stat.h>
+
 namespace mz {
 
 namespace {
@@ -34,8 +36,16 @@ TSettings TfrmScenes::ReadSettings() const {
 }
 
 namespace {
+// Something other than a file (or a link) at the settings name, a folder or a FIFO, can be
+// neither read nor written: asking would go round for ever, so the start goes on with the
+// defaults, and FormCreate says why.
+bool NoFileCanBeThere(const std::string& path) {
+    struct stat st;
+    return ::lstat(path.c_str(), &st) == 0 && !S_ISREG(st.st_mode) && !S_ISLNK(st.st_mode);
+}
+
 bool DisplayQuestionsAnswered(const TfrmScenes& form) {
-    if (FileExists(form.SettingsPath())) return true;
+    if (FileExists(form.SettingsPath()) || NoFileCanBeThere(form.SettingsPath())) return true;
     const TSettings settings = form.ReadSettings();
     return settings.Holds(SettingsSection, KeyWindowed) &&
            settings.Holds(SettingsSection, KeyDepth);

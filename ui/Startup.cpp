@@ -2,6 +2,7 @@
 #include "ui/Scenes.h"
 
 #include "document/Undo.h"
+#include "platform/Error.h"
 #include "platform/Paths.h"
 #include "platform/Settings.h"
 #include "ui/SoundCues.h"
@@ -55,6 +56,10 @@ void TfrmScenes::FormCreate() {
     SetScreenCursor(TCursor::crHourGlass);
     SplashStep("Lecture de la configuration");
     FSettings = ReadSettings();
+    // A settings file that is there but cannot be read leaves its keys at their defaults: the
+    // child can play all the same, and the parent learns why things look as they do.
+    for (const std::string& problem : FSettings.Problems())
+        ShowErrorBox(problem + "\nMazurelle démarre avec les réglages par défaut.");
     FWorkDir = FDataDir + "/WorkDir";
     ForceDirectories(FWorkDir); // a folder that cannot be made shows up at its first write
     FDebug = FSettings.ReadBool(SettingsSection, KeyDebug, false);
