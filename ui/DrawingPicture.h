@@ -15,8 +15,12 @@ std::string DrawingPicturePath(int slot); // "<Pictures>/Mazurelle/dessin-<slot>
 // Called once the slot is saved: writes the current drawing as the composition screen shows
 // its drawing area (640x480, each object in its look) to the slot's picture, replacing the
 // earlier one. The settings' "Images=0" turns it off. The slot is what matters: a picture that
-// cannot be written shows no box and is only reported, in one line, on standard error. The
-// back buffer is left as it was.
+// cannot be written shows a box that says first that the drawing is saved, then why its
+// picture is not (the disk full, say). The back buffer is left as it was.
 void LeaveDrawingPicture(TfrmScenes& form, int slot);
+
+// Removes the temporary pictures a killed run left in the folder (those of a copy still
+// running are left alone).
+void RemoveLeftoverDrawingPictures();
 
 } // namespace mz

@@ -5,6 +5,7 @@
 #include "platform/Error.h"
 #include "platform/Paths.h"
 #include "platform/Settings.h"
+#include "ui/DrawingPicture.h"
 #include "ui/SoundCues.h"
 
 #include <chrono>
@@ -143,6 +144,8 @@ void TfrmScenes::FirstFrameShown() {
     // with the pictures' loading and the first frame for the processor and the memory map. No
     // sound is asked for before the child's first action.
     StartSoundDevice(FAppDir);
+    // After the first frame too, which waits for nothing of it: what a killed save left.
+    RemoveLeftoverDrawingPictures();
 }
 
 void TfrmScenes::FormDestroy() {
