@@ -107,33 +107,47 @@ void BuildSlotThumbnails(TfrmScenes& form, int slot, const std::string& path,
     form.Screen.GallerySources[n] = std::move(sources);
 }
 
+// Whether the slot failed to build from its files as they still are: it was reported then,
+// and it shows as an empty place without another box until its files change.
+bool KnownFailureHolds(const TScreenState& screen, int slot, const std::string& path,
+                       const TFileIdentity& text) {
+    const auto n = static_cast<size_t>(slot - 1);
+    const std::vector<TFileSeen>& sources = screen.GallerySources[n];
+    return !screen.GalleryThumbs[n] && !sources.empty() && sources.front() == TFileSeen{path, text} &&
+           StillAsSeen(std::span(sources).subspan(1));
+}
+
 // Builds both thumbnails of every occupied slot whose files changed since its thumbnails were
 // made (each composed apart, the back buffer untouched), then composes the current drawing in
 // the drawing area, where the gallery picture's see-through parts show it, whatever the screen
 // before left there, and shows it while the gallery is completed. A
 // slot that cannot be read shows as an empty place and the others are built all the same, so
-// one damaged file never hides the rest. Returns the message for the first slot that failed,
-// empty when none did.
+// one damaged file never hides the rest. Returns the messages of the slots that failed, one a
+// line, empty when none did; a slot that failed before from the same files is not told again.
 std::string BuildThumbnails(TfrmScenes& form) {
-    std::string firstFailure;
+    std::string failures;
     for (int n = 1; n <= 5; ++n) {
         RecoverFolder(fs::path(form.SlotPath(n)).parent_path().string());
         const std::string path = form.SlotPath(n);
         const TFileIdentity text = FileIdentityOf(path);
         if (!text.Exists) continue; // keeps what an earlier build gave it
         if (KeptThumbnailsHold(form.Screen, n, path, text)) continue;
+        if (KnownFailureHolds(form.Screen, n, path, text)) continue;
         form.Screen.GallerySources[n - 1].clear();
         try {
             BuildSlotThumbnails(form, n, path, text);
         } catch (const std::exception& e) {
             form.Screen.GalleryThumbs[n - 1].reset();
             form.Screen.GalleryBigThumbs[n - 1].reset();
-            if (firstFailure.empty()) firstFailure = SlotFailure(path, DescribeFailure(e));
+            const std::string companion = CompanionBitmapFile(path);
+            form.Screen.GallerySources[n - 1] = {{path, text},
+                                                 {companion, FileIdentityOf(companion)}};
+            failures += (failures.empty() ? "" : "\n") + SlotFailure(path, DescribeFailure(e));
         }
     }
     form.RenderDrawing(form.Doc.Drawing, true, rsColoured);
     form.Screen.GalleryReady = true;
-    return firstFailure;
+    return failures;
 }
 
 // ---- saving into a slot ------------------------------------------------------------------
