@@ -9,6 +9,7 @@ packages=(
   libfltk1.3-dev fluid libcups2-dev libcairo2-dev librsvg2-dev
   libgtest-dev libbenchmark-dev libopencv-imgproc-dev libxdamage-dev clang clang-format libclang-rt-14-dev
   xvfb openbox xdotool imagemagick x11-utils
+  exfat-fuse exfatprogs fuse3 # tests only: a USB stick's file system through FUSE, on a loop device
   cups cups-client cups-filters poppler-utils desktop-file-utils appstream groff-base
   dpkg-dev lintian file
 )
