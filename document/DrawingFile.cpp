@@ -253,11 +253,11 @@ void WriteDrawing(const TDrawing& drawing, const std::string& path) {
 
 namespace {
 
-// The reader of both forms: the canvas comes from `keptCanvas` when given, else from the
-// companion bitmap or the scene picture.
-void ReadDrawingWith(const std::string& appDir, TDrawing& drawing, const std::string& path,
-                     const Bitmap* keptCanvas) {
-    TDrawingText in(ReadWholeText(path, MaxDrawingFileBytes), path);
+// The reader of every form: the text given whole, named `path` in messages; the canvas comes
+// from `keptCanvas` when given, else from the companion bitmap of `path` or the scene picture.
+void ReadDrawingWith(const std::string& appDir, TDrawing& drawing, std::string text,
+                     const std::string& path, const Bitmap* keptCanvas) {
+    TDrawingText in(std::move(text), path);
     drawing.SceneIndex = in.ReadNumber();
     in.SkipRestOfLine();
     drawing.PictureStyle = in.ReadNumber();
@@ -291,12 +291,18 @@ void ReadDrawingWith(const std::string& appDir, TDrawing& drawing, const std::st
 } // namespace
 
 void ReadDrawing(const std::string& appDir, TDrawing& drawing, const std::string& path) {
-    ReadDrawingWith(appDir, drawing, path, nullptr);
+    ReadDrawingWith(appDir, drawing, ReadWholeText(path, MaxDrawingFileBytes), path, nullptr);
 }
 
 void ReadDrawingText(const std::string& appDir, TDrawing& drawing, const std::string& path,
                      const Bitmap& canvas) {
-    ReadDrawingWith(appDir, drawing, path, &canvas);
+    ReadDrawingWith(appDir, drawing, ReadWholeText(path, MaxDrawingFileBytes), path, &canvas);
+}
+
+void ReadDrawingBytes(const std::string& appDir, TDrawing& drawing,
+                      const std::vector<std::uint8_t>& bytes, const std::string& name,
+                      const Bitmap& canvas) {
+    ReadDrawingWith(appDir, drawing, std::string(bytes.begin(), bytes.end()), name, &canvas);
 }
 
 bool HasRoomForObject(const TDrawing& drawing) {

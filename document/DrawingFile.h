@@ -1,6 +1,6 @@
 // The drawing file: a small text file of integers listing the scene, the placed objects and
 // their fill marks, with the canvas kept apart (a companion BMP next to the text file for saved
-// drawings; the undo snapshot keeps its own in memory). Object pictures are never stored:
+// drawings; the undo snapshots keep theirs in memory). Object pictures are never stored:
 // the reader rebuilds every object from its picture file and replays its fill marks.
 //
 // Layout, every value a 32-bit signed decimal, single spaces, CR LF after every line:
@@ -69,5 +69,11 @@ void ReadDrawing(const std::string& appDir, TDrawing& drawing, const std::string
 // undo snapshot does) instead of read from disk.
 void ReadDrawingText(const std::string& appDir, TDrawing& drawing, const std::string& path,
                      const Bitmap& canvas);
+
+// As ReadDrawingText, from the text part held in memory (as DrawingFileBytes gives it); `name`
+// stands for the file in messages.
+void ReadDrawingBytes(const std::string& appDir, TDrawing& drawing,
+                      const std::vector<std::uint8_t>& bytes, const std::string& name,
+                      const Bitmap& canvas);
 
 } // namespace mz

@@ -1,7 +1,6 @@
-// The one-level undo of a document. Just before each change of the drawing the interaction code
-// takes a snapshot: the drawing's text part goes to a drawing file in the work directory, its
-// canvas into the document's UndoCanvas (only the small text part touches the disk at each
-// change). The undo button rebuilds the document's Drawing from them, once.
+// The undo of a document, as the interaction code calls it: just before each change of the
+// drawing it takes a snapshot, and the undo button gives back the newest one (see
+// UndoHistory.h).
 #pragma once
 
 #include "document/Document.h"
@@ -10,16 +9,13 @@
 
 namespace mz {
 
-// Snapshots Drawing into the file at `path` and UndoCanvas, then marks the undo available.
-// The file is replaced whole (written beside, then renamed): when it cannot be written it
-// throws before anything else changes, so the caller's change that was to follow is not made,
-// and the previous snapshot (file and UndoCanvas) stays complete with UndoAvailable as it was.
-void SaveUndo(TDocument& doc, const std::string& appDir, const std::string& path);
+// Snapshots the document's Drawing into its history. Answers 0, or the system's error number
+// when the snapshot's file could not be written; the snapshot is kept in memory either way.
+int SaveUndo(TDocument& doc);
 
-// When a snapshot is available: reads the snapshot from `path` and UndoCanvas into a drawing
-// of its own, then replaces Drawing (through FreeDrawing and InitDrawing) with it, clears
-// UndoAvailable and answers true. Otherwise nothing, and false. A failed read changes nothing:
-// Drawing stays as it was and UndoAvailable true.
-bool RestoreUndo(TDocument& doc, const std::string& appDir, const std::string& path);
+// Gives back the newest snapshot when there is one (true), else does nothing (false); the
+// objects are rebuilt from the picture files under appDir. A failed read throws and changes
+// nothing.
+bool RestoreUndo(TDocument& doc, const std::string& appDir);
 
 } // namespace mz

@@ -2,6 +2,7 @@
 
 #include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <new>
 #include <stdexcept>
 
@@ -66,6 +67,32 @@ std::string MsgNoMoreFills(int maxPerObject, int maxPerDrawing) {
     return "Cet objet ne peut plus recevoir de nouvelle couleur : un objet garde au plus " +
            std::to_string(maxPerObject) + " coloriages, et un dessin " +
            std::to_string(maxPerDrawing) + ". Les zones déjà coloriées peuvent changer de couleur.";
+}
+
+std::string DiskFaultReason(int err) {
+    switch (err) {
+    case ENOSPC:
+    case EDQUOT:
+        return "Le disque est plein.";
+    case EROFS:
+        return "Le disque est protégé en écriture : on ne peut que le lire.";
+    case EIO:
+    case ENODEV:
+    case ENXIO:
+    case ENOENT:
+        return "Le disque ne répond plus (une clé USB a peut-être été retirée).";
+    case EACCES:
+    case EPERM:
+        return "Mazurelle n'a pas le droit d'écrire sur ce disque.";
+    default:
+        return std::string("Le disque refuse d'écrire (") + std::strerror(err) + ").";
+    }
+}
+
+std::string MsgSnapshotNotWritten(int err) {
+    return DiskFaultReason(err) +
+           " Le dessin continue et peut toujours être annulé, mais pour l'enregistrer il "
+           "faudra d'abord libérer de la place ou remettre le disque.";
 }
 
 std::string DescribeFailure(const std::exception& e) {

@@ -1,18 +1,50 @@
 #!/usr/bin/env bash
-# Installs the Debian 12 packages Mazurelle needs to build, run and be tested, when missing.
+# deps.sh [build|package|test]: installs the Debian 12 packages Mazurelle needs, when missing.
+#   build   (the default) what building the program and its pictures and sounds, and running
+#           it, need: scripts/run.sh
+#   package the same, and what making the Debian package needs: scripts/package.sh
+#   test    all of the above, and every tool the tests use: scripts/test.sh
+# Each list adds to the one before it; a test-only tool goes in `test`, never in `build`, so a
+# machine that only builds and runs the program stays small.
 set -euo pipefail
+need=${1:-build}
 
-packages=(
+build=(
   build-essential cmake ninja-build pkg-config git
-  libsdl2-dev libsdl2-ttf-dev libx11-dev libfontconfig-dev fonts-liberation fonts-dejavu-core
-  libsdl2-mixer-dev espeak-ng sox
-  libfltk1.3-dev fluid libcups2-dev libcairo2-dev librsvg2-dev
-  libgtest-dev libbenchmark-dev libopencv-imgproc-dev libxdamage-dev clang clang-format libclang-rt-14-dev
-  xvfb openbox xdotool imagemagick x11-utils
-  exfat-fuse exfatprogs fuse3 # tests only: a USB stick's file system through FUSE, on a loop device
-  cups cups-client cups-filters poppler-utils desktop-file-utils appstream groff-base
-  dpkg-dev lintian file
+  libsdl2-dev libsdl2-ttf-dev libsdl2-mixer-dev libx11-dev libfontconfig-dev
+  libfltk1.3-dev libcups2-dev libcairo2-dev librsvg2-dev
+  # The screen text (Arial's metric twin), the dialogs' sans-serif font, and the one the
+  # tooltip pictures' SVG sources name.
+  fonts-liberation fonts-dejavu-core
+  # The spoken names of the sounds.
+  espeak-ng sox
 )
+package=(
+  dpkg-dev file
+)
+test=(
+  # Unit tests, benchmarks, the fuzz targets' compiler and the format check.
+  libgtest-dev libbenchmark-dev libopencv-imgproc-dev libxdamage-dev clang clang-format
+  libclang-rt-14-dev
+  # The end-to-end tests: a private X server and window manager (and a Wayland compositor
+  # nested in it), driven and looked at.
+  xvfb openbox xdotool imagemagick x11-utils weston xwayland
+  # Printing to a local print server, the installed files' validators, the package's checks.
+  cups cups-client cups-filters poppler-utils desktop-file-utils appstream groff-base
+  lintian devscripts
+  # A USB stick's file system through FUSE (exFAT, as Windows formats them) on a loop device.
+  exfat-fuse exfatprogs fuse3
+)
+
+case $need in
+  build) packages=("${build[@]}") ;;
+  package) packages=("${build[@]}" "${package[@]}") ;;
+  test) packages=("${build[@]}" "${package[@]}" "${test[@]}") ;;
+  *)
+    echo "usage: deps.sh [build|package|test]" >&2
+    exit 2
+    ;;
+esac
 
 missing=()
 for p in "${packages[@]}"; do

@@ -4,7 +4,6 @@
 
 #include "document/DrawingFile.h"
 #include "document/Regions.h"
-#include "document/Undo.h"
 #include "platform/Error.h"
 #include "ui/SoundCues.h"
 
@@ -54,7 +53,7 @@ void Fill(TfrmScenes& f, int x, int y) {
     if (mark.ObjectIndex != -1 && j == -1 &&
         !HasRoomForFillMark(f.Doc.Drawing, static_cast<size_t>(mark.ObjectIndex)))
         Fail(MsgNoMoreFills(MaxFillMarksPerObject, MaxFillMarksPerDrawing));
-    SaveUndo(f.Doc, f.FAppDir, f.UndoPath());
+    f.TakeUndoSnapshot();
     if (mark.ObjectIndex == -1) {
         // The canvas keeps no record of its fills: they live in its pixels.
         f.Doc.Drawing.Canvas->BrushColor = static_cast<TColor>(mark.Colour);

@@ -6,12 +6,13 @@
 
 #include "document/DrawingFile.h"
 #include "document/Regions.h"
-#include "document/Undo.h"
 #include "platform/Error.h"
 #include "ui/SoundCues.h"
 
+#include <cstdint>
 #include <string>
 #include <utility>
+#include <vector>
 
 namespace mz {
 
@@ -43,11 +44,14 @@ void PickUp(TfrmScenes& f, TMouseButton button, int x, int y) {
     if (f.Carrying()) return; // what is in hand is dropped at the release
     // A press while an object is picked up puts it down where it is and picks up nothing.
     const bool puttingDown = f.Screen.SelectedObject != -1;
-    f.Screen.SelectedObject = f.Screen.SelectedObject == -1 ? ObjectAt(f.Doc.Drawing, x, y) : -1;
+    if (puttingDown)
+        f.PutDownSelected();
+    else
+        f.Screen.SelectedObject = ObjectAt(f.Doc.Drawing, x, y);
     if (f.Screen.SelectedObject != -1) {
         switch (button) {
         case TMouseButton::mbLeft:
-            SaveUndo(f.Doc, f.FAppDir, f.UndoPath());
+            f.TakeUndoSnapshot();
             Selected(f).GrabX = x - Selected(f).Left;
             Selected(f).GrabY = y - Selected(f).Top;
             break;
@@ -97,7 +101,7 @@ void LoadSceneIntoCanvas(Bitmap& canvas, const std::string& path) {
 }
 
 void SetScene(TfrmScenes& f) {
-    SaveUndo(f.Doc, f.FAppDir, f.UndoPath());
+    f.TakeUndoSnapshot();
     f.FCarryKind = ckUnusableScene; // until its picture is in the canvas
     f.Doc.Drawing.SceneIndex = f.FSceneIndex;
     f.Doc.Drawing.PictureStyle = StoredStyle(f.FPictureStyle);
@@ -112,7 +116,7 @@ void SetScene(TfrmScenes& f) {
 void PlaceObject(TfrmScenes& f, int x, int y) {
     // A drawing the program could not read back is never made: the object stays in hand.
     if (!HasRoomForObject(f.Doc.Drawing)) Fail(MsgDrawingFull(MaxObjectsPerDrawing));
-    SaveUndo(f.Doc, f.FAppDir, f.UndoPath());
+    f.TakeUndoSnapshot();
     TPlacedObject object;
     // What the selectors show at the release.
     object.ObjectIndex = f.FObjectIndex;
@@ -130,8 +134,14 @@ void PlaceObject(TfrmScenes& f, int x, int y) {
     CueObjectPlaced(f.FSceneIndex, f.FObjectIndex);
 }
 
+// What a new drawing is: no scene, no object, a white canvas.
+bool IsBlank(const TDrawing& d) {
+    static const std::vector<std::uint8_t> blankText = DrawingFileBytes(NewBlankDrawing());
+    return DrawingFileBytes(d) == blankText && d.Canvas && d.Canvas->SamePixels(BlankCanvas());
+}
+
 void DeleteSelected(TfrmScenes& f) {
-    SaveUndo(f.Doc, f.FAppDir, f.UndoPath());
+    f.TakeUndoSnapshot();
     std::vector<TPlacedObject>& objects = *f.Doc.Drawing.Objects;
     const auto at = objects.begin() + f.Screen.SelectedObject;
     FreeFillList(&at->Fills);
@@ -147,10 +157,11 @@ void DeleteSelected(TfrmScenes& f) {
 void TfrmScenes::TrashClick() {
     Screen.TrashClicks = Screen.TrashClicks + 1;
     if (!Screen.TrashArmed()) {
-        // A clear cannot be undone: no snapshot is written for it, and the one from before
-        // is no longer offered.
+        // A clear is taken back like any change (a child's double-click on the trash must not
+        // lose the drawing); clearing what is already blank takes no snapshot, so it spends no
+        // undo.
+        if (!IsBlank(Doc.Drawing)) TakeUndoSnapshot();
         ReplaceDrawing(NewBlankDrawing());
-        Doc.UndoAvailable = false;
         FMode = smCompose; // from the colouring screen too: back to composing
     }
     RedrawScreen(true);
@@ -241,7 +252,7 @@ void TfrmScenes::ComposeMouseDown(TMouseButton button, int x, int y) {
         Screen.TrashClicks = 0;
         ScnUpClick();
     } else if (ObjectCellArea.Contains(x, y)) {
-        Screen.SelectedObject = -1;
+        PutDownSelected();
         Screen.TrashClicks = 0;
         FCarryKind = ckObject;
         LoadHandPictures(); // when it fails, the hand keeps the pictures it had
@@ -291,7 +302,7 @@ void TfrmScenes::ComposeMouseUp(TMouseButton /*button*/, int x, int y) {
         if (FCarryKind == ckScene) {
             SetScene(*this);
         } else if (Screen.SelectedObject != -1) {
-            Screen.SelectedObject = -1; // put down where it is now
+            PutDownSelected(); // where it is now
             RedrawScreen(true);
             PlayEffect(TSoundEffect::sePlace);
         } else if (FCarryKind == ckObject) {

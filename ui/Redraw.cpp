@@ -33,7 +33,7 @@ void TfrmScenes::WhiteStart() {
 }
 
 void TfrmScenes::DrawUndoButton() {
-    DrawTool(Doc.UndoAvailable ? UndoLitPicture : UndoPicture);
+    DrawTool(Doc.Undo.Available() ? UndoLitPicture : UndoPicture);
 }
 
 void TfrmScenes::DrawTrash() {
@@ -117,7 +117,7 @@ void TfrmScenes::DrawInterfaceOf(TScreenMode mode) {
 TLayerKey TfrmScenes::CurrentLayerKey() const {
     TLayerKey key;
     key.Screen = FMode;
-    key.UndoAvailable = Doc.UndoAvailable;
+    key.UndoAvailable = Doc.Undo.Available();
     key.TrashArmed = Screen.TrashArmed();
     key.Libraries = {ToolImages.Generation(), ObjBinImages.Generation(), ObjColImages.Generation(),
                      ScnBinImages.Generation(), ScnColImages.Generation()};

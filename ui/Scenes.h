@@ -69,7 +69,7 @@ class TfrmScenes : public IFormEvents {
     // covers (larger than the picture where it is stretched). The artwork tool listens, to
     // check the pictures against the hit areas; nothing listens in the program.
     std::function<void(const TPictureItem& picture, const TRect& where)> FOnToolDrawn;
-    // The child's drawing and its undo.
+    // The child's drawing and its undo history.
     TDocument Doc;
     // What the screens keep from one event to the next.
     TScreenState Screen;
@@ -135,6 +135,8 @@ class TfrmScenes : public IFormEvents {
     // A click on the trash, at the press on this screen and at the release on the colouring
     // screen: every second one clears the drawing and goes back to composing.
     void TrashClick();
+    // An object picked up from the drawing is put down where it is now.
+    void PutDownSelected();
 
     // ---- colouring screen ---------------------------------------------------------------
     void ColourMouseUp(TMouseButton button, int x, int y);
@@ -158,6 +160,10 @@ class TfrmScenes : public IFormEvents {
     void TooltipStep(int x, int y);
     void CursorStep();
     std::string UndoPath() const { return FWorkDir + "/st1.drw"; }
+    // Just before each change of the drawing. When the snapshot's file cannot be written the
+    // snapshot is kept in memory and the change still made; one box says why, once.
+    void TakeUndoSnapshot();
+    void UndoClick();
 
     // ---- configuration ------------------------------------------------------------------
     // The gate at the very start of the creation: "CONFIG" as first argument, and the
@@ -206,6 +212,7 @@ class TfrmScenes : public IFormEvents {
 
     std::vector<std::string> FArgs;
     std::unique_ptr<TSplashForm> frmSplash;
+    bool FSnapshotFaultShown = false; // the box for a snapshot file not written was shown
     int FSplashProgress = 0;
 };
 

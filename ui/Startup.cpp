@@ -120,6 +120,7 @@ void TfrmScenes::FormCreate() {
 void TfrmScenes::StartRunState() {
     FreeDrawing(Doc.Drawing);
     Doc = TDocument{};
+    Doc.Undo.SetFile(UndoPath());
     InitDrawing(Doc.Drawing);
     Screen = TScreenState{};
 }

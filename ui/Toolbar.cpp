@@ -2,7 +2,6 @@
 // and about; the hover tooltips switched by F1; the pointer shape.
 #include "ui/Scenes.h"
 
-#include "document/Undo.h"
 #include "ui/SoundCues.h"
 
 namespace mz {
@@ -42,10 +41,7 @@ void TfrmScenes::ToolbarPressStep(int x, int y) {
 void TfrmScenes::ToolbarReleaseStep(int x, int y) {
     if (!OnToolbarScreen(FMode)) return;
     if (UndoArea.Contains(x, y)) {
-        const bool undoing = Doc.UndoAvailable;
-        if (RestoreUndo(Doc, FAppDir, UndoPath())) Screen.DrawingReplaced();
-        RedrawScreen(true);
-        PlayEffect(undoing ? TSoundEffect::seUndo : TSoundEffect::seNothing);
+        UndoClick();
     } else if (QuitArea.Contains(x, y)) {
         TApplication::Instance().Close();
     } else if (AboutArea.Contains(x, y)) {

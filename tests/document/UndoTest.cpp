@@ -8,6 +8,7 @@
 #include "platform/Paths.h"
 #include "support/TestSupport.h"
 
+#include <cerrno>
 #include <filesystem>
 
 #include <gtest/gtest.h>
@@ -35,11 +36,17 @@ void PlaceObject(TDocument& doc, int objectIndex, int sceneIndex, int left, int 
     doc.Drawing.Objects->push_back(std::move(o));
 }
 
-// A document as the form starts it: an empty drawing, no undo.
-TDocument StartedDocument() {
+// A document as the form starts it: an empty drawing, no undo; the snapshot file at `file`.
+TDocument StartedDocument(const std::string& file = {}, int depth = 1) {
     TDocument doc;
+    doc.Undo.SetFile(file);
+    doc.Undo.SetDepth(depth);
     InitDrawing(doc.Drawing);
     return doc;
+}
+
+bool Undo(TDocument& doc) {
+    return RestoreUndo(doc, FixtureAppDir());
 }
 
 } // namespace
@@ -48,15 +55,15 @@ TEST(Undo, RestoreWithoutSnapshotDoesNothing) {
     TDocument doc = StartedDocument();
     doc.Drawing.SceneIndex = 3;
     PlaceObject(doc, 0, 0, 10, 20);
-    RestoreUndo(doc, FixtureAppDir(), "/nonexistent/st1.drw");
+    EXPECT_FALSE(Undo(doc));
     EXPECT_EQ(Describe(doc.Drawing), "3 -1 | 0 0 1 10 20 m0 8x6");
-    EXPECT_FALSE(doc.UndoAvailable);
+    EXPECT_FALSE(doc.Undo.Available());
 }
 
-TEST(Undo, SnapshotIsRestoredExactlyOnce) {
+TEST(Undo, SnapshotIsRestoredExactlyOnceFromMemory) {
     TTempDir work;
     const std::string path = work / "st1.drw";
-    TDocument doc = StartedDocument();
+    TDocument doc = StartedDocument(path);
     doc.Drawing.SceneIndex = 0;
     doc.Drawing.PictureStyle = 1;
     doc.Drawing.Canvas->Fill(kSc1Clr);
@@ -67,117 +74,153 @@ TEST(Undo, SnapshotIsRestoredExactlyOnce) {
     const Bitmap canvasBefore = *doc.Drawing.Canvas;
     const Bitmap pictureBefore = doc.Drawing.Objects->at(0).Picture;
 
-    SaveUndo(doc, FixtureAppDir(), path);
-    EXPECT_TRUE(doc.UndoAvailable);
-    EXPECT_TRUE(doc.UndoCanvas.SamePixels(canvasBefore));
+    EXPECT_EQ(SaveUndo(doc), 0);
+    EXPECT_TRUE(doc.Undo.Available());
+    EXPECT_TRUE(doc.Undo.Newest().Canvas.SamePixels(canvasBefore));
+    // The newest snapshot's text is on disk, as a drawing file holds it; the undo never reads
+    // it back: a file changed or gone since makes no difference.
+    const std::vector<std::uint8_t> text = DrawingFileBytes(doc.Drawing);
+    EXPECT_EQ(ReadFileBytes(path), std::string(text.begin(), text.end()));
+    std::filesystem::remove(path);
 
     // The change that followed: a canvas fill, an object moved, one more placed.
     doc.Drawing.Canvas->Fill(kBlue);
     doc.Drawing.Objects->at(1).Left = 200;
     PlaceObject(doc, 1, 0, 0, 0);
 
-    EXPECT_TRUE(RestoreUndo(doc, FixtureAppDir(), path)) << "the drawing was replaced";
+    EXPECT_TRUE(Undo(doc)) << "the drawing was replaced";
     EXPECT_EQ(Describe(doc.Drawing), before);
     EXPECT_TRUE(doc.Drawing.Canvas->SamePixels(canvasBefore));
     EXPECT_TRUE(doc.Drawing.Objects->at(0).Picture.SamePixels(pictureBefore)) << "marks replayed";
-    EXPECT_FALSE(doc.UndoAvailable);
+    EXPECT_FALSE(doc.Undo.Available());
 
     // A second undo does nothing until the next snapshot.
     doc.Drawing.SceneIndex = 7;
-    EXPECT_FALSE(RestoreUndo(doc, FixtureAppDir(), path));
+    EXPECT_FALSE(Undo(doc));
     EXPECT_EQ(doc.Drawing.SceneIndex, 7);
 }
 
 TEST(Undo, ObjectReleasedBelowTheDrawingAreaComesBackCentredOnY240) {
-    TTempDir work;
-    const std::string path = work / "st1.drw";
     TDocument doc = StartedDocument();
     PlaceObject(doc, 1, 0, 10, 460); // 100x60: centre at Y 490, over the toolbar
     PlaceObject(doc, 1, 0, 10, 450); // centre exactly on 480: stays
-    SaveUndo(doc, FixtureAppDir(), path);
-    RestoreUndo(doc, FixtureAppDir(), path);
+    SaveUndo(doc);
+    Undo(doc);
     EXPECT_EQ(doc.Drawing.Objects->at(0).Top, 240 - 60 / 2);
     EXPECT_EQ(doc.Drawing.Objects->at(1).Top, 450);
 }
 
-TEST(Undo, FailedSnapshotWriteKeepsTheUndoState) {
-    TTempDir work;
-    for (bool available : {false, true}) {
-        TDocument doc = StartedDocument();
-        doc.UndoAvailable = available;
-        doc.UndoCanvas.Fill(kGreen);
-        doc.Drawing.Canvas->Fill(kRed);
-        const std::string path = work / "missing/st1.drw";
-        try {
-            SaveUndo(doc, FixtureAppDir(), path);
-            ADD_FAILURE() << "no error";
-        } catch (const EPlatformError& e) {
-            EXPECT_EQ(std::string(e.what()), MsgCannotWrite(path));
-        }
-        EXPECT_EQ(doc.UndoAvailable, available);
-        EXPECT_TRUE(doc.UndoCanvas.SamePixels(Solid(640, 480, kGreen)));
+TEST(Undo, DeeperHistoryGivesBackEachChangeInTurnAndForgetsTheOldest) {
+    TDocument doc = StartedDocument({}, 3);
+    std::vector<std::string> states;
+    for (int k = 0; k < 5; ++k) { // five changes: the history keeps the last three
+        states.push_back(Describe(doc.Drawing));
+        SaveUndo(doc);
+        PlaceObject(doc, k % 2, 0, 10 * k, 20);
+        doc.Drawing.Canvas->SetPixel(k, 0, kRed);
+    }
+    EXPECT_EQ(doc.Undo.Count(), 3);
+    for (int k = 4; k >= 2; --k) {
+        ASSERT_TRUE(Undo(doc)) << k;
+        EXPECT_EQ(Describe(doc.Drawing), states[static_cast<size_t>(k)]) << k;
+        EXPECT_EQ(doc.Drawing.Canvas->Pixel(k, 0), clWhite) << "the canvas of change " << k;
+        EXPECT_EQ(doc.Drawing.Canvas->Pixel(k - 1, 0), kRed) << k;
+    }
+    EXPECT_FALSE(Undo(doc));
+    EXPECT_EQ(Describe(doc.Drawing), states[2]);
+
+    // A lower depth drops the oldest; the depth stays within 1 to 20.
+    for (int k = 0; k < 4; ++k)
+        SaveUndo(doc);
+    doc.Undo.SetDepth(2);
+    EXPECT_EQ(doc.Undo.Count(), 2);
+    for (const auto& [asked, kept] : {std::pair{0, 1}, {-3, 1}, {20, 20}, {21, 20}, {7, 7}}) {
+        doc.Undo.SetDepth(asked);
+        EXPECT_EQ(doc.Undo.Depth(), kept) << asked;
     }
 }
 
-TEST(Undo, AFailedRestoreLeavesTheDrawingAndTheUndo) {
-    TTempDir work;
-    const std::string path = work / "st1.drw";
-    TDocument doc = StartedDocument();
-    SaveUndo(doc, FixtureAppDir(), path);
-    doc.Drawing.SceneIndex = 7;
-    PlaceObject(doc, 1, 0, 30, 40);
-    const std::string current = Describe(doc.Drawing);
-    const struct {
-        const char* what;
-        const char* snapshot; // nullptr: the file is gone
-    } cases[] = {
-        {"a picture gone after the first object",
-         "0\r\n1\r\n0 0 1 10 20 0\r\n0\r\n5 9 1 0 0 0\r\n0\r\n"},
-        {"a file cut off in a number", "0\r\n1\r\n0 0 1 1x"},
-        {"no file", nullptr},
-    };
-    for (const auto& c : cases) {
-        if (c.snapshot)
-            WriteFileBytes(path, c.snapshot);
-        else
-            std::filesystem::remove(path);
-        EXPECT_THROW(RestoreUndo(doc, FixtureAppDir(), path), EPlatformError) << c.what;
-        EXPECT_EQ(Describe(doc.Drawing), current) << c.what;
-        EXPECT_TRUE(doc.UndoAvailable) << c.what;
+TEST(Undo, AnUnchangedDrawingDropsItsSnapshotOnlyWithMoreThanOneLevel) {
+    for (int depth : {1, 3}) {
+        TDocument doc = StartedDocument({}, depth);
+        PlaceObject(doc, 0, 0, 10, 20);
+        SaveUndo(doc); // the change before
+        PlaceObject(doc, 1, 0, 30, 40);
+        SaveUndo(doc); // a pick-up
+        // Moved and moved back, or painted with what it showed: nothing to take back.
+        doc.Drawing.Objects->at(1).Left = 300;
+        doc.Drawing.Objects->at(1).Left = 30;
+        doc.Drawing.Canvas->SetPixel(1, 1, clWhite);
+        EXPECT_EQ(doc.Undo.DropIfUnchanged(doc.Drawing), depth > 1) << depth;
+        // One level left either way: the change before (deeper), or the pick-up itself (one).
+        EXPECT_EQ(doc.Undo.Count(), 1) << depth;
+
+        // A pick-up that moved the object, or a painted canvas, keeps its level.
+        SaveUndo(doc);
+        doc.Drawing.Objects->at(1).Left = 31;
+        EXPECT_FALSE(doc.Undo.DropIfUnchanged(doc.Drawing)) << depth;
+        SaveUndo(doc);
+        doc.Drawing.Canvas->SetPixel(1, 1, kRed);
+        EXPECT_FALSE(doc.Undo.DropIfUnchanged(doc.Drawing)) << depth;
     }
 }
 
-TEST(Undo, ASnapshotThatCannotBeWrittenKeepsTheOneBefore) {
-    // The disk fills up at the third snapshot: the change is not made, and the undo still
-    // gives back the drawing of the second one, never an empty drawing.
+TEST(Undo, ASnapshotWhoseFileCannotBeWrittenIsKeptInMemory) {
+    // The disk fills up at the third snapshot: the snapshot is kept, the error number says
+    // why, the file keeps the second snapshot whole and nothing is left beside it.
     TTempDir work;
     const std::string path = work / "st1.drw";
-    TDocument doc = StartedDocument();
-    SaveUndo(doc, FixtureAppDir(), path);
+    TDocument doc = StartedDocument(path, 3);
+    SaveUndo(doc);
     PlaceObject(doc, 0, 0, 10, 20);
-    SaveUndo(doc, FixtureAppDir(), path);
+    SaveUndo(doc);
+    const std::string secondFile = ReadFileBytes(path);
     PlaceObject(doc, 1, 0, 30, 40);
     const std::string twoObjects = Describe(doc.Drawing);
     SetFileStepHook([](int, const char* what) { return std::string(what) != "write"; });
-    EXPECT_THROW(SaveUndo(doc, FixtureAppDir(), path), EPlatformError);
+    EXPECT_EQ(SaveUndo(doc), EIO);
     SetFileStepHook({});
-    EXPECT_TRUE(doc.UndoAvailable);
-    EXPECT_EQ(Describe(doc.Drawing), twoObjects);
-    RestoreUndo(doc, FixtureAppDir(), path);
-    EXPECT_EQ(Describe(doc.Drawing), "-1 -1 | 0 0 1 10 20 m0 8x6");
+    EXPECT_EQ(doc.Undo.Count(), 3);
+    EXPECT_EQ(ReadFileBytes(path), secondFile);
     EXPECT_EQ(std::filesystem::directory_iterator(work.Path())->path().filename(), "st1.drw");
+    doc.Drawing.Objects->clear();
+    ASSERT_TRUE(Undo(doc));
+    EXPECT_EQ(Describe(doc.Drawing), twoObjects);
+
+    // No folder at all: the system's own reason comes back.
+    TDocument lost = StartedDocument(work / "missing/st1.drw");
+    EXPECT_EQ(SaveUndo(lost), ENOENT);
+    EXPECT_TRUE(lost.Undo.Available());
+}
+
+TEST(Undo, AFailedRestoreLeavesTheDrawingAndTheUndo) {
+    TDocument doc = StartedDocument();
+    // An object whose pictures are not in the tree: the snapshot cannot be read back.
+    TPlacedObject gone;
+    gone.ObjectIndex = 5;
+    gone.SceneIndex = 9;
+    gone.PictureStyle = 1;
+    doc.Drawing.Objects->push_back(gone);
+    SaveUndo(doc);
+    doc.Drawing.Objects->clear();
+    doc.Drawing.SceneIndex = 7;
+    PlaceObject(doc, 1, 0, 30, 40);
+    const std::string current = Describe(doc.Drawing);
+    EXPECT_THROW(Undo(doc), EPlatformError);
+    EXPECT_EQ(Describe(doc.Drawing), current);
+    EXPECT_TRUE(doc.Undo.Available());
 }
 
 TEST(Undo, ALinkAtTheSnapshotsNameIsReplacedNotWrittenThrough) {
     TTempDir work;
     WriteFileBytes(work / "precious", "someone else's file");
     std::filesystem::create_symlink(work / "precious", work / "st1.drw");
-    TDocument doc = StartedDocument();
+    TDocument doc = StartedDocument(work / "st1.drw");
     doc.Drawing.SceneIndex = 2;
-    SaveUndo(doc, FixtureAppDir(), work / "st1.drw");
+    SaveUndo(doc);
     EXPECT_EQ(ReadFileBytes(work / "precious"), "someone else's file");
     EXPECT_FALSE(std::filesystem::is_symlink(work / "st1.drw"));
     doc.Drawing.SceneIndex = 5;
-    RestoreUndo(doc, FixtureAppDir(), work / "st1.drw");
+    Undo(doc);
     EXPECT_EQ(doc.Drawing.SceneIndex, 2);
 }

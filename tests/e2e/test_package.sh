@@ -36,6 +36,21 @@ done
 check "no system-wide settings file" bash -c "! grep -qi -e '^/etc/' -e 'mazurelle.ini' '$WORK/content'"
 check "no save slots" bash -c "! grep -q '/res/dessins' '$WORK/content'"
 check "no debugging symbols left" bash -c "dpkg-deb --fsys-tarfile '$DEB' | tar -xO ./usr/bin/mazurelle >'$WORK/program' && ! file '$WORK/program' | grep -q 'not stripped'"
+# Debian's hardening: all of it, but for the control-flow mark, which no Debian 12 program can
+# carry (its C start-up objects have none, and the linker keeps the mark only if every object does).
+check "hardened as Debian's programs are" hardening-check --nocfprotection "$WORK/program"
+# Every commit gives a higher version than the one before it: the release, the number of
+# commits that lead to the one built, and its hash; so dpkg replaces an older build.
+SOURCE=$(cd "$(dirname "$0")/../.." && pwd)
+RELEASE=$(sed -n 's/^project(Mazurelle VERSION \([0-9.]*\) .*/\1/p' "$SOURCE/CMakeLists.txt")
+if git -C "$SOURCE" rev-parse -q --verify HEAD >/dev/null; then
+  [[ $VERSION =~ ^${RELEASE//./\\.}\+git([0-9]+)\.([0-9a-f]{8})$ ]] || fail "version $VERSION"
+  check "version counts the commits to the one built" \
+    test "$(git -C "$SOURCE" rev-list --count "${BASH_REMATCH[2]}")" = "${BASH_REMATCH[1]}"
+  check "a later build comes after it" dpkg --compare-versions "$VERSION" lt \
+    "$RELEASE+git$((BASH_REMATCH[1] + 1)).00000000"
+  check "the next release comes after it" dpkg --compare-versions "$VERSION" lt "$RELEASE.1"
+fi
 check "owned by root" bash -c "! dpkg-deb -c '$DEB' | awk '{print \$2}' | grep -v '^root/root$' | grep -q ."
 
 # lintian: no error; every warning fixed or explained by an override shipped in the package.
@@ -44,6 +59,7 @@ echo "lintian: $(grep -c '^E:' "$WORK/lintian.log") errors, $(grep -c '^W:' "$WO
 cat "$WORK/lintian.log"
 check "lintian: no error" bash -c "! grep -q '^E:' '$WORK/lintian.log'"
 check "lintian: no warning" bash -c "! grep -q '^W:' '$WORK/lintian.log'"
+check "lintian: no hardening tag" bash -c "! grep -q 'hardening' '$WORK/lintian.log'"
 
 start_x 1024 768
 if [ "${MZ_DISPOSABLE_ROOT:-}" != 1 ]; then

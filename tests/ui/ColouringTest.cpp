@@ -4,10 +4,14 @@
 
 #include "document/DrawingFile.h"
 #include "document/Regions.h"
-#include "document/Undo.h"
 
 #include <filesystem>
 #include <functional>
+#include <vector>
+
+#include <fcntl.h>
+#include <sys/mount.h>
+#include <unistd.h>
 
 using namespace mz;
 using namespace mz::test;
@@ -61,10 +65,6 @@ class ColouringTest : public UiTest {
         UiTest::SetUp();
         Start();
     }
-    void TearDown() override {
-        Form->Doc.UndoAvailable = false; // globals outlive the form
-        UiTest::TearDown();
-    }
 
     // On the composition screen: the first scene set, object `object` placed centred at
     // (x, y); then on to the colouring screen.
@@ -82,6 +82,36 @@ class ColouringTest : public UiTest {
         Click(p.x, p.y, b);
         ASSERT_EQ(static_cast<TColor>(Form->FCurrentColour), colour);
     }
+};
+
+// A small file system of its own mounted over `folder` and filled to its last byte (root
+// only: Mounted() tells whether it could be made).
+class TFullDisk {
+  public:
+    explicit TFullDisk(const std::string& folder) {
+        if (geteuid() != 0 || mount("tmpfs", folder.c_str(), "tmpfs", 0, "size=64k") != 0) return;
+        FFolder = folder;
+        Fill();
+    }
+    ~TFullDisk() {
+        if (Mounted()) umount2(FFolder.c_str(), MNT_DETACH);
+    }
+    TFullDisk(const TFullDisk&) = delete;
+    TFullDisk& operator=(const TFullDisk&) = delete;
+    bool Mounted() const { return !FFolder.empty(); }
+    void Free() const { fs::remove(Filler()); }
+    void Fill() const {
+        const int fd = open(Filler().c_str(), O_WRONLY | O_CREAT | O_CLOEXEC, 0600);
+        const std::vector<char> block(4096, 'x');
+        for (size_t n = block.size(); n > 0; n /= 2) // whole blocks, then what is left
+            while (write(fd, block.data(), n) > 0) {
+            }
+        close(fd);
+    }
+
+  private:
+    std::string Filler() const { return FFolder + "/filler"; }
+    std::string FFolder;
 };
 
 } // namespace
@@ -153,7 +183,7 @@ TEST_F(ColouringTest, ThePaletteRegionComesBeforeTheTrashAndTheSceneButton) {
 
 TEST_F(ColouringTest, AFillNeedsAColourAndNeverFillsAnOutline) {
     ComposeSceneWithObject(320, 240);
-    Form->Doc.UndoAvailable = false;
+    Form->Doc.Undo.Clear();
     const Bitmap canvas = *Form->Doc.Drawing.Canvas;
     // A white point of the scene and a black point of an outline, not under the object.
     TPoint white{-1, -1}, black{-1, -1};
@@ -176,7 +206,7 @@ TEST_F(ColouringTest, AFillNeedsAColourAndNeverFillsAnOutline) {
 
     EXPECT_TRUE(Form->Doc.Drawing.Canvas->SamePixels(canvas));
     EXPECT_TRUE(o.Fills.empty());
-    EXPECT_FALSE(Form->Doc.UndoAvailable);
+    EXPECT_FALSE(Form->Doc.Undo.Available());
 }
 
 TEST_F(ColouringTest, ACanvasFillPaintsTheRegionShownAtThePointAndUndoes) {
@@ -194,7 +224,7 @@ TEST_F(ColouringTest, ACanvasFillPaintsTheRegionShownAtThePointAndUndoes) {
     EXPECT_FALSE(Form->Doc.Drawing.Canvas->SamePixels(canvas));
     EXPECT_EQ(At(sky.x, sky.y), LightOrange);
     EXPECT_TRUE(Form->Doc.Drawing.Objects->back().Fills.empty()); // a canvas fill leaves no mark
-    EXPECT_TRUE(Form->Doc.UndoAvailable);
+    EXPECT_TRUE(Form->Doc.Undo.Available());
 
     Release(510, 540); // undo
     EXPECT_TRUE(Form->Doc.Drawing.Canvas->SamePixels(canvas));
@@ -286,8 +316,8 @@ TEST_F(ColouringTest, TheTrashCountsAtTheReleaseWithTheCompositionCounter) {
     EXPECT_EQ(Form->Screen.TrashClicks, 0);
     EXPECT_TRUE(Form->Doc.Drawing.Objects->empty());
     EXPECT_EQ(Form->Doc.Drawing.SceneIndex, -1);
-    EXPECT_FALSE(Form->Doc.UndoAvailable);
-    EXPECT_EQ(Form->FMode, smCompose); // back to composing, with an empty drawing
+    EXPECT_TRUE(Form->Doc.Undo.Available()); // the clear is taken back like any change
+    EXPECT_EQ(Form->FMode, smCompose);       // back to composing, with an empty drawing
     EXPECT_EQ(static_cast<TColor>(Form->FCurrentColour), Red); // kept across the clear
 
     // Armed on the composition screen, cleared by the next trash click on this one.
@@ -320,12 +350,12 @@ TEST_F(ColouringTest, AMissingObjectPictureAtARepaintKeepsTheMarkAndTheSnapshot)
     const Bitmap picture = o.Picture;
     const TPoint body = LocalPointOf(o.Picture, clWhite);
     fs::remove(ScenePath(1, "P1_clr.bmp"));
-    Form->Doc.UndoAvailable = false;
+    Form->Doc.Undo.Clear();
     Choose(Green);
     Guarded([&] { Release(o.Left + body.x, o.Top + body.y); });
     ASSERT_EQ(Boxes.Messages.size(), 1u);
     EXPECT_EQ(Boxes.Messages[0], "Impossible d'ouvrir le fichier " + ScenePath(1, "P1_clr.bmp"));
-    EXPECT_TRUE(Form->Doc.UndoAvailable);
+    EXPECT_TRUE(Form->Doc.Undo.Available());
     EXPECT_EQ(o.Fills.size(), 1u);
     EXPECT_TRUE(o.Picture.SamePixels(picture));
 
@@ -360,4 +390,41 @@ TEST_F(ColouringTest, AnObjectWithNoRoomForAnotherMarkRefusesANewRegionOnly) {
     Guarded([&] { Release(o->Left + body.x, o->Top + body.y); }); // a marked region: recoloured
     EXPECT_EQ(Boxes.Messages.size(), 1u);
     EXPECT_EQ(o->Picture.Pixel(body.x, body.y), Red);
+}
+
+TEST_F(ColouringTest, AFullDiskNeverStopsTheFillsAndSaysSoOnce) {
+    ComposeSceneWithObject(500, 400);
+    TFullDisk disk(Form->FWorkDir);
+    if (!disk.Mounted()) GTEST_SKIP() << "a small file system of its own needs root";
+    // A point of the canvas showing its own pixel, away from the object.
+    TPoint p{-1, -1};
+    for (int y = 10; y < 100 && p.x == -1; ++y)
+        for (int x = 10; x < 300 && p.x == -1; ++x)
+            if (At(x, y) != clBlack && At(x, y) == Form->Doc.Drawing.Canvas->Pixel(x, y))
+                p = {x, y};
+    ASSERT_NE(p.x, -1);
+    Boxes.Messages.clear();
+
+    Choose(Red);
+    Release(p.x, p.y);
+    Choose(Green);
+    Release(p.x, p.y);
+    EXPECT_EQ(Form->Doc.Drawing.Canvas->Pixel(p.x, p.y), Green) << "both fills were made";
+    ASSERT_EQ(Boxes.Messages.size(), 1u) << "said once, not at every click";
+    EXPECT_EQ(Boxes.Messages[0].rfind("Le disque est plein.", 0), 0u) << Boxes.Messages[0];
+    EXPECT_EQ(Boxes.Messages[0].find(Form->UndoPath()), std::string::npos) << Boxes.Messages[0];
+    ClickIn(UndoArea);
+    EXPECT_EQ(Form->Doc.Drawing.Canvas->Pixel(p.x, p.y), Red) << "the undo kept in memory";
+
+    // Room again: the snapshot's file is written, and a later fault is said again.
+    disk.Free();
+    Release(p.x, p.y);
+    EXPECT_EQ(Boxes.Messages.size(), 1u);
+    const std::vector<std::uint8_t> text = DrawingFileBytes(Form->Doc.Drawing);
+    EXPECT_EQ(ReadFileBytes(Form->UndoPath()), std::string(text.begin(), text.end()));
+    disk.Fill();
+    Choose(Red);
+    Release(p.x, p.y);
+    EXPECT_EQ(Boxes.Messages.size(), 2u);
+    EXPECT_EQ(Form->Doc.Drawing.Canvas->Pixel(p.x, p.y), Red);
 }

@@ -3,7 +3,6 @@
 
 #include "document/DrawingFile.h"
 #include "document/Regions.h"
-#include "document/Undo.h"
 
 #include <filesystem>
 #include <functional>
@@ -71,7 +70,6 @@ class CompositionTest : public UiTest {
     }
     void TearDown() override {
         // Globals outlive the form: leave them as a fresh start would.
-        Form->Doc.UndoAvailable = false;
         Form->Screen.TooltipsOn = false;
         UiTest::TearDown();
     }
@@ -182,7 +180,7 @@ TEST_F(CompositionTest, AnObjectIsPlacedCentredOnTheReleaseOnTopOfTheOthers) {
     EXPECT_EQ(o.GrabX, 0);
     EXPECT_EQ(o.Mirrored, 0);
     EXPECT_EQ(Form->FCarryKind, ckNothing);
-    EXPECT_TRUE(Form->Doc.UndoAvailable);
+    EXPECT_TRUE(Form->Doc.Undo.Available());
     // On top: where both are opaque the newer one is hit and shown.
     const TPlacedObject& under = Form->Doc.Drawing.Objects->front();
     int overlap = 0;
@@ -264,7 +262,7 @@ TEST_F(CompositionTest, ASceneFromTheSelectorReplacesTheCanvasAndKeepsEveryObjec
         EXPECT_EQ(Form->Doc.Drawing.Objects->size(), objects);
         EXPECT_EQ(Form->Doc.Drawing.Objects->front().Left, left);
         EXPECT_EQ(Form->FCarryKind, ckNothing);
-        EXPECT_TRUE(Form->Doc.UndoAvailable);
+        EXPECT_TRUE(Form->Doc.Undo.Available());
         Click(510, 540); // undo: the green canvas comes back, the objects stay
         EXPECT_EQ(Form->Doc.Drawing.Canvas->Pixel(5, 5), 0x00FF00u);
         EXPECT_EQ(Form->Doc.Drawing.Objects->size(), objects);
@@ -290,10 +288,10 @@ TEST_F(CompositionTest, ASceneInHandIsGoneOnceThrownAwayOrDroppedByTheObjectArro
     EXPECT_EQ(Form->Doc.Drawing.Objects->size(), 1u);
 }
 
-TEST_F(CompositionTest, TwoTrashPressesClearTheDrawingAndUndoIsNoLongerOffered) {
+TEST_F(CompositionTest, TwoTrashPressesClearTheDrawingAndUndoBringsItBack) {
     Form->Doc.Drawing.Canvas->Fill(0x00FF00);
     PlaceAt(300, 200);
-    ASSERT_TRUE(Form->Doc.UndoAvailable);
+    ASSERT_TRUE(Form->Doc.Undo.Available());
     EXPECT_EQ(TrashShown(*Form), 0);
 
     Press(590, 540);
@@ -306,10 +304,19 @@ TEST_F(CompositionTest, TwoTrashPressesClearTheDrawingAndUndoIsNoLongerOffered) 
     EXPECT_TRUE(Form->Doc.Drawing.Objects->empty());
     EXPECT_EQ(Form->Doc.Drawing.SceneIndex, -1);
     EXPECT_EQ(Form->Doc.Drawing.Canvas->Pixel(5, 5), clWhite);
-    EXPECT_FALSE(Form->Doc.UndoAvailable);
+    EXPECT_TRUE(Form->Doc.Undo.Available());
     EXPECT_EQ(TrashShown(*Form), 0);
     Release(590, 540);
-    Click(510, 540); // undo: nothing to restore
+    // Clearing what is already blank takes no snapshot: the drawing is still one undo away.
+    Click(590, 540);
+    Click(590, 540);
+    Click(510, 540);
+    EXPECT_EQ(Form->Doc.Drawing.Objects->size(), 1u);
+    EXPECT_EQ(Form->Doc.Drawing.Canvas->Pixel(5, 5), 0x00FF00u);
+    Click(510, 540); // the one level was spent
+    EXPECT_EQ(Form->Doc.Drawing.Objects->size(), 1u);
+    Click(590, 540);
+    Click(590, 540);
     EXPECT_TRUE(Form->Doc.Drawing.Objects->empty());
 
     // Any other press in between disarms it: the next one only arms again.
@@ -325,13 +332,13 @@ TEST_F(CompositionTest, APickedUpObjectShowsTheTrashArmedOverItAndIsDeletedThere
     PlaceAt(200, 150);
     TPlacedObject& keep = PlaceAt(450, 300);
     keep.Fills.push_back({0x0000FF, clWhite, 1, 1, 1, 1, 1});
-    Form->Doc.UndoAvailable = false;
+    Form->Doc.Undo.Clear();
     const TPlacedObject& o = Form->Doc.Drawing.Objects->front();
     const int height = o.Height;
     const TPoint p = OnObject(o);
     Press(p.x, p.y);
     ASSERT_EQ(Form->Screen.SelectedObject, 0);
-    EXPECT_TRUE(Form->Doc.UndoAvailable); // the snapshot taken at the pick-up
+    EXPECT_TRUE(Form->Doc.Undo.Available()); // the snapshot taken at the pick-up
     EXPECT_EQ(o.GrabX, p.x - o.Left);
     EXPECT_EQ(o.GrabY, p.y - o.Top);
 
@@ -360,7 +367,7 @@ TEST_F(CompositionTest, APickedUpObjectShowsTheTrashArmedOverItAndIsDeletedThere
 
 TEST_F(CompositionTest, RightPressesNeverPickUpAndMiddlePressesKeepTheLastOffsets) {
     const TPlacedObject& o = PlaceAt(300, 200);
-    Form->Doc.UndoAvailable = false;
+    Form->Doc.Undo.Clear();
     const TPoint p = OnObject(o);
 
     Press(p.x, p.y, Right);
@@ -369,7 +376,7 @@ TEST_F(CompositionTest, RightPressesNeverPickUpAndMiddlePressesKeepTheLastOffset
 
     Press(p.x, p.y, Middle); // picked up with no snapshot and offsets (0, 0)
     EXPECT_EQ(Form->Screen.SelectedObject, 0);
-    EXPECT_FALSE(Form->Doc.UndoAvailable);
+    EXPECT_FALSE(Form->Doc.Undo.Available());
     Move(100, 50);
     EXPECT_EQ(o.Left, 100);
     EXPECT_EQ(o.Top, 50);
@@ -381,13 +388,13 @@ TEST_F(CompositionTest, RightPressesNeverPickUpAndMiddlePressesKeepTheLastOffset
     const TPoint q = OnObject(o);
     Press(q.x, q.y); // left: snapshot and offsets
     Release(q.x, q.y);
-    EXPECT_TRUE(Form->Doc.UndoAvailable);
-    Form->Doc.UndoAvailable = false;
+    EXPECT_TRUE(Form->Doc.Undo.Available());
+    Form->Doc.Undo.Clear();
     Press(q.x, q.y, Middle);
     Move(q.x + 30, q.y + 40);
     EXPECT_EQ(o.Left, 130);
     EXPECT_EQ(o.Top, 90);
-    EXPECT_FALSE(Form->Doc.UndoAvailable);
+    EXPECT_FALSE(Form->Doc.Undo.Available());
     Release(q.x + 30, q.y + 40);
     EXPECT_EQ(Form->Screen.SelectedObject, -1);
 
@@ -563,13 +570,13 @@ TEST_F(CompositionTest, AMissingScenePictureStopsTheSceneAfterItsSnapshot) {
     PrivateScene(1);
     fs::remove(ScenePath(1, "S_clr.bmp"));
     PlaceAt(300, 200);
-    Form->Doc.UndoAvailable = false;
+    Form->Doc.Undo.Clear();
     Form->Doc.Drawing.Canvas->Fill(0x00FF00);
     TakeScene();
     Guarded([&] { Click(200, 100); });
     ASSERT_EQ(Boxes.Messages.size(), 1u);
     EXPECT_EQ(Boxes.Messages[0], "Impossible d'ouvrir le fichier " + ScenePath(1, "S_clr.bmp"));
-    EXPECT_TRUE(Form->Doc.UndoAvailable);
+    EXPECT_TRUE(Form->Doc.Undo.Available());
     EXPECT_EQ(Form->Doc.Drawing.SceneIndex, 0);
     EXPECT_EQ(Form->Doc.Drawing.PictureStyle, 1);
     EXPECT_EQ(Form->Doc.Drawing.Canvas->Pixel(5, 5), 0x00FF00u);
@@ -630,4 +637,50 @@ TEST_F(CompositionTest, AFullDrawingKeepsTheObjectInHandUntilOneIsThrownAway) {
     EXPECT_EQ(Boxes.Messages.size(), 1u);
     EXPECT_EQ(Form->Doc.Drawing.Objects->size(), static_cast<size_t>(MaxObjectsPerDrawing));
     EXPECT_FALSE(Form->Carrying());
+}
+
+TEST_F(CompositionTest, WithSeveralLevelsAPickUpThatMovesNothingSpendsNone) {
+    Form->Doc.Undo.SetDepth(5);
+    PlaceAt(200, 150);
+    const TPlacedObject& o = PlaceAt(450, 300);
+    ASSERT_EQ(Form->Doc.Undo.Count(), 2);
+    const int left = o.Left, top = o.Top;
+    const TPoint p = OnObject(o);
+    Click(p.x, p.y); // taken and put down where it was
+    EXPECT_EQ(Form->Doc.Undo.Count(), 2);
+    Press(p.x, p.y); // moved away and back
+    Move(p.x + 40, p.y);
+    Move(p.x, p.y);
+    Release(p.x, p.y);
+    EXPECT_EQ(Form->Doc.Undo.Count(), 2);
+    Press(p.x, p.y);                // put down by the next press, still where it was
+    Release(DrawingWidth + 5, p.y); // beside the drawing, where nothing answers
+    Press(p.x, p.y);
+    EXPECT_EQ(Form->Screen.SelectedObject, -1);
+    EXPECT_EQ(Form->Doc.Undo.Count(), 2);
+    Release(p.x, p.y);
+
+    Press(p.x, p.y); // a real move: one level
+    Move(p.x - 50, p.y - 30);
+    Release(p.x - 50, p.y - 30);
+    EXPECT_EQ(Form->Doc.Undo.Count(), 3);
+    ClickIn(UndoArea);
+    EXPECT_EQ(Form->Doc.Drawing.Objects->back().Left, left);
+    EXPECT_EQ(Form->Doc.Drawing.Objects->back().Top, top);
+    ClickIn(UndoArea);
+    EXPECT_EQ(Form->Doc.Drawing.Objects->size(), 1u);
+    ClickIn(UndoArea);
+    EXPECT_TRUE(Form->Doc.Drawing.Objects->empty());
+    EXPECT_FALSE(Form->Doc.Undo.Available());
+}
+
+TEST_F(CompositionTest, WithOneLevelAPickUpStillTakesItsSnapshot) {
+    // The single undo keeps its rule: the pick-up takes the snapshot, moved or not.
+    PlaceAt(200, 150);
+    const TPlacedObject& o = Form->Doc.Drawing.Objects->back();
+    const TPoint p = OnObject(o);
+    Click(p.x, p.y);
+    ASSERT_TRUE(Form->Doc.Undo.Available());
+    ClickIn(UndoArea);
+    EXPECT_EQ(Form->Doc.Drawing.Objects->size(), 1u) << "the pick-up was taken back, not the place";
 }

@@ -1,7 +1,6 @@
 // The picture of each saved drawing left in the user's Pictures folder for the parents.
 #include "ui/UiFixture.h"
 
-#include "document/Undo.h"
 #include "platform/Paths.h"
 #include "platform/PngFile.h"
 #include "ui/DrawingPicture.h"
@@ -37,10 +36,6 @@ TPoint OpaquePoint(const Bitmap& p) {
 
 class DrawingPictureTest : public UiTest {
   protected:
-    void TearDown() override {
-        Form->Doc.UndoAvailable = false;
-        UiTest::TearDown();
-    }
     void StartWith(const std::string& extraSettings) {
         Folder.Settings("[G\xe9n\xe9ral]\r\nFen\xeatre=1\r\nCouleur=32\r\n" + extraSettings);
         Form->Screen.ForgetGalleryThumbnails();

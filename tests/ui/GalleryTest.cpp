@@ -4,7 +4,6 @@
 
 #include "document/DrawingFile.h"
 #include "document/Regions.h"
-#include "document/Undo.h"
 #include "platform/FileTransaction.h"
 #include "platform/Paths.h"
 
@@ -50,7 +49,6 @@ class GalleryTest : public UiTest {
         TPictureItem& picture = Form->ToolImages.Edit("loadsave");
         picture.Picture.Fill(Plain);
         picture.SetTransparent(false);
-        Form->Doc.UndoAvailable = false;
     }
 
     // A slot holding a drawing with no scene and no objects whose canvas is one colour.
@@ -469,16 +467,18 @@ TEST_F(GalleryTest, LoadingReplacesTheDrawingButNotTheUndo) {
         Form->Doc.Drawing.Canvas->Fill(Red);
         Enter(smLoad);
         MoveTo(5);
-        Form->Doc.UndoAvailable = undo;
-        Form->Doc.UndoCanvas.Fill(Violet);
+        Form->Doc.Undo.Clear();
+        if (undo) Form->Doc.Undo.Take(Form->Doc.Drawing); // of the red canvas
+        fs::remove(Form->UndoPath());
         Form->Screen.TrashClicks = 1;
         Form->FReturnMode = smColour;
         ClickSlot(5);
         EXPECT_TRUE(Boxes.Messages.empty());
         EXPECT_EQ(Form->FMode, smColour);
         EXPECT_EQ(ScreenCursor(), TCursor::crHandPoint);
-        EXPECT_EQ(Form->Doc.UndoAvailable, undo);
-        EXPECT_EQ(Form->Doc.UndoCanvas.Pixel(0, 0), Violet); // no snapshot taken
+        // No snapshot taken: the one before the load is still the newest.
+        ASSERT_EQ(Form->Doc.Undo.Count(), undo ? 1 : 0);
+        if (undo) EXPECT_EQ(Form->Doc.Undo.Newest().Canvas.Pixel(0, 0), Red);
         EXPECT_FALSE(FileExists(Form->UndoPath()));
         EXPECT_EQ(Form->Screen.TrashClicks, 0); // a new drawing's state
         EXPECT_EQ(Form->Screen.GalleryHover, -1);
@@ -588,7 +588,7 @@ TEST_F(GalleryTest, ADamagedSlotLoadsNothingAndKeepsTheCurrentDrawing) {
         Enter(smLoad);
         Boxes.Messages.clear();
         Form->Screen.TrashClicks = 1;
-        Form->Doc.UndoAvailable = true;
+        Form->Doc.Undo.Take(Form->Doc.Drawing);
         MoveTo(2);
         ClickSlot(2);
         ASSERT_EQ(Boxes.Messages.size(), 1u) << d.what;
@@ -599,7 +599,7 @@ TEST_F(GalleryTest, ADamagedSlotLoadsNothingAndKeepsTheCurrentDrawing) {
         EXPECT_TRUE(Form->Doc.Drawing.Objects->empty()) << d.what;
         EXPECT_EQ(Form->Doc.Drawing.Canvas->Pixel(10, 10), Red) << d.what;
         EXPECT_EQ(Form->Screen.TrashClicks, 1) << d.what;
-        EXPECT_TRUE(Form->Doc.UndoAvailable) << d.what;
+        EXPECT_TRUE(Form->Doc.Undo.Available()) << d.what;
         EXPECT_EQ(Form->Screen.GalleryHover, 2) << d.what;
         EXPECT_EQ(Form->Screen.SaveArmedSlot, NoSlot) << d.what;
         Cancel();

@@ -5,8 +5,6 @@
 // MZ_RANDOM_EVENTS sets the length (default 20000); MZ_RANDOM_SEED the seed.
 #include "ui/UiFixture.h"
 
-#include "document/Undo.h"
-
 #include "platform/Paths.h"
 
 #include <algorithm>

@@ -5,7 +5,6 @@
 #include "ui/UiFixture.h"
 
 #include "document/Regions.h"
-#include "document/Undo.h"
 
 #include <cstdlib>
 #include <random>
@@ -47,7 +46,7 @@ void Cell(TSurfaceControl& s, const TPictureLibrary& library, int index, int lef
 }
 
 void BottomButtons(TSurfaceControl& s, const TfrmScenes& f) {
-    Tool(s, f, f.Doc.UndoAvailable ? "annule_a" : "annule", 490, 501);
+    Tool(s, f, f.Doc.Undo.Available() ? "annule_a" : "annule", 490, 501);
     Tool(s, f, f.Screen.TrashClicks % 2 != 0 ? "poubelle_verte_a" : "poubelle_verte", 560, 501);
     Tool(s, f, "Quitter", 651, 0);
     Tool(s, f, "sauve", 651, 60);

@@ -1,7 +1,5 @@
 #include "ui/UiFixture.h"
 
-#include "document/Undo.h"
-
 #include <filesystem>
 
 using namespace mz;
@@ -91,7 +89,10 @@ TEST_F(UiTest, UndoAndTrashPicturesFollowTheirState) {
                  {true, 1, "annule_a", "poubelle_verte_a"},
                  {true, 2, "annule_a", "poubelle_verte"}};
     for (const Case& c : cases) {
-        Form->Doc.UndoAvailable = c.undo;
+        if (c.undo)
+            Form->Doc.Undo.Take(Form->Doc.Drawing);
+        else
+            Form->Doc.Undo.Clear();
         Form->Screen.TrashClicks = c.trash;
         for (TScreenMode mode : {smCompose, smColour}) {
             Form->FMode = mode;
@@ -100,7 +101,6 @@ TEST_F(UiTest, UndoAndTrashPicturesFollowTheirState) {
             EXPECT_TRUE(Shows(*Form, c.trashPicture, 560, 501, 560 + tx, 501 + ty)) << mode;
         }
     }
-    Form->Doc.UndoAvailable = false;
 }
 
 TEST_F(UiTest, ColouringScreenShowsThePaletteAndTheSceneButton) {

@@ -2,7 +2,6 @@
 // the mouse and key handlers, the sounds caught by a recorder instead of the audio device.
 #include "ui/UiFixture.h"
 
-#include "document/Undo.h"
 #include "platform/Printer.h"
 #include "ui/SoundCues.h"
 
@@ -67,7 +66,6 @@ class SoundCuesTest : public UiTest {
         FFormer = SetSoundSink(&Recorder);
         Form->Screen.ForgetGalleryThumbnails();
         Form->Screen.SaveArmedSlot = NoSlot;
-        Form->Doc.UndoAvailable = false;
     }
     void TearDown() override {
         UiTest::TearDown();

@@ -1,6 +1,5 @@
 #include "ui/UiFixture.h"
 
-#include "document/Undo.h"
 #include "platform/Paths.h"
 
 using namespace mz;
@@ -28,7 +27,7 @@ TEST_F(UiTest, StartUpBuildsEveryPieceOfRunTimeState) {
     EXPECT_EQ(Form->Doc.Drawing.Canvas->Width(), 640);
     EXPECT_TRUE(Form->Screen.HandPicture.Empty());
     EXPECT_FALSE(Form->Screen.TooltipsOn);
-    EXPECT_FALSE(Form->Doc.UndoAvailable);
+    EXPECT_FALSE(Form->Doc.Undo.Available());
     EXPECT_TRUE(Form->MainDraw.Initialized());
     EXPECT_EQ(ScreenCursor(), TCursor::crHourGlass); // until the pointer first moves
 }

@@ -1,7 +1,5 @@
 #include "ui/UiFixture.h"
 
-#include "document/Undo.h"
-
 using namespace mz;
 using namespace mz::test;
 
@@ -130,11 +128,11 @@ TEST_F(ToolbarTest, QuitAndAboutAtTheRelease) {
 TEST_F(ToolbarTest, UndoRestoresOnceAndRedrawsEitherWay) {
     Form->FMode = smColour;
     Form->Doc.Drawing.Canvas->Fill(0x00FF00);
-    SaveUndo(Form->Doc, Form->FAppDir, Form->UndoPath());
+    Form->TakeUndoSnapshot();
     Form->Doc.Drawing.Canvas->Fill(0x0000FF);
     Form->MainDrawMouseUp(TMouseButton::mbLeft, 518, 540);
     EXPECT_EQ(Form->Doc.Drawing.Canvas->Pixel(5, 5), 0x00FF00u);
-    EXPECT_FALSE(Form->Doc.UndoAvailable);
+    EXPECT_FALSE(Form->Doc.Undo.Available());
     EXPECT_EQ(At(5, 5), 0x00FF00u);
 
     Form->Doc.Drawing.Canvas->Fill(0xFF0000);

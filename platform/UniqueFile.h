@@ -1,0 +1,37 @@
+// Files that are only ever added: each call makes a new name and never replaces, opens or
+// follows anything already there, so a picture left for the family is never lost to a later one.
+#pragma once
+
+#include <string>
+
+namespace mz {
+
+// A new, empty file made in `folder` as `stem + extension`, or, when that name is taken, as
+// `stem (2)` + extension, `stem (3)` ... (O_EXCL and O_NOFOLLOW: an existing file or link at a
+// name only moves the name on). The descriptor is open for writing and closed with the object.
+class TUniqueFile {
+  public:
+    // Fails with "Impossible d'écrire dans <folder>/<stem><extension>" and the reason when the
+    // folder takes no new file (missing, read-only, full, or every name up to 9999 taken).
+    TUniqueFile(const std::string& folder, const std::string& stem, const std::string& extension);
+    ~TUniqueFile();
+    TUniqueFile(const TUniqueFile&) = delete;
+    TUniqueFile& operator=(const TUniqueFile&) = delete;
+
+    const std::string& Path() const { return FPath; }
+    int Fd() const { return FFd; }
+    // Closes the descriptor now; the file stays.
+    void Close();
+    // Closes the descriptor and removes the file made (a write that failed half-way).
+    void Discard();
+
+  private:
+    std::string FPath;
+    int FFd = -1;
+};
+
+// A name part made safe for a file name on any file system the family may copy the picture to:
+// '/', control characters and the characters Windows refuses become spaces.
+std::string FileNamePart(const std::string& text);
+
+} // namespace mz
