@@ -29,11 +29,11 @@ bool PlainRenamesForced = false;
 bool UsedExchange = false;
 
 // Every file-system step goes through here first, so a test can fail or kill at any of them.
-// A refusal carries an error no parent reason is given for: the test chose it, not the disk.
+// A refusal fails as a disk that no longer answers would.
 bool Step(const char* what) {
     ++StepNumber;
     if (StepHook && !StepHook(StepNumber, what)) {
-        errno = ECANCELED;
+        errno = EIO;
         return false;
     }
     return true;
@@ -314,8 +314,7 @@ void ReplaceFolder(const std::string& folder, const std::vector<TFileContents>& 
         if (!Step("exchange")) giveUp(staging);
         swapped = RenameAt2(staging, folder, RENAME_EXCHANGE) == 0;
         UsedExchange = swapped;
-        if (!swapped && errno != EINVAL && errno != ENOSYS && errno != EOPNOTSUPP)
-            giveUp(staging);
+        if (!swapped && errno != EINVAL && errno != ENOSYS && errno != EOPNOTSUPP) giveUp(staging);
     }
     std::string old = staging; // after the exchange, the old set sits under the fresh name
     if (!swapped) {

@@ -11,8 +11,9 @@
 // renames instead (the old folder moved aside, the new one moved in), which RecoverFolder takes
 // back if a kill falls between them; where even RENAME_NOREPLACE is refused (FUSE file systems:
 // NTFS and exFAT sticks), plain renames onto names looked at first. Files carried over from the
-// old folder are second names of the same data, or copies where there are no hard links. Either way the folder's name always holds one complete
-// set, the old one or the new one; leftovers are only ever removed once it does.
+// old folder are second names of the same data, or copies where there are no hard links. Either way
+// the folder's name always holds one complete set, the old one or the new one; leftovers are only
+// ever removed once it does.
 #pragma once
 
 #include <cstdint>

@@ -64,8 +64,8 @@ std::string XdgFolder(const char* variable, const char* fallback, const std::str
 std::string HomeFolder() {
     const char* home = std::getenv("HOME");
     if (home && home[0] == '/') return home;
-    if (const passwd* entry = ::getpwuid(::getuid()); entry && entry->pw_dir &&
-                                                        entry->pw_dir[0] == '/')
+    if (const passwd* entry = ::getpwuid(::getuid());
+        entry && entry->pw_dir && entry->pw_dir[0] == '/')
         return entry->pw_dir;
     Fail("Le dossier personnel de l'utilisateur est introuvable (HOME n'est pas défini) : "
          "Mazurelle ne sait pas où ranger les dessins.");

@@ -15,7 +15,6 @@ namespace {
 // The file holds a dozen lines; anything far beyond is not one to take the memory of.
 constexpr std::size_t MaxUserDirsFileBytes = std::size_t{1} << 20;
 
-
 // A value as the file writes it: in double quotes, with backslash escapes, starting either
 // with "$HOME" or with "/". Anything else is no path for us.
 std::string PathFromQuoted(const std::string& value, const std::string& home) {

@@ -175,32 +175,24 @@ void TfrmScenes::TrashClick() {
 // scene's picture. The hand is emptied before the new scene's libraries are read, so a failed
 // read cannot leave in hand an object of no scene shown.
 namespace {
-void ShowNewScene(TfrmScenes& f, int previous) {
+void ShowNewScene(TfrmScenes& f) {
     f.FCarryKind = ckNothing;
-    try {
-        f.LoadSceneObjects(f.FSceneIndex + 1);
-    } catch (...) {
-        // The libraries are as they were (a stick pulled out, say): so is the scene shown.
-        f.FSceneIndex = previous;
-        throw;
-    }
+    f.LoadSceneObjects(f.FSceneIndex + 1);
     f.FObjectIndex = 0;
     f.RedrawScreen(true);
 }
 } // namespace
 
 void TfrmScenes::ScnUpClick() {
-    const int previous = FSceneIndex;
     FSceneIndex = FSceneIndex + 1;
     if (FSceneIndex > ScnColImages.Count() - 1) FSceneIndex = 0;
-    ShowNewScene(*this, previous);
+    ShowNewScene(*this);
 }
 
 void TfrmScenes::ScnDownClick() {
-    const int previous = FSceneIndex;
     FSceneIndex = FSceneIndex - 1;
     if (FSceneIndex < 0) FSceneIndex = ScnColImages.Count() - 1;
-    ShowNewScene(*this, previous);
+    ShowNewScene(*this);
 }
 
 void TfrmScenes::ObjUpClick() {

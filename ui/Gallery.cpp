@@ -113,8 +113,8 @@ bool KnownFailureHolds(const TScreenState& screen, int slot, const std::string& 
                        const TFileIdentity& text) {
     const auto n = static_cast<size_t>(slot - 1);
     const std::vector<TFileSeen>& sources = screen.GallerySources[n];
-    return !screen.GalleryThumbs[n] && !sources.empty() && sources.front() == TFileSeen{path, text} &&
-           StillAsSeen(std::span(sources).subspan(1));
+    return !screen.GalleryThumbs[n] && !sources.empty() &&
+           sources.front() == TFileSeen{path, text} && StillAsSeen(std::span(sources).subspan(1));
 }
 
 // Builds both thumbnails of every occupied slot whose files changed since its thumbnails were

@@ -193,7 +193,7 @@ TEST_P(FileTransaction, AFailureAtAnyStepLeavesTheSlotAsItWasOrSaved) {
             ReplaceFolder(slot.Folder, Pair("new text", "new bitmap"));
         } catch (const EPlatformError& e) {
             threw = true;
-            EXPECT_EQ(std::string(e.what()), "Impossible d'écrire dans " + slot.Folder);
+            EXPECT_EQ(std::string(e.what()), MsgCannotWrite(slot.Folder, EIO));
         }
         SetFileStepHook({});
         const auto found = Contents(slot.Folder);

@@ -187,7 +187,8 @@ TEST(Settings, AFileThatCannotBeReadGivesTheDefaultsAndItsReasonAndIsNotWrittenO
     std::filesystem::create_directories(dir / "own/mazurelle.ini");
     std::filesystem::create_directories(dir / "school");
     std::filesystem::create_directories(dir / "pipe");
-    const std::string tooLarge = "; " + std::string(MaxSettingsFileBytes, ' ') + "\n" + File("1", "16");
+    const std::string tooLarge =
+        "; " + std::string(MaxSettingsFileBytes, ' ') + "\n" + File("1", "16");
     test::WriteFileBytes(dir / "school/mazurelle.ini", tooLarge);
     ASSERT_EQ(::mkfifo((dir / "pipe/mazurelle.ini").c_str(), 0600), 0);
     const std::string own = dir / "own/mazurelle.ini", school = dir / "school/mazurelle.ini",

@@ -182,8 +182,8 @@ TEST_F(DrawingPictureTest, TemporaryPicturesOfAKilledRunAreRemovedAtTheNextStart
     fs::create_directories(Pictures / "Mazurelle");
     const std::string killed = ".dessin-2.png." + std::to_string(gone) + "-0.tmp";
     const std::string running = ".dessin-3.png." + std::to_string(::getpid()) + "-0.tmp";
-    for (const std::string& name : {killed, running, std::string("dessin-1.png"),
-                                    std::string(".dessin-notes.txt")})
+    for (const std::string& name :
+         {killed, running, std::string("dessin-1.png"), std::string(".dessin-notes.txt")})
         WriteFileBytes(Pictures / ("Mazurelle/" + name), "x");
     StartWith("");
     EXPECT_EQ(PictureFolderEntries(),

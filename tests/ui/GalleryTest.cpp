@@ -8,6 +8,7 @@
 #include "platform/Paths.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <filesystem>
 #include <functional>
 #include <set>
@@ -625,8 +626,9 @@ TEST_F(GalleryTest, AFailedOverwriteLeavesTheSlotAsItWasAndNamesIt) {
         ClickSlot(2);
         SetFileStepHook({});
         ASSERT_EQ(Boxes.Messages.size(), 1u) << refused;
+        // The slot named for the parent, and why (the test refuses as a dead stick would).
         EXPECT_EQ(Boxes.Messages[0],
-                  "Impossible d'écrire dans " + Form->SlotPath(2) + " (dessin 2)");
+                  WithReason("Impossible d'écrire dans " + Form->SlotPath(2) + " (dessin 2)", EIO));
         EXPECT_EQ(Form->FMode, smSave) << refused;
         EXPECT_EQ(Form->Screen.SaveArmedSlot, 2) << refused;
         EXPECT_EQ(SlotBytes(2), green) << refused;

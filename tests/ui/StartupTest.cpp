@@ -74,8 +74,9 @@ TEST_F(UiTest, AnUnreadableSettingsFileStartsWithTheDefaultsAndSaysSo) {
         EXPECT_EQ(form.FMode, smCompose) << folder;
         EXPECT_FALSE(form.FWindowed) << folder; // the default: full screen
         ASSERT_EQ(Boxes.Messages.size(), 1u) << folder;
-        EXPECT_EQ(Boxes.Messages[0].rfind(folder ? MsgCannotOpen(path)
-                                                 : MsgDamagedFile(path, "trop grand : plus de 1 Mo"),
+        EXPECT_EQ(Boxes.Messages[0].rfind(folder
+                                              ? MsgCannotOpen(path)
+                                              : MsgDamagedFile(path, "trop grand : plus de 1 Mo"),
                                           0),
                   0u)
             << Boxes.Messages[0];
