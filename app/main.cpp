@@ -33,7 +33,6 @@ int main(int argc, char** argv) {
     KeepLargeBlocksForReuse();
     WatchQuitSignals();
     TApplication& app = TApplication::Instance();
-    app.Title = "Mazurelle v1.0";
 
     std::string why;
     if (!OpenDisplay(why)) {

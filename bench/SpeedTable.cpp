@@ -73,6 +73,10 @@ void PrintTable(const TRatioReporter& r) {
         r.Median("BM_ComposeRedraw/100"), "<= 16x");
     Row("one frame while dragging an object over 20 others, vs one frame copy",
         r.Median("BM_ComposeRedrawDragging/20"), "<= 3x");
+    Row("one drag frame scaled to 1920x1080, vs its changed rectangle scaled and sent",
+        r.Median("BM_ScaledDragFrame/1920"), "-");
+    Row("one drag frame scaled to 3840x2160, vs its changed rectangle scaled and sent",
+        r.Median("BM_ScaledDragFrame/3840"), "<= 2x");
     Row("the five gallery thumbnails, slots unchanged since the last opening, vs one "
         "composition",
         r.Median("BM_GalleryBuildFiveSlots"), "<= 10x");

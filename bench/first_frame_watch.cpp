@@ -168,7 +168,11 @@ class TFirstFrame {
             if (event.xcreatewindow.parent == FRoot) Follow(event.xcreatewindow.window);
             break;
         case DestroyNotify:
+            // A program may make its window again (SDL does, for one drawn with OpenGL): the
+            // one it showed first is forgotten, and the next one shown is watched.
             FTitled.erase(event.xdestroywindow.window);
+            FDrawnSinceViewable.erase(event.xdestroywindow.window);
+            if (event.xdestroywindow.window == FWindow) FWindow = None;
             break;
         case PropertyNotify:
             if (event.xproperty.atom == XA_WM_NAME || event.xproperty.atom == FName)

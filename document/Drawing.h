@@ -55,6 +55,15 @@ struct TDrawing {
 constexpr int SceneCount = 11;
 extern const std::array<int, SceneCount> ObjectsPerScene;
 
+// The objects of scene `sceneIndex` (0-based); throws std::out_of_range past the last scene.
+inline int ObjectsInScene(int sceneIndex) {
+    return ObjectsPerScene.at(static_cast<size_t>(sceneIndex));
+}
+
+// The drawings kept for the child: save slots 1 to SlotCount, each its own folder
+// (dessins/drw<n>).
+constexpr int SlotCount = 5;
+
 // Makes `drawing` a new empty drawing (no scene, no objects, white 640x480 canvas). The
 // drawing must hold nothing.
 void InitDrawing(TDrawing& drawing);

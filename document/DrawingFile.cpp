@@ -137,8 +137,8 @@ class TDrawingText {
 // Loads a picture into the canvas. The canvas must stay 640x480 whatever the file holds, since
 // the snapshot, the compositor and the thumbnails all take it as that rectangle: a picture of
 // another size is refused and the canvas keeps its pixels.
-void LoadCanvas(Bitmap& canvas, const std::string& path) {
-    const Bitmap& picture = CachedPicture(path);
+void LoadCanvas(Bitmap& canvas, const std::string& path, TPictureReadLog* log) {
+    const Bitmap picture = CachedPicture(path, log);
     if (!IsDrawingSize(picture))
         Fail(MsgDamagedFile(path, "image de " + std::to_string(picture.Width()) + "x" +
                                       std::to_string(picture.Height()) +
@@ -155,7 +155,8 @@ void BringIntoView(TPlacedObject& o) {
         o.Top = DrawingHeight / 2 - o.Height / 2;
 }
 
-TPlacedObject ReadObject(const std::string& appDir, TDrawingText& in, std::int64_t marksSoFar) {
+TPlacedObject ReadObject(const std::string& appDir, TDrawingText& in, std::int64_t marksSoFar,
+                         TPictureReadLog* log) {
     TPlacedObject o;
     o.ObjectIndex = in.ReadNumber();
     o.SceneIndex = in.ReadNumber();
@@ -195,10 +196,11 @@ TPlacedObject ReadObject(const std::string& appDir, TDrawingText& in, std::int64
     // Decoded once for every object made from the same file. The size is read from the
     // decoded picture itself; the copy shares its pixels until the rebuild below paints.
     const Bitmap sized =
-        CachedPicture(ObjectPicturePath(appDir, o.SceneIndex, o.ObjectIndex, look));
+        CachedPicture(ObjectPicturePath(appDir, o.SceneIndex, o.ObjectIndex, look), log);
     o.Width = sized.Width();
     o.Height = sized.Height();
-    LoadPictureCached(o.Outline, ObjectPicturePath(appDir, o.SceneIndex, o.ObjectIndex, psLineArt));
+    LoadPictureCached(o.Outline, ObjectPicturePath(appDir, o.SceneIndex, o.ObjectIndex, psLineArt),
+                      log);
     o.Outline.Transparent = true;
     o.Outline.TransparentMode = TTransparentMode::Auto;
     BringIntoView(o);
@@ -207,7 +209,7 @@ TPlacedObject ReadObject(const std::string& appDir, TDrawingText& in, std::int64
     if (rebuilt == look)
         RepaintObjectFrom(o, sized);
     else
-        RepaintObject(appDir, o, rebuilt);
+        RepaintObject(appDir, o, rebuilt, log);
     return o;
 }
 
@@ -256,7 +258,7 @@ namespace {
 // The reader of every form: the text given whole, named `path` in messages; the canvas comes
 // from `keptCanvas` when given, else from the companion bitmap of `path` or the scene picture.
 void ReadDrawingWith(const std::string& appDir, TDrawing& drawing, std::string text,
-                     const std::string& path, const Bitmap* keptCanvas) {
+                     const std::string& path, const Bitmap* keptCanvas, TPictureReadLog* log) {
     TDrawingText in(std::move(text), path);
     drawing.SceneIndex = in.ReadNumber();
     in.SkipRestOfLine();
@@ -269,10 +271,12 @@ void ReadDrawingWith(const std::string& appDir, TDrawing& drawing, std::string t
     if (!keptCanvas) {
         const std::string companion = CompanionBitmapFile(path);
         if (FileExists(companion))
-            LoadCanvas(canvas, companion);
+            LoadCanvas(canvas, companion, log);
         else if (drawing.SceneIndex != -1)
-            LoadCanvas(canvas, ScenePicturePath(appDir, drawing.SceneIndex,
-                                                StyleFromFile(drawing.PictureStyle)));
+            LoadCanvas(
+                canvas,
+                ScenePicturePath(appDir, drawing.SceneIndex, StyleFromFile(drawing.PictureStyle)),
+                log);
     } else {
         CopyDrawingArea(canvas, *keptCanvas);
     }
@@ -283,26 +287,29 @@ void ReadDrawingWith(const std::string& appDir, TDrawing& drawing, std::string t
     for (int read = 0; !in.AtEnd(); ++read) {
         if (read == MaxObjectsPerDrawing)
             in.Refuse("plus de " + std::to_string(MaxObjectsPerDrawing) + " objets");
-        drawing.Objects->push_back(ReadObject(appDir, in, marks));
+        drawing.Objects->push_back(ReadObject(appDir, in, marks, log));
         marks += static_cast<std::int64_t>(drawing.Objects->back().Fills.size());
     }
 }
 
 } // namespace
 
-void ReadDrawing(const std::string& appDir, TDrawing& drawing, const std::string& path) {
-    ReadDrawingWith(appDir, drawing, ReadWholeText(path, MaxDrawingFileBytes), path, nullptr);
+void ReadDrawing(const std::string& appDir, TDrawing& drawing, const std::string& path,
+                 TPictureReadLog* log) {
+    ReadDrawingWith(appDir, drawing, ReadWholeText(path, MaxDrawingFileBytes), path, nullptr, log);
 }
 
 void ReadDrawingText(const std::string& appDir, TDrawing& drawing, const std::string& path,
                      const Bitmap& canvas) {
-    ReadDrawingWith(appDir, drawing, ReadWholeText(path, MaxDrawingFileBytes), path, &canvas);
+    ReadDrawingWith(appDir, drawing, ReadWholeText(path, MaxDrawingFileBytes), path, &canvas,
+                    nullptr);
 }
 
 void ReadDrawingBytes(const std::string& appDir, TDrawing& drawing,
                       const std::vector<std::uint8_t>& bytes, const std::string& name,
                       const Bitmap& canvas) {
-    ReadDrawingWith(appDir, drawing, std::string(bytes.begin(), bytes.end()), name, &canvas);
+    ReadDrawingWith(appDir, drawing, std::string(bytes.begin(), bytes.end()), name, &canvas,
+                    nullptr);
 }
 
 bool HasRoomForObject(const TDrawing& drawing) {

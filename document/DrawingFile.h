@@ -13,6 +13,7 @@
 #pragma once
 
 #include "document/Drawing.h"
+#include "platform/PictureCache.h" // TPictureReadLog
 
 #include <cstdint>
 #include <string>
@@ -63,7 +64,9 @@ void WriteDrawing(const TDrawing& drawing, const std::string& path);
 // untouched; a later failure (an invalid number, a missing picture, a canvas bitmap that is
 // not 640x480) leaves what was read before it: the header, the canvas and the objects
 // appended so far, the object being read being dropped. The canvas always stays 640x480.
-void ReadDrawing(const std::string& appDir, TDrawing& drawing, const std::string& path);
+// Every picture file it reads is noted in `log` when one is given.
+void ReadDrawing(const std::string& appDir, TDrawing& drawing, const std::string& path,
+                 TPictureReadLog* log = nullptr);
 
 // As ReadDrawing, with the canvas copied from `canvas` (kept in memory by the caller, as the
 // undo snapshot does) instead of read from disk.

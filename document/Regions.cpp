@@ -99,9 +99,11 @@ void MirrorObject(TPlacedObject& object) {
     object.Picture.MirrorHorizontally();
 }
 
-void RepaintObject(const std::string& appDir, TPlacedObject& object, TPictureStyle style) {
-    RepaintObjectFrom(object, CachedPicture(ObjectPicturePath(appDir, object.SceneIndex,
-                                                              object.ObjectIndex, style)));
+void RepaintObject(const std::string& appDir, TPlacedObject& object, TPictureStyle style,
+                   TPictureReadLog* log) {
+    RepaintObjectFrom(
+        object, CachedPicture(
+                    ObjectPicturePath(appDir, object.SceneIndex, object.ObjectIndex, style), log));
 }
 
 void RepaintObjectFrom(TPlacedObject& object, const Bitmap& picture) {

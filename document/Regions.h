@@ -7,6 +7,7 @@
 #pragma once
 
 #include "document/Drawing.h"
+#include "platform/PictureCache.h" // TPictureReadLog
 
 #include <cstdint>
 #include <string>
@@ -56,7 +57,8 @@ bool RegionConnects(const TDrawing& drawing, Bitmap& RegionScratch, int targetX,
 // replays every fill mark in order with the surface-mode flood fill. Width, Height and Outline are
 // left alone. Throws EPlatformError when the picture file cannot be read (Picture then keeps its
 // former pixels).
-void RepaintObject(const std::string& appDir, TPlacedObject& object, TPictureStyle style);
+void RepaintObject(const std::string& appDir, TPlacedObject& object, TPictureStyle style,
+                   TPictureReadLog* log = nullptr);
 // The same from the object's picture file already decoded (its pixels are shared, not copied,
 // until a mark paints).
 void RepaintObjectFrom(TPlacedObject& object, const Bitmap& picture);

@@ -50,6 +50,17 @@ TMouseButton ButtonOf(Uint8 b) {
     if (b == SDL_BUTTON_MIDDLE) return TMouseButton::mbMiddle;
     return TMouseButton::mbLeft;
 }
+// Pointer reports can come faster than frames are drawn (a fast mouse, a large screen): of a
+// run of moves already waiting, only the last is drawn, one frame for the lot.
+void TakeQueuedMoves(SDL_Event& e) {
+    if (e.type != SDL_MOUSEMOTION) return;
+    SDL_PumpEvents();
+    SDL_Event next;
+    while (SDL_PeepEvents(&next, 1, SDL_PEEKEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) == 1 &&
+           next.type == SDL_MOUSEMOTION)
+        SDL_PeepEvents(&e, 1, SDL_GETEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT);
+}
+
 int KeyOf(SDL_Keycode k) {
     if (k >= SDLK_F1 && k <= SDLK_F12) return VK_F1 + (k - SDLK_F1);
     if (k >= 'a' && k <= 'z') return k - 'a' + 'A';
@@ -112,7 +123,7 @@ void TApplication::Dispatch(const void* p) {
         if (e.window.event == SDL_WINDOWEVENT_EXPOSED)
             Guard([&] { f.FormPaint(); }, TEventKind::Redraw);
         // A new size shows the same picture at the new scale.
-        if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED && FSurface) FSurface->Flip();
+        if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED && FSurface) FSurface->Reshow();
         break;
     default:
         break;
@@ -136,15 +147,20 @@ void TApplication::Run(IFormEvents& form) {
     // The wait wakes for every event, a quit request among them; the timeout only makes sure a
     // request that came before the event queue existed is not missed.
     while (!FClosing && !QuitRequested())
-        if (SDL_WaitEventTimeout(&e, 500)) Dispatch(&e);
+        if (SDL_WaitEventTimeout(&e, 500)) {
+            TakeQueuedMoves(e);
+            Dispatch(&e);
+        }
     FForm = nullptr;
 }
 
 void TApplication::ProcessMessages() {
     if (!FForm || !SDL_WasInit(SDL_INIT_VIDEO)) return;
     SDL_Event e;
-    while (!FClosing && SDL_PollEvent(&e))
+    while (!FClosing && SDL_PollEvent(&e)) {
+        TakeQueuedMoves(e);
         Dispatch(&e);
+    }
 }
 
 void UseRealErrorBox(TSurfaceControl& surface) {

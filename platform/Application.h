@@ -3,6 +3,7 @@
 #pragma once
 
 #include "platform/Display.h"
+#include "platform/Error.h"
 #include "platform/Surface.h"
 
 #include <functional>
@@ -32,7 +33,7 @@ class TApplication {
   public:
     static TApplication& Instance();
 
-    std::string Title = "Mazurelle v1.0";
+    std::string Title = ApplicationTitle;
 
     // Shows the main window (activation, then a paint) and runs until Close or a quit request.
     void Run(IFormEvents& form);

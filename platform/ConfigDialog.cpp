@@ -323,13 +323,15 @@ class TConfigWindow {
 
     TfrmConfig& FForm;
     std::unique_ptr<Fl_RGB_Image> FBanner; // outlives the window that shows it
+    const std::string FCaption;            // the window keeps a pointer to its label
     Fl_Double_Window FWindow;
     Fl_Round_Button* FRadios[5] = {};
 };
 
 TConfigWindow::TConfigWindow(TfrmConfig& form)
     : FForm(form), FBanner(LoadBanner(form.BannerPath(), 369, 81)),
-      FWindow(384, 285, "Mazurelle v1.0 - Configuration") {
+      FCaption(std::string(ApplicationTitle) + " - Configuration"),
+      FWindow(384, 285, FCaption.c_str()) {
     FWindow.color(clBtnFace);
     FWindow.labelsize(FontSize);
     FWindow.callback(OnWindow, this);

@@ -50,8 +50,9 @@ std::string MsgSnapshotNotWritten(int err);
 // what the standard library reports by an internal name (memory exhausted, above all).
 std::string DescribeFailure(const std::exception& e);
 
-// The application title, caption of every box.
-extern const char* const ApplicationTitle; // "Mazurelle v1.0"
+// The application title: caption of every box and of the windows, title of the print jobs.
+// Spelled here alone.
+extern const char* const ApplicationTitle;
 
 // Shows the error box (caption the application title, error icon, one OK button). Tests and
 // headless runs install a recorder in its place.

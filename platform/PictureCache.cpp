@@ -12,55 +12,61 @@ struct TEntry {
     Bitmap Picture;
 };
 
-// A scene holds at most 36 objects in two looks, plus its two backgrounds.
-constexpr size_t CacheCapacity = 80;
+struct TCache {
+    std::map<std::string, TEntry> Entries;
+    std::size_t Bytes = 0;
+};
 
-std::map<std::string, TEntry>& Cache() {
-    static std::map<std::string, TEntry> cache;
+TCache& Cache() {
+    static TCache cache;
     return cache;
 }
 
-TPictureReadLog*& CurrentLog() {
-    static TPictureReadLog* log = nullptr;
-    return log;
+std::size_t DecodedBytes(const Bitmap& b) {
+    return static_cast<std::size_t>(b.Width()) * static_cast<std::size_t>(b.Height()) *
+           sizeof(TColor);
 }
 
 } // namespace
 
-const Bitmap& CachedPicture(const std::string& path) {
-    auto& cache = Cache();
+Bitmap CachedPicture(const std::string& path, TPictureReadLog* log) {
+    TCache& cache = Cache();
     const TFileIdentity id = FileIdentityOf(path);
     if (id.Exists) {
-        const auto it = cache.find(path);
-        if (it != cache.end() && it->second.Identity == id) {
-            if (CurrentLog()) CurrentLog()->Note(path, id);
+        const auto it = cache.Entries.find(path);
+        if (it != cache.Entries.end() && it->second.Identity == id) {
+            if (log) log->Note(path, id);
             return it->second.Picture;
         }
     }
     Bitmap picture;
     picture.LoadFromFile(path); // fails with the program's message when it must
-    if (cache.size() >= CacheCapacity) cache.clear();
-    TEntry& entry = cache[path];
-    entry.Identity = id;
-    entry.Picture = std::move(picture);
-    if (CurrentLog()) CurrentLog()->Note(path, id);
-    return entry.Picture;
+    if (log) log->Note(path, id);
+    const std::size_t bytes = DecodedBytes(picture);
+    if (bytes > PictureCacheBytes) return picture;
+    // A stale entry of this file goes first, so that it is not counted twice.
+    if (const auto old = cache.Entries.find(path); old != cache.Entries.end()) {
+        cache.Bytes -= DecodedBytes(old->second.Picture);
+        cache.Entries.erase(old);
+    }
+    if (cache.Entries.size() >= PictureCacheEntries || cache.Bytes + bytes > PictureCacheBytes)
+        ClearPictureCache();
+    cache.Entries[path] = {id, picture};
+    cache.Bytes += bytes;
+    return picture;
 }
 
-void LoadPictureCached(Bitmap& picture, const std::string& path) {
-    picture.AssignPixels(CachedPicture(path));
+void LoadPictureCached(Bitmap& picture, const std::string& path, TPictureReadLog* log) {
+    picture.AssignPixels(CachedPicture(path, log));
 }
 
 void ClearPictureCache() {
-    Cache().clear();
+    Cache().Entries.clear();
+    Cache().Bytes = 0;
 }
 
-TPictureReadLog::TPictureReadLog() : FOuter(CurrentLog()) {
-    CurrentLog() = this;
-}
-
-TPictureReadLog::~TPictureReadLog() {
-    CurrentLog() = FOuter;
+std::size_t PictureCacheSize() {
+    return Cache().Bytes;
 }
 
 void TPictureReadLog::Note(const std::string& path, const TFileIdentity& identity) {

@@ -3,45 +3,50 @@
 // undo and fill: decoding each file once keeps a drawing of many objects quick to read and
 // small in memory. The pictures handed out share the decoded pixels (see Bitmap): an object
 // that is never filled costs no pixels of its own. An entry is checked against the file (see
-// FileIdentity.h) at each use, so a file replaced on disk is read again; the cache is small and
-// simply emptied when full.
+// FileIdentity.h) at each use, so a file replaced on disk is read again. The cache is bounded
+// in entries and in decoded bytes, and simply emptied when a new picture would pass either
+// bound; a picture larger than the byte bound by itself is handed out but not kept.
 #pragma once
 
 #include "platform/Bitmap.h"
 #include "platform/FileIdentity.h"
 
+#include <cstddef>
 #include <string>
 #include <vector>
 
 namespace mz {
 
-// The picture of the BMP file at `path`, decoded once while the file stays the same. Fails as
-// Bitmap::LoadFromFile does. The reference stays valid until the next call.
-const Bitmap& CachedPicture(const std::string& path);
+// A scene holds at most 36 objects in two looks, plus its two backgrounds.
+constexpr std::size_t PictureCacheEntries = 80;
+// Far above a scene's pictures (a few MiB), far below what pictures near the reader's size
+// limit would take if every one were kept (64 MiB each).
+constexpr std::size_t PictureCacheBytes = std::size_t{64} << 20;
 
-// Loads `picture` from the file as Bitmap::LoadFromFile does (size and pixels replaced, its
-// transparency and brush kept), sharing the decoded pixels when the file is known.
-void LoadPictureCached(Bitmap& picture, const std::string& path);
-
-// Forgets every decoded picture (a reload of the pictures, or tests).
-void ClearPictureCache();
-
-// While it lives, notes every picture file handed out by the cache, once each, as it was when
-// it was handed out: what has been made from the pictures can then be kept until one of them
-// changes. Logs nest; only the innermost one notes.
+// The files a reading took its pictures from, each noted once, as it was when handed out:
+// what has been made from the pictures can then be kept until one of them changes.
 class TPictureReadLog {
   public:
-    TPictureReadLog();
-    ~TPictureReadLog();
-    TPictureReadLog(const TPictureReadLog&) = delete;
-    TPictureReadLog& operator=(const TPictureReadLog&) = delete;
-
     const std::vector<TFileSeen>& Files() const { return FFiles; }
     void Note(const std::string& path, const TFileIdentity& identity);
 
   private:
-    TPictureReadLog* FOuter;
     std::vector<TFileSeen> FFiles;
 };
+
+// The picture of the BMP file at `path`, decoded once while the file stays the same, noted in
+// `log` when one is given. Fails as Bitmap::LoadFromFile does. The picture shares the cached
+// pixels: it stays valid whatever the cache does next.
+Bitmap CachedPicture(const std::string& path, TPictureReadLog* log = nullptr);
+
+// Loads `picture` from the file as Bitmap::LoadFromFile does (size and pixels replaced, its
+// transparency and brush kept), sharing the decoded pixels when the file is known.
+void LoadPictureCached(Bitmap& picture, const std::string& path, TPictureReadLog* log = nullptr);
+
+// Forgets every decoded picture (a reload of the pictures, or tests).
+void ClearPictureCache();
+
+// The decoded bytes the cache keeps now.
+std::size_t PictureCacheSize();
 
 } // namespace mz

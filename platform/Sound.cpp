@@ -46,6 +46,34 @@ const char* EffectFileName(TSoundEffect effect) {
     return "rien";
 }
 
+const char* PhraseStem(TPhrase phrase) {
+    switch (phrase) {
+    case TPhrase::phSaveScreen:
+        return "ecran_enregistrer";
+    case TPhrase::phLoadScreen:
+        return "ecran_charger";
+    case TPhrase::phPrintScreen:
+        return "ecran_imprimer";
+    case TPhrase::phSaved:
+        return "enregistre";
+    case TPhrase::phPrintSent:
+        return "imprime";
+    case TPhrase::phSlotArmed:
+        return "remplacer";
+    case TPhrase::phTrashArmed:
+        return "tout_effacer";
+    case TPhrase::phChooseLayout:
+        return "choisir_d_abord";
+    case TPhrase::phPrintingOff:
+        return "imprimante_fermee";
+    case TPhrase::phPrintTooSoon:
+        return "attendre";
+    case TPhrase::phQuitOff:
+        return "quitter_ferme";
+    }
+    return "enregistre";
+}
+
 // The mixer and what it drags in (the decoders of every sound format) are loaded by the
 // sound's own thread, not at program start.
 struct TMixer {
@@ -80,8 +108,8 @@ bool LoadMixer(std::string& why) {
     return bound;
 }
 
-// One channel for the effects and one for the names: a new sound of either kind cuts the one
-// of its kind still playing, and an effect never cuts a name short.
+// One channel for the effects and one for the voice (names, phrases, colours): a new sound of
+// either kind cuts the one of its kind still playing, and an effect never cuts the voice short.
 constexpr int EffectChannel = 0, NameChannel = 1;
 // 512 samples at 22050 per second: a sound starts within about 25 ms of being asked for.
 constexpr int ChunkSamples = 512;
@@ -111,6 +139,22 @@ std::string NameSoundPath(int sceneIndex, int objectIndex) {
            ".wav";
 }
 
+std::string PhraseKey(TPhrase phrase) {
+    return PhraseStem(phrase);
+}
+
+std::string PhraseSoundPath(TPhrase phrase) {
+    return "sons/voix/" + PhraseKey(phrase) + ".wav";
+}
+
+std::string ColourKey(int swatchIndex) {
+    return "couleur" + std::to_string(swatchIndex + 1);
+}
+
+std::string ColourSoundPath(int swatchIndex) {
+    return "sons/voix/" + ColourKey(swatchIndex) + ".wav";
+}
+
 // Shared by the player and its loading thread, so that a thread still opening a slow device
 // when the program ends finds its state alive and closes what it opened.
 struct TSoundPlayer::TState {
@@ -123,6 +167,8 @@ struct TSoundPlayer::TState {
     std::vector<TChunk> Effects;
     // Names by scene, the scene's own first, then its objects in order.
     std::vector<std::vector<TChunk>> Names;
+    std::vector<TChunk> Phrases; // in the order of AllPhrases
+    std::vector<TChunk> Colours; // in the palette's order
 
     ~TState() {
         // The last owner may be the loader itself, ending.
@@ -175,6 +221,10 @@ void TSoundPlayer::TState::Load(const std::string& appDir) {
     };
     for (TSoundEffect effect : AllSoundEffects)
         Effects.push_back(load(EffectSoundPath(effect)));
+    for (TPhrase phrase : AllPhrases)
+        Phrases.push_back(load(PhraseSoundPath(phrase)));
+    for (int colour = 0; colour < SpokenColourCount; ++colour)
+        Colours.push_back(load(ColourSoundPath(colour)));
     // Names are looked up by number: as many scenes and objects as there are files.
     for (int scene = 0; !Cancelled && fs::exists(base + NameSoundPath(scene, -1)); ++scene) {
         std::vector<TChunk> names;
@@ -196,6 +246,8 @@ void TSoundPlayer::TState::Close() {
     Mixer.HaltChannel(-1);
     Effects.clear();
     Names.clear();
+    Phrases.clear();
+    Colours.clear();
     Mixer.CloseAudio();
     SDL_QuitSubSystem(SDL_INIT_AUDIO);
     Open = false;
@@ -241,13 +293,28 @@ void TSoundPlayer::PlayEffect(TSoundEffect effect) {
     Mixer.PlayChannelTimed(EffectChannel, FState->Effects[i].Chunk, 0, -1);
 }
 
+namespace {
+// The voice's channel taken over from whatever it still says.
+void Speak(const TChunk& clip) {
+    if (clip.Chunk) Mixer.PlayChannelTimed(NameChannel, clip.Chunk, 0, -1);
+}
+} // namespace
+
 void TSoundPlayer::PlayName(int sceneIndex, int objectIndex) {
     if (!Ready() || sceneIndex < 0) return;
     const auto s = static_cast<size_t>(sceneIndex), o = static_cast<size_t>(objectIndex + 1);
     if (s >= FState->Names.size() || o >= FState->Names[s].size()) return;
-    if (Mix_Chunk* chunk = FState->Names[s][o].Chunk)
-        Mixer.PlayChannelTimed(NameChannel, chunk, 0,
-                               -1); // takes the channel over from the name before
+    Speak(FState->Names[s][o]);
+}
+
+void TSoundPlayer::PlayPhrase(TPhrase phrase) {
+    const auto i = static_cast<size_t>(phrase);
+    if (Ready() && i < FState->Phrases.size()) Speak(FState->Phrases[i]);
+}
+
+void TSoundPlayer::PlayColour(int swatchIndex) {
+    const auto i = static_cast<size_t>(swatchIndex);
+    if (Ready() && swatchIndex >= 0 && i < FState->Colours.size()) Speak(FState->Colours[i]);
 }
 
 } // namespace mz

@@ -29,12 +29,45 @@ constexpr std::array<TSoundEffect, 10> AllSoundEffects = {
     TSoundEffect::seNothing,
 };
 
+// What the voice says besides the names: a sentence for a screen or an outcome. Each has one
+// text in the assets' voice manifest and one file "sons/voix/<stem>.wav".
+enum class TPhrase {
+    phSaveScreen,   // the save screen is entered
+    phLoadScreen,   // the load screen is entered
+    phPrintScreen,  // the print screen is entered
+    phSaved,        // a drawing saved in its slot
+    phPrintSent,    // a page sent to the printer
+    phSlotArmed,    // the first click on an occupied slot: the next one replaces its drawing
+    phTrashArmed,   // the trash armed: the next click clears everything
+    phChooseLayout, // the print button pressed before a way to print was chosen
+    phPrintingOff,  // printing is switched off on this computer
+    phPrintTooSoon, // a print refused: the last one was too recent
+    phQuitOff,      // quitting is switched off on this computer
+};
+
+constexpr std::array<TPhrase, 11> AllPhrases = {
+    TPhrase::phSaveScreen,   TPhrase::phLoadScreen,   TPhrase::phPrintScreen,
+    TPhrase::phSaved,        TPhrase::phPrintSent,    TPhrase::phSlotArmed,
+    TPhrase::phTrashArmed,   TPhrase::phChooseLayout, TPhrase::phPrintingOff,
+    TPhrase::phPrintTooSoon, TPhrase::phQuitOff,
+};
+
+// The palette colours are spoken too, each by its own file, in the palette's order.
+constexpr int SpokenColourCount = 16;
+
 // Where the sounds lie, relative to the resource tree res/. The sound builder writes them
 // there and the player reads them from there.
 std::string EffectSoundPath(TSoundEffect effect); // "sons/poser.wav"
 // A scene's spoken name (objectIndex -1) or one of its objects' (indexes 0-based):
 // "sons/sc1/S.wav", "sons/sc1/P1.wav".
 std::string NameSoundPath(int sceneIndex, int objectIndex);
+// The key of a phrase in the voice manifest, and its file: "enregistre",
+// "sons/voix/enregistre.wav".
+std::string PhraseKey(TPhrase phrase);
+std::string PhraseSoundPath(TPhrase phrase);
+// A palette colour's spoken name, swatchIndex 0-based: key "couleur1", "sons/voix/couleur1.wav".
+std::string ColourKey(int swatchIndex);
+std::string ColourSoundPath(int swatchIndex);
 
 // The one format of every sound file, so the mixer plays them without converting.
 constexpr int SoundRate = 22050; // samples per second, one channel, signed 16 bits
@@ -58,6 +91,9 @@ class TSoundPlayer {
     void PlayEffect(TSoundEffect effect);
     // Cuts the name still being spoken: names never queue up.
     void PlayName(int sceneIndex, int objectIndex);
+    // Spoken in the names' voice, and like them cutting whatever the voice still says.
+    void PlayPhrase(TPhrase phrase);
+    void PlayColour(int swatchIndex);
 
     struct TState;
 

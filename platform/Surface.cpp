@@ -4,6 +4,7 @@
 #include "platform/Display.h"
 #include "platform/Error.h"
 #include "platform/Handles.h"
+#include "platform/Stretch.h"
 #include "platform/Text.h"
 
 #include <FL/Fl_PNG_Image.H>
@@ -14,6 +15,7 @@
 #include <cstdlib>
 
 #include <algorithm>
+#include <optional>
 
 #if defined(__SSE2__)
 #include <emmintrin.h>
@@ -30,6 +32,18 @@ struct TSurfaceControl::TDisplay {
     bool CoveredByHand = false;     // full screen made by sizing the window (no manager)
     int WindowedWidth = SurfaceWidth, WindowedHeight = SurfaceHeight;
     TSdlSurface Frame; // the surface in the screen's format, before scaling; freed first
+    // Set while the window shows the whole picture scaled from Frame, its borders filled, and
+    // Frame holds the surface as shown: a frame that changed in a few places is then scaled
+    // and sent only there. The window's pixels it was made on, to know them again.
+    std::optional<TStretch> Scaled;
+    const SDL_Surface* ScaledOn = nullptr;
+    int ScaledWidth = 0, ScaledHeight = 0, ScaledReduceTo = 0;
+    Uint32 ScaledFormat = 0;
+    bool ShowsScaled(const SDL_Surface* screen, int reduceTo) const {
+        return Scaled && Frame && ScaledOn == screen && ScaledWidth == screen->w &&
+               ScaledHeight == screen->h && ScaledFormat == screen->format->format &&
+               ScaledReduceTo == reduceTo;
+    }
 };
 
 namespace {
@@ -298,66 +312,118 @@ void FillBorder(SDL_Surface* screen, const TViewport& v) {
 }
 } // namespace
 
+int TSurfaceControl::ReducedDepth() const {
+    return FDisplay->FullScreen && (Depth == 8 || Depth == 16) ? Depth : 0;
+}
+
+void TSurfaceControl::Reshow() {
+    FDisplay->Scaled.reset();
+    Flip();
+}
+
 void TSurfaceControl::Flip() {
     if (!FInitialized || !FDisplay->Window) return;
     TDisplay& d = *FDisplay;
     SDL_Surface* screen = SDL_GetWindowSurface(d.Window.get());
     if (!screen || screen->format->BytesPerPixel != 4) return;
-    const int reduceTo = d.FullScreen && (Depth == 8 || Depth == 16) ? Depth : 0;
+    const int reduceTo = ReducedDepth();
     const TViewport v = FitSurface(screen->w, screen->h);
     if (v.Empty()) return;
     if (v.Left == 0 && v.Top == 0 && v.Width == v.SourceWidth && v.Height == v.SourceHeight) {
         // The surface's own size: straight into the window.
+        d.Scaled.reset();
         ConvertInto(FSurface, screen, v.SourceWidth, v.SourceHeight, reduceTo);
     } else {
         if (!d.Frame || d.Frame->format->format != screen->format->format) {
+            d.Scaled.reset();
             d.Frame.reset(SDL_CreateRGBSurfaceWithFormat(0, SurfaceWidth, SurfaceHeight, 32,
                                                          screen->format->format));
             if (!d.Frame) return;
         }
         ConvertInto(FSurface, d.Frame.get(), SurfaceWidth, SurfaceHeight, reduceTo);
-        FillBorder(screen, v);
+        // The border stays as it was filled until the window's pixels are made anew.
+        if (!d.ShowsScaled(screen, reduceTo)) FillBorder(screen, v);
+        d.Scaled.reset();
         SDL_Rect from{0, 0, v.SourceWidth, v.SourceHeight};
         SDL_Rect to{v.Left, v.Top, v.Width, v.Height};
         // A whole factor keeps every pixel crisp; any other is interpolated, so a one-pixel
         // line never comes out one pixel here and two there.
-        if (v.Scaling == TScaling::ssNearest ||
-            SDL_SoftStretchLinear(d.Frame.get(), &from, screen, &to) != 0)
+        const bool exact = v.Scaling == TScaling::ssNearest
+                               ? SDL_SoftStretch(d.Frame.get(), &from, screen, &to) == 0
+                               : SDL_SoftStretchLinear(d.Frame.get(), &from, screen, &to) == 0;
+        if (!exact) {
             SDL_SoftStretch(d.Frame.get(), &from, screen, &to);
+        } else {
+            d.Scaled.emplace(v);
+            d.ScaledOn = screen;
+            d.ScaledWidth = screen->w, d.ScaledHeight = screen->h;
+            d.ScaledFormat = screen->format->format;
+            d.ScaledReduceTo = reduceTo;
+        }
     }
     SDL_UpdateWindowSurface(d.Window.get());
 }
 
 void TSurfaceControl::FlipRects(const std::vector<TRect>& rects) {
     if (!FInitialized || !FDisplay->Window) return;
-    SDL_Surface* screen = SDL_GetWindowSurface(FDisplay->Window.get());
+    TDisplay& d = *FDisplay;
+    SDL_Surface* screen = SDL_GetWindowSurface(d.Window.get());
     if (!screen) return;
-    const bool oneToOne = !FDisplay->FullScreen && screen->w == SurfaceWidth &&
+    const TRect whole{0, 0, SurfaceWidth, SurfaceHeight};
+    std::vector<TRect> changed;
+    for (const TRect& r : rects) {
+        TRect v;
+        if (ClipBlit(r.Left, r.Top, r.Width(), r.Height(), whole, v)) changed.push_back(v);
+    }
+    const bool oneToOne = !d.FullScreen && screen->w == SurfaceWidth &&
                           screen->h == SurfaceHeight &&
                           (screen->format->format == SDL_PIXELFORMAT_RGB888 ||
                            screen->format->format == SDL_PIXELFORMAT_ARGB8888);
-    if (!oneToOne) {
+    const bool everything = std::any_of(changed.begin(), changed.end(), [&](const TRect& r) {
+        return r.Left == 0 && r.Top == 0 && r.Right == SurfaceWidth && r.Bottom == SurfaceHeight;
+    });
+    // A whole frame scaled goes the whole way, borders and all: an exposed window needs them.
+    if (!oneToOne && (everything || !d.ShowsScaled(screen, ReducedDepth()))) {
         Flip();
         return;
     }
     std::vector<SDL_Rect> shown;
-    SDL_LockSurface(screen);
-    for (const TRect& r : rects) {
-        TRect v;
-        if (!ClipBlit(r.Left, r.Top, r.Width(), r.Height(), {0, 0, SurfaceWidth, SurfaceHeight}, v))
-            continue;
-        for (int y = v.Top; y < v.Bottom; ++y) {
-            auto* dst =
-                reinterpret_cast<std::uint32_t*>(static_cast<std::uint8_t*>(screen->pixels) +
-                                                 static_cast<size_t>(y) * screen->pitch);
-            ToDesktopPixels(dst + v.Left, FSurface.Row(y) + v.Left, v.Width());
+    if (oneToOne) {
+        d.Scaled.reset(); // the scaled picture's source is no longer kept up
+        SDL_LockSurface(screen);
+        for (const TRect& v : changed) {
+            for (int y = v.Top; y < v.Bottom; ++y) {
+                auto* dst =
+                    reinterpret_cast<std::uint32_t*>(static_cast<std::uint8_t*>(screen->pixels) +
+                                                     static_cast<size_t>(y) * screen->pitch);
+                ToDesktopPixels(dst + v.Left, FSurface.Row(y) + v.Left, v.Width());
+            }
+            shown.push_back({v.Left, v.Top, v.Width(), v.Height()});
         }
-        shown.push_back({v.Left, v.Top, v.Width(), v.Height()});
+        SDL_UnlockSurface(screen);
+    } else {
+        // Every changed rectangle into the source first: the screen pixels at one's edge are
+        // made from its neighbours too.
+        SDL_Surface* frame = d.Frame.get();
+        auto* source = static_cast<std::uint32_t*>(frame->pixels);
+        const int sourcePitch = frame->pitch / 4;
+        for (const TRect& v : changed)
+            for (int y = v.Top; y < v.Bottom; ++y)
+                ConvertRow(FSurface.Row(y) + v.Left,
+                           source + static_cast<std::ptrdiff_t>(y) * sourcePitch + v.Left,
+                           v.Width(), frame->format, d.ScaledReduceTo);
+        SDL_LockSurface(screen);
+        for (const TRect& v : changed) {
+            const TRect a = d.Scaled->Affected(v);
+            if (a.Left >= a.Right || a.Top >= a.Bottom) continue;
+            d.Scaled->Draw(source, sourcePitch, static_cast<std::uint32_t*>(screen->pixels),
+                           screen->pitch / 4, a);
+            shown.push_back({a.Left, a.Top, a.Width(), a.Height()});
+        }
+        SDL_UnlockSurface(screen);
     }
-    SDL_UnlockSurface(screen);
     if (!shown.empty())
-        SDL_UpdateWindowSurfaceRects(FDisplay->Window.get(), shown.data(),
-                                     static_cast<int>(shown.size()));
+        SDL_UpdateWindowSurfaceRects(d.Window.get(), shown.data(), static_cast<int>(shown.size()));
 }
 
 // ---- drawing --------------------------------------------------------------------------

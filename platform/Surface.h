@@ -47,9 +47,13 @@ class TSurfaceControl {
     TViewport Viewport() const;
     // Brings the window to the front (a second start asked for it).
     void BringToFront();
+    // The same once the window's pixels were made anew (a new size): the border around a
+    // scaled picture is filled again too, which Flip otherwise leaves as it was.
+    void Reshow();
     // Shows only the given rectangles of the back buffer, for a frame known to differ from the
-    // one shown last only there. Falls back to Flip when the window does not show the back
-    // buffer one to one (full screen, a reduced depth, a scaled window).
+    // one shown last only there: scaled, the screen pixels made from them, and only those, are
+    // made again and sent. Shows the whole frame (Flip) when the window has not shown a whole
+    // one at its present size yet.
     void FlipRects(const std::vector<TRect>& rects);
     // Native window handle for parenting boxes, or null.
     void* WindowHandle() const;
@@ -96,6 +100,7 @@ class TSurfaceControl {
 
   private:
     void BlitClipped(int x, int y, const Bitmap& bmp);
+    int ReducedDepth() const; // the depth the screen shows, when less than its own
     Bitmap FSurface{SurfaceWidth, SurfaceHeight};
     TColor FBrushColor = clWhite;
     TBrushStyle FBrushStyle = TBrushStyle::Solid;

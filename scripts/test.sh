@@ -20,7 +20,7 @@ cmake --build build -j "$jobs"
 # ctest gives every test a process of its own; each test program must also pass with all its
 # tests shuffled in one process, so that no test leans on another's leftovers (the long random
 # session already ran above).
-for program in mz_platform_tests mz_document_tests mz_ui_tests; do
+for program in mz_platform_tests mz_document_tests mz_ui_tests mz_tools_tests; do
   echo "$program, shuffled in one process:"
   "build/tests/$program" --gtest_shuffle --gtest_random_seed=2 --gtest_filter='-*ALongRandom*' \
     --gtest_brief=1

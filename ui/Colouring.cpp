@@ -13,12 +13,18 @@ namespace {
 
 // The swatch colours are this screen's constants, not read from the picture; the picture only
 // tells the borders and gaps (black) from the swatches.
+static_assert(PaletteSwatches.size() == SpokenColourCount, "every colour has its spoken name");
+
 void ChooseColour(TfrmScenes& f, const TPictureItem& palette, int x, int y) {
-    for (const TSwatch& swatch : PaletteSwatches) {
+    for (size_t i = 0; i < PaletteSwatches.size(); ++i) {
+        const TSwatch& swatch = PaletteSwatches[i];
         if (!swatch.Area.Contains(x, y)) continue;
         // A point outside the picture counts as black: it shows no swatch.
-        if (palette.Picture.PixelOr(x - PalettePicture.X, y - PalettePicture.Y, clBlack) != clBlack)
+        if (palette.Picture.PixelOr(x - PalettePicture.X, y - PalettePicture.Y, clBlack) !=
+            clBlack) {
             f.FCurrentColour = static_cast<int>(swatch.Colour);
+            CueColourChosen(static_cast<int>(i));
+        }
         return;
     }
 }

@@ -18,6 +18,12 @@ namespace mz {
 
 namespace {
 
+// Both selectors go round by this one rule: `step` from `index`, past the last of `count`
+// back to the first, before the first on to the last.
+constexpr int SelectorStep(int index, int step, int count) {
+    return ((index + step) % count + count) % count;
+}
+
 bool InDrawingArea(int x, int y) {
     return DrawingHitArea.Contains(x, y);
 }
@@ -165,7 +171,10 @@ void TfrmScenes::TrashClick() {
         FMode = smCompose; // from the colouring screen too: back to composing
     }
     RedrawScreen(true);
-    PlayEffect(Screen.TrashArmed() ? TSoundEffect::seTrashArmed : TSoundEffect::seTrashEmptied);
+    if (Screen.TrashArmed())
+        CueTrashArmed();
+    else
+        PlayEffect(TSoundEffect::seTrashEmptied);
 }
 
 // ---- selectors -----------------------------------------------------------------------------
@@ -184,27 +193,23 @@ void ShowNewScene(TfrmScenes& f) {
 } // namespace
 
 void TfrmScenes::ScnUpClick() {
-    FSceneIndex = FSceneIndex + 1;
-    if (FSceneIndex > ScnColImages.Count() - 1) FSceneIndex = 0;
+    FSceneIndex = SelectorStep(FSceneIndex, +1, SceneCount);
     ShowNewScene(*this);
 }
 
 void TfrmScenes::ScnDownClick() {
-    FSceneIndex = FSceneIndex - 1;
-    if (FSceneIndex < 0) FSceneIndex = ScnColImages.Count() - 1;
+    FSceneIndex = SelectorStep(FSceneIndex, -1, SceneCount);
     ShowNewScene(*this);
 }
 
 void TfrmScenes::ObjUpClick() {
-    FObjectIndex = FObjectIndex - 1;
-    if (FObjectIndex < 0) FObjectIndex = ObjectsPerScene.at(static_cast<size_t>(FSceneIndex)) - 1;
+    FObjectIndex = SelectorStep(FObjectIndex, -1, ObjectsInScene(FSceneIndex));
     FCarryKind = ckNothing;
     RedrawScreen(true);
 }
 
 void TfrmScenes::ObjDownClick() {
-    FObjectIndex = FObjectIndex + 1;
-    if (FObjectIndex >= ObjectsPerScene.at(static_cast<size_t>(FSceneIndex))) FObjectIndex = 0;
+    FObjectIndex = SelectorStep(FObjectIndex, +1, ObjectsInScene(FSceneIndex));
     FCarryKind = ckNothing;
     RedrawScreen(true);
 }
@@ -276,6 +281,10 @@ void TfrmScenes::ComposeMouseMove(int& x, int& y) {
         x -= Screen.HandPicture.Width() / 2;
         y -= Screen.HandPicture.Height() / 2;
     } else if (Screen.SelectedObject != -1) {
+        // On a large screen several reports fall on one surface pixel: nothing moved.
+        if (Selected(*this).Left == x - Selected(*this).GrabX &&
+            Selected(*this).Top == y - Selected(*this).GrabY)
+            return;
         Selected(*this).Left = x - Selected(*this).GrabX;
         Selected(*this).Top = y - Selected(*this).GrabY;
         // Armed exactly while the pointer dragging an object is over the trash.

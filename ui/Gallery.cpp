@@ -49,9 +49,9 @@ TRect EmptyFrame(int slot) {
     return {p.Left - 1, p.Top - 1, p.Left + ThumbWidth + 1, p.Top + ThumbHeight + 1};
 }
 
-// The first slot, in the order 1 to 5, whose area holds the point; -1 when none does.
+// The first slot, in the order 1 to SlotCount, whose area holds the point; -1 when none does.
 int SlotAt(int x, int y) {
-    for (int n = 1; n <= 5; ++n)
+    for (int n = 1; n <= SlotCount; ++n)
         if (PlaceOf(n).Area.Contains(x, y)) return n;
     return -1;
 }
@@ -99,7 +99,7 @@ void BuildSlotThumbnails(TfrmScenes& form, int slot, const std::string& path,
     std::vector<TFileSeen> sources{{path, text}, {companion, FileIdentityOf(companion)}};
     TDrawing drawing = NewBlankDrawing();
     TPictureReadLog pictures;
-    ReadDrawing(form.FAppDir, drawing, path);
+    ReadDrawing(form.FAppDir, drawing, path, &pictures);
     Thumbnails(form.ComposedDrawing(drawing, rsColoured), form.Screen.GalleryThumbs[n],
                form.Screen.GalleryBigThumbs[n]);
     for (const TFileSeen& file : pictures.Files())
@@ -126,7 +126,7 @@ bool KnownFailureHolds(const TScreenState& screen, int slot, const std::string& 
 // line, empty when none did; a slot that failed before from the same files is not told again.
 std::string BuildThumbnails(TfrmScenes& form) {
     std::string failures;
-    for (int n = 1; n <= 5; ++n) {
+    for (int n = 1; n <= SlotCount; ++n) {
         RecoverFolder(fs::path(form.SlotPath(n)).parent_path().string());
         const std::string path = form.SlotPath(n);
         const TFileIdentity text = FileIdentityOf(path);
@@ -180,7 +180,7 @@ void SaveSlot(const TDrawing& drawing, const std::string& slotPath, int slot) {
 } // namespace
 
 void TfrmScenes::DrawGalleryScreen() {
-    DrawComposeInterface(false); // no undo from here, whatever is available
+    DrawComposeInterface(InterfaceView()); // no undo from here, whatever is available
 
     std::string failure;
     if (!Screen.GalleryReady) failure = BuildThumbnails(*this);
@@ -202,17 +202,17 @@ void TfrmScenes::DrawGalleryScreen() {
     // of the next redraw are drawn with it.
     MainDraw.SetBrushColor(clBlack);
 
-    for (int n = 1; n <= 5; ++n)
+    for (int n = 1; n <= SlotCount; ++n)
         if (Screen.GalleryHover != n && !Screen.GalleryThumbs[n - 1])
             MainDraw.FrameRect(EmptyFrame(n));
     MainDraw.ReleaseCanvas();
-    for (int n = 1; n <= 5; ++n)
+    for (int n = 1; n <= SlotCount; ++n)
         if (Screen.GalleryThumbs[n - 1]) {
             MainDraw.Draw(PlaceOf(n).Left, PlaceOf(n).Top, *Screen.GalleryThumbs[n - 1]);
             MainDraw.ReleaseCanvas();
         }
     // Over the small one, at the same corner; slot 4's reaches into the toolbar column.
-    for (int n = 1; n <= 5; ++n)
+    for (int n = 1; n <= SlotCount; ++n)
         if (Screen.GalleryHover == n && Screen.GalleryBigThumbs[n - 1]) {
             MainDraw.Draw(PlaceOf(n).Left, PlaceOf(n).Top, *Screen.GalleryBigThumbs[n - 1]);
             MainDraw.ReleaseCanvas();
@@ -241,7 +241,7 @@ void TfrmScenes::GalleryMouseUp(int x, int y) {
     }
     // The slot is the one chosen by the last move: a click before any move only cancels.
     const int slot = Screen.GalleryHover;
-    if (slot < 1 || slot > 5) return;
+    if (slot < 1 || slot > SlotCount) return;
     const std::string path = SlotPath(slot);
 
     if (FMode == smSave) {
@@ -250,18 +250,19 @@ void TfrmScenes::GalleryMouseUp(int x, int y) {
             // Before the write, which may fail half-way.
             Screen.SlotWritten(slot);
             SaveSlot(Doc.Drawing, path, slot);
-            PlayEffect(TSoundEffect::seSaveDone);
+            CueSaved();
             FMode = FReturnMode;
             SetScreenCursor(TCursor::crHandPoint);
             Screen.SaveArmedSlot = -1;
             Screen.GalleryReady = false;
             RedrawScreen(true);
-        } else if (FileExists(path)) { // first click on an occupied slot: nothing shows
+        } else if (FileExists(path)) { // first click on an occupied slot: nothing is written
             Screen.SaveArmedSlot = slot;
+            CueSlotArmed();
         } else {
             Screen.SlotWritten(slot);
             SaveSlot(Doc.Drawing, path, slot);
-            PlayEffect(TSoundEffect::seSaveDone);
+            CueSaved();
             FMode = FReturnMode;
             SetScreenCursor(TCursor::crHandPoint);
             // Before the redraw: the slot has changed even if the redraw fails.

@@ -96,9 +96,10 @@ void TfrmScenes::DrawPrintScreen() {
 }
 
 void TfrmScenes::PrintDrawing() {
-    // Nothing chosen yet: the button does nothing and the screen stays.
+    // Nothing chosen yet: nothing is printed and the screen stays; the child is told to choose.
     if (Screen.PrintChoice < 1 || Screen.PrintChoice > 3) {
         FMode = smPrint;
+        CueChooseLayoutFirst();
         return;
     }
     const bool both = Screen.PrintChoice == 3;
@@ -130,7 +131,7 @@ void TfrmScenes::PrintDrawing() {
     const int k = both ? printer.PageHeight() / page.Height() : printer.PageWidth() / page.Width();
     printer.StretchDraw({0, 0, k * page.Width(), k * page.Height()}, page);
     printer.EndDoc();
-    PlayEffect(TSoundEffect::sePrintSent);
+    CuePrintSent();
     RenderDrawing(Doc.Drawing, true, rsColoured);
 
     Screen.ReleasePrintPreviews();

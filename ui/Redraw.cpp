@@ -5,6 +5,7 @@
 #include "ui/Scenes.h"
 
 #include "document/Undo.h"
+#include "platform/Error.h"
 
 #include <algorithm>
 #include <utility>
@@ -32,12 +33,12 @@ void TfrmScenes::WhiteStart() {
     MainDraw.Fill(clWhite);
 }
 
-void TfrmScenes::DrawUndoButton() {
-    DrawTool(Doc.Undo.Available() ? UndoLitPicture : UndoPicture);
+void TfrmScenes::DrawUndoButton(const TInterfaceView& view) {
+    DrawTool(view.UndoAvailable ? UndoLitPicture : UndoPicture);
 }
 
-void TfrmScenes::DrawTrash() {
-    DrawTool(Screen.TrashArmed() ? TrashArmedPicture : TrashPicture);
+void TfrmScenes::DrawTrash(const TInterfaceView& view) {
+    DrawTool(view.TrashArmed ? TrashArmedPicture : TrashPicture);
 }
 
 void TfrmScenes::DrawColumnButtons() {
@@ -57,12 +58,12 @@ void TfrmScenes::DrawSelectorCell(int index, const TPictureLibrary& library,
     control.ReleaseCanvas();
 }
 
-void TfrmScenes::DrawSelectors() {
-    const bool colour = FPictureStyle == psColour;
-    DrawSelectorCell(FSceneIndex, colour ? ScnColImages : ScnBinImages, MainDraw, SceneCell.Left,
-                     SceneCell.Top);
-    DrawSelectorCell(FObjectIndex, colour ? ObjColImages : ObjBinImages, MainDraw, ObjectCell.Left,
-                     ObjectCell.Top);
+void TfrmScenes::DrawSelectors(const TInterfaceView& view) {
+    const bool colour = view.ColourLook;
+    DrawSelectorCell(view.SceneIndex, colour ? ScnColImages : ScnBinImages, MainDraw,
+                     SceneCell.Left, SceneCell.Top);
+    DrawSelectorCell(view.ObjectIndex, colour ? ObjColImages : ObjBinImages, MainDraw,
+                     ObjectCell.Left, ObjectCell.Top);
     DrawTool(PreviousScenePicture);
     DrawTool(NextScenePicture);
     DrawTool(PreviousObjectPicture);
@@ -74,27 +75,24 @@ void TfrmScenes::DrawPalette() {
 }
 
 // The frame, selectors and buttons of the composition screen, which the about and gallery
-// screens show too. The gallery offers no undo, whatever is available.
-void TfrmScenes::DrawComposeInterface(bool undoOffered) {
+// screens show too.
+void TfrmScenes::DrawComposeInterface(const TInterfaceView& view) {
     DrawTool(FramePicture);
     DrawTool(LogoPicture);
-    DrawSelectors();
+    DrawSelectors(view);
     DrawTool(StylePicture);
-    if (undoOffered)
-        DrawUndoButton();
-    else
-        DrawTool(UndoPicture);
-    DrawTrash();
+    DrawUndoButton(view);
+    DrawTrash(view);
     DrawColumnButtons();
     DrawTool(ColouringPicture);
 }
 
-void TfrmScenes::DrawColourInterface() {
+void TfrmScenes::DrawColourInterface(const TInterfaceView& view) {
     DrawTool(FramePicture);
     DrawTool(LogoPicture);
     DrawPalette();
-    DrawUndoButton();
-    DrawTrash();
+    DrawUndoButton(view);
+    DrawTrash(view);
     DrawColumnButtons();
     DrawTool(ScenePicture);
 }
@@ -105,28 +103,33 @@ void TfrmScenes::DrawAboutPicture() {
     DrawToolItem(about, placed.X, placed.Y);
 }
 
-void TfrmScenes::DrawInterfaceOf(TScreenMode mode) {
-    if (mode == smColour) {
-        DrawColourInterface();
+void TfrmScenes::DrawInterfaceOf(const TInterfaceView& view) {
+    if (view.Screen == smColour) {
+        DrawColourInterface(view);
         return;
     }
-    DrawComposeInterface();
-    if (mode == smAbout) DrawAboutPicture();
+    DrawComposeInterface(view);
+    if (view.Screen == smAbout) DrawAboutPicture();
+}
+
+TInterfaceView TfrmScenes::InterfaceView() const {
+    TInterfaceView view;
+    view.Screen = FMode;
+    // The gallery offers no undo, whatever is available.
+    view.UndoAvailable = Doc.Undo.Available() && FMode != smSave && FMode != smLoad;
+    view.TrashArmed = Screen.TrashArmed();
+    if (FMode != smColour) { // the colouring screen shows no selector
+        view.ColourLook = FPictureStyle == psColour;
+        view.SceneIndex = FSceneIndex;
+        view.ObjectIndex = FObjectIndex;
+    }
+    return view;
 }
 
 TLayerKey TfrmScenes::CurrentLayerKey() const {
-    TLayerKey key;
-    key.Screen = FMode;
-    key.UndoAvailable = Doc.Undo.Available();
-    key.TrashArmed = Screen.TrashArmed();
-    key.Libraries = {ToolImages.Generation(), ObjBinImages.Generation(), ObjColImages.Generation(),
-                     ScnBinImages.Generation(), ScnColImages.Generation()};
-    if (FMode != smColour) { // the selectors are on the composition and about screens only
-        key.ColourLook = FPictureStyle == psColour;
-        key.SceneIndex = FSceneIndex;
-        key.ObjectIndex = FObjectIndex;
-    }
-    return key;
+    return {InterfaceView(),
+            {ToolImages.Generation(), ObjBinImages.Generation(), ObjColImages.Generation(),
+             ScnBinImages.Generation(), ScnColImages.Generation()}};
 }
 
 namespace {
@@ -199,9 +202,9 @@ bool TfrmScenes::ComposedRedraw(bool flip, bool onlySelectedMoved) {
     if (!FRedraw.Layer.Holds(key)) {
         try {
             std::fill(screen.Pixels().begin(), screen.Pixels().end(), TInterfaceLayer::SeeThrough);
-            DrawInterfaceOf(FMode);
+            DrawInterfaceOf(key.View);
             FRedraw.Layer.Take(MainDraw.Surface(), key);
-        } catch (...) {
+        } catch (const EPlatformError&) {
             // A missing picture: the long way stops at it as it always did.
             FRedraw.Layer.Forget();
             return false;
@@ -226,8 +229,7 @@ bool TfrmScenes::ComposedRedraw(bool flip, bool onlySelectedMoved) {
 
 void TfrmScenes::DrawAboutScreen() {
     WhiteStart();
-    DrawComposeInterface();
-    DrawAboutPicture();
+    DrawInterfaceOf(InterfaceView());
 }
 
 void TfrmScenes::RedrawScreen(bool flip) {
@@ -240,14 +242,14 @@ void TfrmScenes::RedrawScreen(bool flip) {
     case smCompose:
         WhiteStart();
         if (Screen.SelectedObject == -1) RenderDrawing(Doc.Drawing, false, rsColoured);
-        DrawComposeInterface();
+        DrawComposeInterface(InterfaceView());
         // A picked-up object is drawn over the interface while it moves.
         if (Screen.SelectedObject != -1) RenderDrawing(Doc.Drawing, false, rsColoured);
         break;
     case smColour:
         WhiteStart();
         RenderDrawing(Doc.Drawing, false, rsColoured);
-        DrawColourInterface();
+        DrawColourInterface(InterfaceView());
         break;
     case smPrint:
         DrawPrintScreen();
@@ -263,6 +265,11 @@ void TfrmScenes::RedrawScreen(bool flip) {
         break;
     }
     if (flip) MainDraw.Flip();
+}
+
+void TfrmScenes::RedrawAfresh(bool flip) {
+    FRedraw.Reset();
+    RedrawScreen(flip);
 }
 
 void TfrmScenes::FormPaint() {

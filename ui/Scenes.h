@@ -111,7 +111,10 @@ class TfrmScenes : public IFormEvents {
     void FormPaint() override;
     void FirstFrameShown() override;
     void RedrawScreen(bool flip);
-    void DrawSelectors();
+    // The screen drawn again from nothing kept, so that every picture on it is drawn anew (and
+    // told to FOnToolDrawn).
+    void RedrawAfresh(bool flip);
+    void DrawSelectors(const TInterfaceView& view);
     void DrawSelectorCell(int index, const TPictureLibrary& library, TSurfaceControl& control,
                           int left, int top);
     void DrawPalette();
@@ -196,14 +199,16 @@ class TfrmScenes : public IFormEvents {
     void DrawToolItem(const TPictureItem& picture, int x, int y);
     void StretchToolItem(const TPictureItem& picture, const TRect& where);
     void WhiteStart();
-    void DrawUndoButton();
-    void DrawTrash();
+    void DrawUndoButton(const TInterfaceView& view);
+    void DrawTrash(const TInterfaceView& view);
     void DrawColumnButtons();
     void DrawAboutScreen();
     void DrawAboutPicture();
-    void DrawComposeInterface(bool undoOffered = true);
-    void DrawColourInterface();
-    void DrawInterfaceOf(TScreenMode mode);
+    // What the interface pictures of the current screen show; they are drawn from it alone.
+    TInterfaceView InterfaceView() const;
+    void DrawComposeInterface(const TInterfaceView& view);
+    void DrawColourInterface(const TInterfaceView& view);
+    void DrawInterfaceOf(const TInterfaceView& view);
     TLayerKey CurrentLayerKey() const;
     // The composition, colouring and about screens from the kept interface; false when the
     // redraw must take the long way.

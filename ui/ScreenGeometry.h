@@ -169,7 +169,7 @@ struct TGallerySlot {
     int Left, Top;
     TRect Area;
 };
-constexpr std::array<TGallerySlot, 5> GallerySlots{{
+constexpr std::array<TGallerySlot, SlotCount> GallerySlots{{
     {30, 225, InclusiveArea(31, 174, 226, 319)},
     {145, 30, InclusiveArea(146, 289, 31, 124)},
     {350, 30, InclusiveArea(351, 494, 31, 124)},

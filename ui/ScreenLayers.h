@@ -19,13 +19,21 @@ namespace mz {
 // src's transparency exactly as Bitmap::Draw does.
 void DrawClipped(Bitmap& dst, int x, int y, const Bitmap& src, const TRect& clip);
 
-// What an interface layer was made from: when any of it changes, the layer is made again.
-struct TLayerKey {
+// Everything the interface pictures of a screen show, as one value: the screens draw their
+// interface from it alone, so a layer kept for one view is right for every equal view.
+struct TInterfaceView {
     TScreenMode Screen = smNone;
+    // The selectors, on the composition, about and gallery screens only.
     bool ColourLook = false;
     int SceneIndex = 0, ObjectIndex = 0;
     bool UndoAvailable = false;
     bool TrashArmed = false;
+    bool operator==(const TInterfaceView&) const = default;
+};
+
+// What an interface layer was made from: when any of it changes, the layer is made again.
+struct TLayerKey {
+    TInterfaceView View;
     std::array<std::uint64_t, 5> Libraries{}; // generations of the five picture libraries
     bool operator==(const TLayerKey&) const = default;
 };

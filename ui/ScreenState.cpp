@@ -25,7 +25,7 @@ void TScreenState::GalleryOpened() {
 }
 
 void TScreenState::SlotWritten(int slot) {
-    if (slot >= 1 && slot <= 5) GallerySources[static_cast<size_t>(slot - 1)].clear();
+    if (slot >= 1 && slot <= SlotCount) GallerySources[static_cast<size_t>(slot - 1)].clear();
 }
 
 void TScreenState::ForgetGalleryThumbnails() {

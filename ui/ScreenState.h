@@ -4,6 +4,7 @@
 // drawing shown is reset whenever the drawing is replaced.
 #pragma once
 
+#include "document/Drawing.h" // SlotCount
 #include "platform/Bitmap.h"
 #include "platform/FileIdentity.h"
 
@@ -23,12 +24,12 @@ struct TScreenState {
     Bitmap HandPicture, HandOutline;
     bool TooltipsOn = false;
 
-    // ---- save and load gallery: thumbnails of the five slots (index 0 is slot 1) -------------
-    std::array<std::optional<Bitmap>, 5> GalleryThumbs;    // 145x95
-    std::array<std::optional<Bitmap>, 5> GalleryBigThumbs; // 290x190
+    // ---- save and load gallery: thumbnails of the slots (index 0 is slot 1) -------------
+    std::array<std::optional<Bitmap>, SlotCount> GalleryThumbs;    // 145x95
+    std::array<std::optional<Bitmap>, SlotCount> GalleryBigThumbs; // 290x190
     // The files each slot's thumbnails were made from (its text file first), as they were
     // then: while they all stay so, the thumbnails are shown again instead of made again.
-    std::array<std::vector<TFileSeen>, 5> GallerySources;
+    std::array<std::vector<TFileSeen>, SlotCount> GallerySources;
     bool GalleryReady = false; // the slot thumbnails are checked against their files
     int GalleryHover = -1;     // slot under the pointer, -1 none
     int SaveArmedSlot = NoSlot;
@@ -51,8 +52,8 @@ struct TScreenState {
     // The gallery is opened: nothing is under the pointer yet, and each slot's files are
     // looked at again, so that a slot changed from outside since shows as it now is.
     void GalleryOpened();
-    // The program writes the slot (1 to 5): its thumbnails are made again at the next build,
-    // whatever its files look like then.
+    // The program writes the slot (1 to SlotCount): its thumbnails are made again at the next
+    // build, whatever its files look like then.
     void SlotWritten(int slot);
     // Every kept thumbnail goes, as in a new run.
     void ForgetGalleryThumbnails();

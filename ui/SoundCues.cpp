@@ -18,6 +18,8 @@ class TDeviceSink : public ISoundSink {
     void Name(int sceneIndex, int objectIndex) override {
         TSoundPlayer::Instance().PlayName(sceneIndex, objectIndex);
     }
+    void Phrase(TPhrase phrase) override { TSoundPlayer::Instance().PlayPhrase(phrase); }
+    void Colour(int swatchIndex) override { TSoundPlayer::Instance().PlayColour(swatchIndex); }
 };
 
 struct TSwitches {
@@ -64,8 +66,14 @@ void PlayEffect(TSoundEffect effect) {
 }
 
 namespace {
+bool VoiceOn() {
+    return Switches.SessionOn && Switches.Names;
+}
 void Say(int sceneIndex, int objectIndex) {
-    if (Switches.SessionOn && Switches.Names) Sink->Name(sceneIndex, objectIndex);
+    if (VoiceOn()) Sink->Name(sceneIndex, objectIndex);
+}
+void Say(TPhrase phrase) {
+    if (VoiceOn()) Sink->Phrase(phrase);
 }
 } // namespace
 
@@ -77,6 +85,54 @@ void CueSceneSet(int sceneIndex) {
 void CueObjectPlaced(int sceneIndex, int objectIndex) {
     PlayEffect(TSoundEffect::sePlace);
     Say(sceneIndex, objectIndex);
+}
+
+void CueColourChosen(int swatchIndex) {
+    if (VoiceOn()) Sink->Colour(swatchIndex);
+}
+
+void CueSaveScreen() {
+    Say(TPhrase::phSaveScreen);
+}
+void CueLoadScreen() {
+    Say(TPhrase::phLoadScreen);
+}
+void CuePrintScreen() {
+    Say(TPhrase::phPrintScreen);
+}
+
+void CueSaved() {
+    PlayEffect(TSoundEffect::seSaveDone);
+    Say(TPhrase::phSaved);
+}
+void CuePrintSent() {
+    PlayEffect(TSoundEffect::sePrintSent);
+    Say(TPhrase::phPrintSent);
+}
+void CueTrashArmed() {
+    PlayEffect(TSoundEffect::seTrashArmed);
+    Say(TPhrase::phTrashArmed);
+}
+
+void CueSlotArmed() {
+    Say(TPhrase::phSlotArmed);
+}
+void CueChooseLayoutFirst() {
+    PlayEffect(TSoundEffect::seNothing);
+    Say(TPhrase::phChooseLayout);
+}
+
+void CuePrintingOff() {
+    PlayEffect(TSoundEffect::seNothing);
+    Say(TPhrase::phPrintingOff);
+}
+void CuePrintTooSoon() {
+    PlayEffect(TSoundEffect::seNothing);
+    Say(TPhrase::phPrintTooSoon);
+}
+void CueQuitRefused() {
+    PlayEffect(TSoundEffect::seNothing);
+    Say(TPhrase::phQuitOff);
 }
 
 } // namespace mz

@@ -18,6 +18,8 @@ class ISoundSink {
     virtual void Effect(TSoundEffect effect) = 0;
     // objectIndex -1: the scene's own name.
     virtual void Name(int sceneIndex, int objectIndex) = 0;
+    virtual void Phrase(TPhrase phrase) = 0;
+    virtual void Colour(int swatchIndex) = 0;
 };
 
 // Replaces where sounds go (nullptr: the audio device again); returns the former sink.
@@ -37,5 +39,27 @@ void PlayEffect(TSoundEffect effect);
 void CueSceneSet(int sceneIndex);
 // An object taken from the selector and placed: its effect, then its name.
 void CueObjectPlaced(int sceneIndex, int objectIndex);
+
+// The voice, besides the names: like them it is switched by "Voix" and F2, and each thing it
+// says cuts what it still said. Nothing here is for a pointer move.
+//
+// A palette colour chosen (0-based, in the palette's order): its name.
+void CueColourChosen(int swatchIndex);
+// A screen entered: what it is for.
+void CueSaveScreen();
+void CueLoadScreen();
+void CuePrintScreen();
+// The outcomes: the effect, then the words.
+void CueSaved();
+void CuePrintSent();
+void CueTrashArmed();
+// Nothing happened yet: what the next click does, or what to do first.
+void CueSlotArmed();
+void CueChooseLayoutFirst();
+// What a grown-up switched off, each with the nothing-happened effect: printing, printing
+// again so soon, quitting.
+void CuePrintingOff();
+void CuePrintTooSoon();
+void CueQuitRefused();
 
 } // namespace mz

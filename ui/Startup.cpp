@@ -22,9 +22,9 @@ TfrmScenes::TfrmScenes(std::string appDir, std::vector<std::string> args, bool i
     if (!FPortable) FSharedSettingsDirs = SystemConfigFolders("mazurelle");
     FDataDir = FPortable ? FAppDir : UserDataFolder("mazurelle");
     if (!FPortable) {
-        // The user's folders are made on first use, the five save slots with them.
+        // The user's folders are made on first use, the save slots with them.
         ForceDirectories(FSettingsDir);
-        for (int k = 1; k <= 5; ++k)
+        for (int k = 1; k <= SlotCount; ++k)
             ForceDirectories(FDataDir + "/dessins/drw" + std::to_string(k));
     }
 }

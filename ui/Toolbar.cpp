@@ -17,6 +17,11 @@ void OpenGallery(TfrmScenes& f, TScreenMode mode) {
     f.FMode = mode;
     SetScreenCursor(TCursor::crHourGlass);
     f.Screen.GalleryOpened();
+    // Said while the gallery is being built: the child hears at once where it is.
+    if (mode == smSave)
+        CueSaveScreen();
+    else
+        CueLoadScreen();
     f.FormPaint();
 }
 } // namespace
@@ -28,6 +33,7 @@ void TfrmScenes::ToolbarPressStep(int x, int y) {
         FMode = smPrint;
         SetScreenCursor(TCursor::crHourGlass);
         Screen.PrintChoice = -1;
+        CuePrintScreen();
         FormPaint();
     } else if (SaveArea.Contains(x, y)) {
         OpenGallery(*this, smSave);

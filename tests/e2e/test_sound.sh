@@ -1,8 +1,10 @@
 #!/usr/bin/env bash
 # Sound from the real program, through SDL's "disk" audio driver, which writes what the device
 # would play into a file: taking an object and placing it plays the pick-up effect, then the
-# object's spoken name; "Voix=0" keeps the names quiet and "Son=0 Voix=0" everything; with no
-# audio device at all the program starts and works, saying so in one line.
+# object's spoken name; a colour, the save and load screens, a save, a first click on an occupied
+# slot and the print button before a layout each say their words; "Voix=0" keeps the names quiet
+# and "Son=0 Voix=0" everything; with no audio device at all the program starts and works,
+# saying so in one line.
 source "$(dirname "$0")/lib.sh"
 program_folder
 start_x 1024 768
@@ -55,6 +57,39 @@ start_with
 place_the_cow "sound on"
 check "the pick-up effect is played" heard_soon "$PICK"
 check "the cow's name is spoken" heard_soon "$NAME"
+quit
+
+# ---- 1b. the voice tells each choice and outcome --------------------------------------------
+VOIX=$SONS/voix
+# A stretch of a colour's name, or of a sentence past the effect that may start with it.
+colour() { hex_of_window "$VOIX/couleur$1.wav" 0.05 0.1; }
+said() { hex_of_window "$VOIX/$1.wav" 0.45 0.1; }
+RED=$(colour 6) BLUE=$(colour 7)
+check "red and blue are two different words" test "$RED" != "$BLUE"
+start_with
+click 700 290 # the colouring screen
+click 275 518
+check "red is said" heard_soon "$RED"
+click 320 518
+check "blue is said" heard_soon "$BLUE"
+click 700 290 # back to composing
+press_at() { move "$1" "$2"; xdotool mousedown 1; sleep 0.3; }
+release_at() { move "$1" "$2"; xdotool mouseup 1; sleep 0.3; }
+press_at 700 100
+check "the save screen says what it is for" heard_soon "$(said ecran_enregistrer)"
+release_at 100 270 # slot 1, empty: saved
+check "the save is confirmed" heard_soon "$(said enregistre)"
+press_at 700 100
+release_at 100 270 # slot 1 again, now occupied: the first click only
+check "a first click on an occupied slot tells what the second does" heard_soon "$(said remplacer)"
+click 550 420 # the cross
+press_at 700 150
+check "the load screen says something else" heard_soon "$(said ecran_charger)"
+check "the save and load sentences differ" test "$(said ecran_enregistrer)" != "$(said ecran_charger)"
+click 550 420
+click 700 230 # the print screen
+click 200 385 # print, no layout chosen
+check "print before a layout says to choose one" heard_soon "$(said choisir_d_abord)"
 quit
 
 # ---- 2. names off ---------------------------------------------------------------------------

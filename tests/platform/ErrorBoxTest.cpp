@@ -77,6 +77,10 @@ TEST(ErrorBox, PointerMovesThatMeetTheSameFaultGiveOneBox) {
         e.motion.x = 100 + move;
         e.motion.y = 100;
         SDL_PushEvent(&e);
+        // Something else between the moves, so that each is drawn apart.
+        SDL_Event other{};
+        other.type = SDL_USEREVENT;
+        SDL_PushEvent(&other);
     }
     SDL_Event quit{};
     quit.type = SDL_QUIT;

@@ -45,16 +45,13 @@ TEST(PictureCache, AReadLogNotesEachPictureOnceAsItWasHandedOut) {
     TTempDir dir;
     Solid(2, 2, 0x0000FF).SaveToFile(dir / "a.bmp");
     Solid(3, 3, 0x00FF00).SaveToFile(dir / "b.bmp");
-    CachedPicture(dir / "a.bmp"); // before the log: not noted
-    TPictureReadLog outer;
-    CachedPicture(dir / "a.bmp"); // from the cache: noted all the same
-    {
-        TPictureReadLog inner;
-        CachedPicture(dir / "b.bmp");
-        ASSERT_EQ(inner.Files().size(), 1u);
-        EXPECT_EQ(inner.Files()[0].Path, dir / "b.bmp");
-    }
-    CachedPicture(dir / "a.bmp");
+    CachedPicture(dir / "a.bmp"); // with no log: noted nowhere
+    TPictureReadLog outer, other;
+    CachedPicture(dir / "a.bmp", &outer); // from the cache: noted all the same
+    CachedPicture(dir / "b.bmp", &other);
+    ASSERT_EQ(other.Files().size(), 1u);
+    EXPECT_EQ(other.Files()[0].Path, dir / "b.bmp");
+    CachedPicture(dir / "a.bmp", &outer);
     ASSERT_EQ(outer.Files().size(), 1u);
     EXPECT_EQ(outer.Files()[0].Path, dir / "a.bmp");
     EXPECT_EQ(outer.Files()[0].Identity, FileIdentityOf(dir / "a.bmp"));
@@ -70,4 +67,35 @@ TEST(PictureCache, AReadLogNotesEachPictureOnceAsItWasHandedOut) {
     EXPECT_FALSE(StillAsSeen(replaced));
     EXPECT_FALSE(FileIdentityOf(dir / "a.bmp").Exists);
     ClearPictureCache();
+}
+
+TEST(PictureCache, KeepsNoMoreDecodedBytesThanItsBoundAndNoPictureDangles) {
+    ClearPictureCache();
+    TTempDir dir;
+    // Each 1024x1024 picture decodes to 4 MiB: twenty of them pass the bound.
+    constexpr int Side = 1024, Count = 20;
+    static_assert(Count * std::size_t{Side} * Side * sizeof(TColor) > PictureCacheBytes);
+    std::vector<Bitmap> handedOut;
+    for (int i = 0; i < Count; ++i) {
+        const std::string path = dir / ("p" + std::to_string(i) + ".bmp");
+        Solid(Side, Side, static_cast<TColor>(i)).SaveToFile(path);
+        handedOut.push_back(CachedPicture(path));
+        EXPECT_LE(PictureCacheSize(), PictureCacheBytes) << "after picture " << i;
+        EXPECT_GT(PictureCacheSize(), 0u) << "the newest picture is kept";
+    }
+    // Whatever the cache forgot on the way, what it handed out is whole.
+    for (int i = 0; i < Count; ++i)
+        EXPECT_EQ(handedOut[static_cast<size_t>(i)].Pixel(Side - 1, Side - 1),
+                  static_cast<TColor>(i));
+
+    // A picture of a file read again after a change is counted once.
+    ClearPictureCache();
+    const std::string again = dir / "again.bmp";
+    Solid(8, 8, 1).SaveToFile(again);
+    CachedPicture(again);
+    Solid(16, 16, 2).SaveToFile(again);
+    EXPECT_EQ(CachedPicture(again).Pixel(15, 15), 2u);
+    EXPECT_EQ(PictureCacheSize(), 16u * 16u * sizeof(TColor));
+    ClearPictureCache();
+    EXPECT_EQ(PictureCacheSize(), 0u);
 }

@@ -197,7 +197,7 @@ TEST(CupsPrinter, PrintsOnePdfPageOnTheDefaultQueueWithItsPaper) {
     const std::string pdf = cups.Printed("letters");
     ASSERT_NE(pdf.find("%PDF-"), std::string::npos);
     EXPECT_NE(pdf.find("/Count 1"), std::string::npos) << "one page";
-    EXPECT_NE(pdf.find("Mazurelle v1.0"), std::string::npos) << "the job's title";
+    EXPECT_NE(pdf.find(ApplicationTitle), std::string::npos) << "the job's title";
     EXPECT_NE(pdf.find("/Interpolate false"), std::string::npos) << "image smoothing off";
 
     // The default moves to another queue: the next print takes it and its paper.

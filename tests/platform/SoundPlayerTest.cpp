@@ -1,5 +1,5 @@
 // The audio player on SDL's "disk" driver, which writes what the device would play into a
-// file: names play over effects, and a new name cuts the one still speaking.
+// file: names play over effects, and a new name, phrase or colour cuts what the voice still says.
 #include "platform/Sound.h"
 #include "support/TestSupport.h"
 
@@ -62,7 +62,7 @@ bool WaitFor(const std::function<bool()>& condition) {
     return condition();
 }
 
-constexpr int EffectBase = 100, FirstName = 1000, SecondName = 5000;
+constexpr int EffectBase = 100, FirstName = 1000, SecondName = 5000, Phrase = 7000, Colour = 9000;
 bool From(int sample, int base) {
     return sample >= base && sample < base + 8;
 }
@@ -79,6 +79,8 @@ TEST(SoundPlayerTest, NamesPlayOverEffectsAndANewNameCutsTheOneStillSpeaking) {
     WriteMarkedWav(app / ("res/" + NameSoundPath(0, -1)), 4000, 3000);
     WriteMarkedWav(app / ("res/" + NameSoundPath(0, 0)), 3 * SoundRate, FirstName); // long
     WriteMarkedWav(app / ("res/" + NameSoundPath(0, 1)), 4000, SecondName);
+    WriteMarkedWav(app / ("res/" + PhraseSoundPath(TPhrase::phSaved)), 3 * SoundRate, Phrase);
+    WriteMarkedWav(app / ("res/" + ColourSoundPath(15)), 3000, Colour);
 
     TSoundPlayer& player = TSoundPlayer::Instance();
     player.Start(app.Path());
@@ -99,6 +101,21 @@ TEST(SoundPlayerTest, NamesPlayOverEffectsAndANewNameCutsTheOneStillSpeaking) {
             std::count_if(s.begin(), s.end(), [](int v) { return From(v, SecondName); });
         return second == 4000 && s.size() > 4000 * 3; // and the device went on past it
     }));
+    // A phrase and a colour take the same voice: the colour cuts the phrase.
+    player.PlayColour(16); // no such colour
+    player.PlayPhrase(TPhrase::phSaved);
+    const auto count = [&](int base) {
+        const auto s = Samples(out);
+        return std::count_if(s.begin(), s.end(), [&](int v) { return From(v, base); });
+    };
+    ASSERT_TRUE(WaitFor([&] { return count(Phrase) > 4000; }));
+    player.PlayColour(15);
+    ASSERT_TRUE(WaitFor([&] { return count(Colour) == 3000 && count(Phrase) > 0; }));
+    const auto phraseSoFar = count(Phrase);
+    const size_t heardSoFar = Samples(out).size(); // a second more of the device
+    ASSERT_TRUE(WaitFor([&] { return Samples(out).size() > heardSoFar + SoundRate; }));
+    EXPECT_EQ(count(Phrase), phraseSoFar) << "the phrase does not come back after the colour";
+    EXPECT_LT(phraseSoFar, 3 * SoundRate) << "the phrase was cut short";
     player.Stop();
 
     const auto s = Samples(out);
@@ -118,7 +135,9 @@ TEST(SoundPlayerTest, NamesPlayOverEffectsAndANewNameCutsTheOneStillSpeaking) {
         << "the first name alone once the effect is over";
     EXPECT_TRUE(std::all_of(second, second + 4000, [](int v) { return From(v, SecondName); }))
         << "the second name cuts the first: nothing of it mixed in";
-    EXPECT_TRUE(std::all_of(second + 4000, s.end(), [](int v) { return v == 0; }))
+    const auto phrase = std::find_if(s.begin(), s.end(), [](int v) { return From(v, Phrase); });
+    ASSERT_LE(second + 4000, phrase);
+    EXPECT_TRUE(std::all_of(second + 4000, phrase, [](int v) { return v == 0; }))
         << "and the first does not come back after it";
     EXPECT_LT(std::count_if(s.begin(), s.end(), [](int v) { return From(v, FirstName); }),
               3 * SoundRate)

@@ -365,6 +365,20 @@ TEST_F(CompositionTest, APickedUpObjectShowsTheTrashArmedOverItAndIsDeletedThere
     EXPECT_EQ(Form->Doc.Drawing.Objects->front().Top, 240 - height / 2);
 }
 
+TEST_F(CompositionTest, AMoveThatLeavesTheDraggedObjectWhereItIsDrawsNothing) {
+    const TPlacedObject& o = PlaceAt(200, 150);
+    const TPoint p = OnObject(o);
+    Press(p.x, p.y);
+    ASSERT_EQ(Form->Screen.SelectedObject, 0);
+    Move(p.x + 5, p.y + 3);
+    const std::uint64_t drawn = Form->MainDraw.Changes();
+    Move(p.x + 5, p.y + 3); // a second report on the same surface pixel
+    EXPECT_EQ(Form->MainDraw.Changes(), drawn);
+    Move(p.x + 6, p.y + 3);
+    EXPECT_GT(Form->MainDraw.Changes(), drawn);
+    EXPECT_EQ(o.Left, p.x + 6 - o.GrabX);
+}
+
 TEST_F(CompositionTest, RightPressesNeverPickUpAndMiddlePressesKeepTheLastOffsets) {
     const TPlacedObject& o = PlaceAt(300, 200);
     Form->Doc.Undo.Clear();

@@ -27,6 +27,15 @@ const std::string PickUp = Fx(TSoundEffect::sePickUp), Place = Fx(TSoundEffect::
                   Emptied = Fx(TSoundEffect::seTrashEmptied), UndoFx = Fx(TSoundEffect::seUndo),
                   SceneFx = Fx(TSoundEffect::seSceneSet), Saved = Fx(TSoundEffect::seSaveDone),
                   Printed = Fx(TSoundEffect::sePrintSent), Nothing = Fx(TSoundEffect::seNothing);
+std::string Said(TPhrase phrase) {
+    return PhraseSoundPath(phrase);
+}
+const std::string SaveScreen = Said(TPhrase::phSaveScreen),
+                  LoadScreen = Said(TPhrase::phLoadScreen),
+                  PrintScreen = Said(TPhrase::phPrintScreen), SavedSaid = Said(TPhrase::phSaved),
+                  PrintedSaid = Said(TPhrase::phPrintSent), SlotArmed = Said(TPhrase::phSlotArmed),
+                  ArmedSaid = Said(TPhrase::phTrashArmed),
+                  ChooseFirst = Said(TPhrase::phChooseLayout);
 
 class TSoundRecorder : public ISoundSink {
   public:
@@ -36,6 +45,8 @@ class TSoundRecorder : public ISoundSink {
     void Name(int sceneIndex, int objectIndex) override {
         Heard.push_back(Named(sceneIndex, objectIndex));
     }
+    void Phrase(TPhrase phrase) override { Heard.push_back(PhraseSoundPath(phrase)); }
+    void Colour(int swatchIndex) override { Heard.push_back(ColourSoundPath(swatchIndex)); }
     // What was heard since the last call.
     TSounds Take() { return std::exchange(Heard, {}); }
 
@@ -157,9 +168,9 @@ TEST_F(SoundCuesTest, EachCompositionActionAsksForItsSoundAndTheNameOfWhatIsPlac
              Click(270, 540);
              Click(590, 540);
          },
-         {PickUp, Armed, Emptied}},
+         {PickUp, Armed, ArmedSaid, Emptied}},
         {"the trash pressed again clears the drawing", [&] { Click(590, 540); }, {Emptied}},
-        {"the trash pressed once more is armed", [&] { Click(590, 540); }, {Armed}},
+        {"the trash pressed once more is armed", [&] { Click(590, 540); }, {Armed, ArmedSaid}},
     });
     EXPECT_TRUE(Form->Doc.Drawing.Objects->empty());
 }
@@ -170,13 +181,14 @@ TEST_F(SoundCuesTest, AFillIsHeardOnlyWhenItChangesWhatTheChildSees) {
     Run({
         {"to the colouring screen: no sound", [&] { Click(700, 290); }, {}},
         {"a click before any colour is chosen", [&] { Click(300, 200); }, {Nothing}},
-        {"a colour chosen: no sound", [&] { Click(360, 560); }, {}},
+        {"a colour chosen: its name", [&] { Click(360, 560); }, {ColourSoundPath(15)}},
         {"a click on an outline", [&] { Click(300, 5); }, {Nothing}},
         {"the region filled", [&] { Click(300, 200); }, {FillFx}},
         {"filled again with the same colour", [&] { Click(300, 300); }, {Nothing}},
-        {"another colour", [&] { Click(275, 518); }, {}},
+        {"a choice in the black gap between two swatches: nothing", [&] { Click(360, 540); }, {}},
+        {"another colour", [&] { Click(275, 518); }, {ColourSoundPath(5)}},
         {"the region filled with it", [&] { Click(300, 300); }, {FillFx}},
-        {"the trash armed from this screen", [&] { Click(590, 540); }, {Armed}},
+        {"the trash armed from this screen", [&] { Click(590, 540); }, {Armed, ArmedSaid}},
         {"and the drawing cleared", [&] { Click(590, 540); }, {Emptied}},
     });
     EXPECT_EQ(Form->FMode, smCompose);
@@ -197,26 +209,30 @@ TEST_F(SoundCuesTest, AnObjectFillIsHeardAndAnUnchangedOneIsNot) {
     EXPECT_EQ(Form->Doc.Drawing.Objects->back().Fills.size(), 1u);
 }
 
-TEST_F(SoundCuesTest, SavingIsHeardOnceTheSlotIsWritten) {
+TEST_F(SoundCuesTest, TheGalleryTellsWhatItIsForAndWhatASaveDid) {
     Start();
     const auto enterSave = [&] { Press(700, 100); };
     Run({
-        {"the save screen: no sound", enterSave, {}},
+        {"the save screen says what it is for", enterSave, {SaveScreen}},
         {"saved in an empty slot",
          [&] {
              Move(100, 270);
              Release(100, 270);
          },
-         {Saved}},
-        {"the same slot, first click: nothing is written",
+         {Saved, SavedSaid}},
+        {"the same slot, first click: nothing is written, the next click is told",
          [&] {
              enterSave();
              Move(100, 270);
              Release(100, 270);
          },
-         {}},
-        {"second click overwrites it", [&] { Release(100, 270); }, {Saved}},
+         {SaveScreen, SlotArmed}},
+        {"second click overwrites it", [&] { Release(100, 270); }, {Saved, SavedSaid}},
+        {"the load screen says something else", [&] { Press(700, 150); }, {LoadScreen}},
+        {"moving over the slots says nothing", [&] { Move(100, 270); }, {}},
+        {"a load is heard as the drawing it shows", [&] { Release(100, 270); }, {}},
     });
+    EXPECT_NE(SaveScreen, LoadScreen);
     EXPECT_EQ(Form->FMode, smCompose);
 }
 
@@ -234,12 +250,22 @@ TEST_F(SoundCuesTest, APageSentToThePrinterIsHeardAndAFailedOneIsNot) {
         Click(200, 385); // print
     };
     Guarded(printOptionOne);
-    EXPECT_EQ(Recorder.Take(), TSounds{Printed});
+    EXPECT_EQ(Recorder.Take(), (TSounds{PrintScreen, Printed, PrintedSaid}));
     EXPECT_TRUE(Boxes.Messages.empty());
+
+    Guarded([&] {
+        Click(700, 230);
+        Move(200, 385);
+    });
+    EXPECT_EQ(Recorder.Take(), TSounds{PrintScreen}) << "entering, then nothing on a move";
+    Guarded([&] { Click(200, 385); });
+    EXPECT_EQ(Recorder.Take(), (TSounds{Nothing, ChooseFirst})) << "print before a layout";
+    EXPECT_EQ(Form->FMode, smPrint);
+    Guarded([&] { Click(400, 385); }); // cancel
 
     quiet->FailAtEnd = true;
     Guarded(printOptionOne);
-    EXPECT_EQ(Recorder.Take(), TSounds{});
+    EXPECT_EQ(Recorder.Take(), TSounds{PrintScreen});
     EXPECT_EQ(Boxes.Messages.size(), 1u);
     SetPrinter(std::move(former));
 }
@@ -278,6 +304,16 @@ TEST_F(SoundCuesTest, SettingsKeysAndF2SwitchEffectsAndNamesApart) {
         if (c.Names) expected.push_back(Named(0, 0));
         EXPECT_EQ(Recorder.Take(), expected);
         EXPECT_EQ(Form->Doc.Drawing.Objects->size(), 1u) << "placed all the same";
+        // The other words go with the names: a colour, a screen, an outcome.
+        Click(700, 290);
+        Click(360, 560);
+        Click(590, 540);
+        Press(700, 100);
+        expected.clear();
+        if (c.Names) expected.push_back(ColourSoundPath(15));
+        if (c.Effects) expected.push_back(Armed);
+        if (c.Names) expected.insert(expected.end(), {ArmedSaid, SaveScreen});
+        EXPECT_EQ(Recorder.Take(), expected);
     }
 }
 

@@ -1,6 +1,6 @@
-// The sound files of the built resource tree, measured with sox: one for every effect and
-// every scene and object name, short effects, no peak above -6 dBFS, and all of them equally
-// loud within 3 dB.
+// The sound files of the built resource tree, measured with sox: one for every effect, every
+// scene and object name, every phrase and every palette colour, short effects, no peak above -6
+// dBFS, and all of them equally loud within 3 dB.
 #include "ui/UiFixture.h"
 
 #include "document/Drawing.h"
@@ -70,6 +70,10 @@ std::vector<TSoundFile> AllSoundFiles() {
     for (int scene = 0; scene < SceneCount; ++scene)
         for (int object = -1; object < ObjectsPerScene[static_cast<size_t>(scene)]; ++object)
             files.push_back({res + NameSoundPath(scene, object), false});
+    for (TPhrase phrase : AllPhrases)
+        files.push_back({res + PhraseSoundPath(phrase), false});
+    for (int colour = 0; colour < SpokenColourCount; ++colour)
+        files.push_back({res + ColourSoundPath(colour), false});
     return files;
 }
 
@@ -78,7 +82,7 @@ std::vector<TSoundFile> AllSoundFiles() {
 TEST(SoundFilesTest, EveryEffectAndNameIsThereAtOneLevelBelowTheCeiling) {
     ASSERT_FALSE(Shell("command -v sox").empty()) << "sox is needed to measure the sounds";
     const std::vector<TSoundFile> files = AllSoundFiles();
-    ASSERT_EQ(files.size(), 10u + 11u + 156u);
+    ASSERT_EQ(files.size(), 10u + 11u + 156u + 11u + 16u);
     double quietest = 0, loudest = -200;
     std::string quietestFile, loudestFile;
     for (const TSoundFile& f : files) {
@@ -105,40 +109,55 @@ TEST(SoundFilesTest, EveryEffectAndNameIsThereAtOneLevelBelowTheCeiling) {
         << "quietest " << quietestFile << ", loudest " << loudestFile;
 }
 
-TEST(SoundFilesTest, TheBuilderRefusesANamesListThatMissesAThingOrAnArticle) {
+TEST(SoundFilesTest, TheBuilderRefusesAListThatMissesAThingOrHasAWrongLine) {
     const std::string tool = std::string(MZ_TEST_BUILD_DIR) + "/tools/mazurelle-sound";
-    const std::string source = std::string(MZ_TEST_SOURCE_DIR) + "/assets/scenes/names.manifest";
     ASSERT_TRUE(fs::exists(tool));
+    const std::string names = "scenes/names.manifest", phrases = "voice/phrases.manifest";
     struct Case {
         const char* What;
+        std::string List;     // the one changed
         std::string From, To; // a line of the real list, and what it becomes
         const char* Said;     // in the builder's complaint
     } cases[] = {
-        {"the real list", "", "", nullptr},
-        {"an object left out", "sc7/obj12   l'hippopotame\n", "", "no name for sc7/obj12"},
-        {"a scene left out", "sc3         la forêt\n", "", "no name for sc3\n"},
-        {"no article", "sc1/obj1    la vache", "sc1/obj1    vache", "needs its article"},
-        {"named twice", "sc2/obj1    le poisson\n", "sc2/obj1 le poisson\nsc2/obj1 le thon\n",
-         "named twice"},
-        {"no such object", "sc1/obj12   le fermier\n",
+        {"the real lists", names, "", "", nullptr},
+        {"an object left out", names, "sc7/obj12   l'hippopotame\n", "", "no name for sc7/obj12"},
+        {"a scene left out", names, "sc3         la forêt\n", "", "no name for sc3\n"},
+        {"no article", names, "sc1/obj1    la vache", "sc1/obj1    vache", "needs its article"},
+        {"named twice", names, "sc2/obj1    le poisson\n",
+         "sc2/obj1 le poisson\nsc2/obj1 le thon\n", "named twice"},
+        {"no such object", names, "sc1/obj12   le fermier\n",
          "sc1/obj12   le fermier\nsc1/obj13   la fourche\n", "no such scene or object"},
+        {"a colour left out", phrases, "couleur16           orange clair\n", "",
+         "no text for couleur16"},
+        {"a sentence left out", phrases, "enregistre ", "# enregistre ", "no text for enregistre"},
+        {"a colour the palette has not", phrases, "couleur16 ", "couleur17 noir\ncouleur16 ",
+         "no such phrase or colour: couleur17"},
+        {"a key without its text", phrases, "couleur1            vert", "couleur1",
+         "no text for couleur1"},
+        {"a sentence given twice", phrases, "attendre ", "attendre Pas encore.\nattendre ",
+         "attendre given twice"},
+        {"a sentence too long to say in a breath", phrases, "Ton dessin est bien rangé !",
+         "Ton dessin est bien rangé dans la boîte des dessins, bravo, quel beau dessin !",
+         "longer than 60 characters"},
     };
-    const std::string real = ReadFileBytes(source);
     for (const Case& c : cases) {
         SCOPED_TRACE(c.What);
         TTempDir assets;
-        fs::create_directories(assets / "scenes");
-        std::string text = real;
-        if (!c.From.empty()) {
-            const size_t at = text.find(c.From);
-            ASSERT_NE(at, std::string::npos);
-            text.replace(at, c.From.size(), c.To);
+        for (const std::string& list : {names, phrases}) {
+            std::string text = ReadFileBytes(std::string(MZ_TEST_SOURCE_DIR) + "/assets/" + list);
+            if (list == c.List && !c.From.empty()) {
+                const size_t at = text.find(c.From);
+                ASSERT_NE(at, std::string::npos);
+                text.replace(at, c.From.size(), c.To);
+            }
+            fs::create_directories(fs::path(assets / list).parent_path());
+            WriteFileBytes(assets / list, text);
         }
-        WriteFileBytes(assets / "scenes/names.manifest", text);
         const std::string out =
             Shell("'" + tool + "' check '" + assets.Path() + "' 2>&1; echo rc=$?");
         if (!c.Said) {
             EXPECT_NE(out.find("167 names"), std::string::npos) << out;
+            EXPECT_NE(out.find("27 phrases and colours"), std::string::npos) << out;
             EXPECT_NE(out.find("rc=0"), std::string::npos) << out;
         } else {
             EXPECT_NE(out.find(c.Said), std::string::npos) << out;

@@ -2,17 +2,18 @@
 // picture, and draws contact sheets to look at the artwork.
 //
 //   mazurelle-art build ASSETS RES      render, check and write the whole resource tree
-//   mazurelle-art check ASSETS          only the checks (missing sources are reported too)
+//   mazurelle-art check ASSETS          only the checks (a missing source is a problem too)
 //   mazurelle-art sheet ASSETS OUT.png [FIRST [LAST]]   contact sheet of scenes FIRST..LAST
 //   mazurelle-art layout RES OUTDIR     layout sheets of the six screens from a built tree
 //   mazurelle-art check-layout RES      every hit area of the screens on its button
+#include "document/Drawing.h"
 #include "platform/Error.h"
 #include "platform/Paths.h"
 #include "platform/PictureLibrary.h"
 #include "tools/art/Checks.h"
 #include "tools/art/Layout.h"
-#include "tools/art/Provisional.h"
 #include "tools/art/Render.h"
+#include "ui/InterfaceManifest.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -27,69 +28,61 @@ using namespace mz::art;
 
 namespace {
 
-constexpr int Scenes = 11;
+// Scenes are numbered from 1 here, as in the resource tree.
 int ObjectsOf(int scene) {
-    return scene == 11 ? 36 : 12;
+    return ObjectsInScene(scene - 1);
 }
-
-struct TInterfaceSize {
-    const char* Name;
-    int Width, Height;
-};
-// Library order and the sizes of the stand-ins used until a picture is drawn.
-const TInterfaceSize InterfaceNames[] = {
-    {"interf", 801, 600},         {"logo-kt", 149, 259},
-    {"Quitter", 144, 54},         {"sauve", 120, 56},
-    {"charge", 120, 56},          {"imprime", 104, 58},
-    {"coloriage", 149, 57},       {"Scene", 104, 50},
-    {"couleur_nb", 80, 76},       {"annule", 64, 76},
-    {"annule_a", 64, 76},         {"poubelle_verte", 76, 76},
-    {"poubelle_verte_a", 76, 76}, {"fleche_gauche", 28, 40},
-    {"fleche_droite", 28, 40},    {"palette_coloriage", 356, 88},
-    {"printbox", 500, 360},       {"loadsave", 640, 480},
-    {"bouton_annule", 101, 41},   {"about", 321, 241},
-    {"T_Quitter", 100, 24},       {"T_Effacer", 100, 24},
-    {"T_Scene", 100, 24},         {"T_Coloriage", 100, 24},
-    {"T_Annuler", 100, 24},       {"T_Imprimer", 100, 24},
-    {"T_noir", 100, 24},          {"T_couleur", 100, 24},
-    {"T_sauver", 100, 24},        {"T_charger", 100, 24},
-    {"T_APropos", 100, 24},
-};
 
 std::string Num(int n) {
     return std::to_string(n);
 }
 
+std::string StyleGuide(const std::string& assets) {
+    std::ifstream in(assets + "/STYLE.md");
+    std::stringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
 struct TReport {
+    explicit TReport(const std::string& assets) : Pages(StyleGuide(assets)) {}
     int Problems = 0;
-    int Provisional = 0;
+    TPageJudge Pages; // the colouring-page rules with the style guide's listed exceptions
     void Problem(const std::string& where, const std::string& what) {
         std::fprintf(stderr, "%s: %s\n", where.c_str(), what.c_str());
         ++Problems;
     }
+    // Once every picture is checked: the rules over the whole set, and its figures.
+    void FinishPages() {
+        for (const std::string& p : Pages.Finish())
+            Problem("assets/STYLE.md", p);
+        std::printf("colouring pages: %s\n", Pages.Figures().c_str());
+    }
 };
 
-// The colouring-page faults of one picture, the first few named in full: each one fails the
-// build, as a child would meet it on every printed page.
-void ReportPage(const std::string& where, const Bitmap& colour, TPictureKind kind,
-                TReport& report) {
-    constexpr size_t Named = 6;
-    const std::vector<TPageFault> faults = CheckPage(colour, kind);
-    for (size_t i = 0; i < faults.size() && i < Named; ++i)
-        report.Problem(where, Describe(faults[i]));
-    if (faults.size() > Named)
-        report.Problem(where, "and " + Num(static_cast<int>(faults.size() - Named)) +
-                                  " more faults of the colouring page");
+// The colouring-page faults of one picture beyond those the style guide lists: each one fails
+// the build, as a child would meet it on every printed page.
+void ReportPage(const std::string& where, const std::string& picture, const Bitmap& colour,
+                TPictureKind kind, TReport& report) {
+    for (const std::string& p : report.Pages.Judge(picture, colour, kind))
+        report.Problem(where, p);
 }
 
-// The colour look of a scene or object: its SVG when drawn, else a stand-in.
-Bitmap ColourLook(const std::string& assets, int scene, int object, TReport& report, bool quiet) {
+// What stands for a picture that could not be made, so that the rest is still built and
+// checked; the build fails all the same.
+Bitmap Missing(int object) {
+    Bitmap b = object == 0 ? Bitmap(DrawingWidth, DrawingHeight) : Bitmap(64, 64);
+    b.Fill(object == 0 ? clWhite : KeyColour);
+    return b;
+}
+
+// The colour look of a scene or object, rendered from its SVG.
+Bitmap ColourLook(const std::string& assets, int scene, int object, TReport& report) {
     const std::string svg = assets + "/scenes/sc" + Num(scene) + "/" +
                             (object == 0 ? std::string("scene") : "obj" + Num(object)) + ".svg";
     if (!FileExists(svg)) {
-        ++report.Provisional;
-        if (!quiet) std::fprintf(stderr, "%s: not drawn yet, using a stand-in\n", svg.c_str());
-        return object == 0 ? ProvisionalScene(scene) : ProvisionalObject(scene, object);
+        report.Problem(svg, "not drawn");
+        return Missing(object);
     }
     try {
         int partial = 0;
@@ -97,53 +90,29 @@ Bitmap ColourLook(const std::string& assets, int scene, int object, TReport& rep
         const TPictureKind kind = object == 0 ? TPictureKind::Scene : TPictureKind::Object;
         for (const auto& p : CheckPicture(b, kind))
             report.Problem(svg, p);
-        ReportPage(svg, b, kind, report);
+        ReportPage(svg, "sc" + Num(scene) + "/" + (object == 0 ? "scene" : "obj" + Num(object)), b,
+                   kind, report);
         if (partial) report.Problem(svg, Num(partial) + " partly transparent pixels (opacity?)");
         return b;
     } catch (const std::exception& e) {
         report.Problem(svg, e.what());
-        return object == 0 ? ProvisionalScene(scene) : ProvisionalObject(scene, object);
+        return Missing(object);
     }
 }
 
-struct TManifestLine {
-    std::string Name, File;
-    bool Transparent = false;
-    TColor Key = 0;
-    bool Crisp = true;
-};
-
-TColor ParseHex(const std::string& s) {
-    if (s.size() != 7 || s[0] != '#') throw std::runtime_error("colour must be #rrggbb: " + s);
-    const unsigned long v = std::stoul(s.substr(1), nullptr, 16);
-    return static_cast<TColor>((v >> 16 & 0xFF) | (v & 0xFF00) | (v & 0xFF) << 16);
-}
-
-std::vector<TManifestLine> ReadManifest(const std::string& path) {
-    std::vector<TManifestLine> lines;
-    std::ifstream in(path);
-    std::string line;
-    while (std::getline(in, line)) {
-        std::istringstream ss(line);
-        TManifestLine m;
-        std::string transparent, key, render;
-        if (!(ss >> m.Name) || m.Name[0] == '#') continue;
-        if (!(ss >> m.File >> transparent >> key >> render))
-            throw std::runtime_error(path + ": incomplete line: " + line);
-        m.Transparent = transparent == "1";
-        m.Key = ParseHex(key);
-        m.Crisp = render == "crisp";
-        lines.push_back(m);
-    }
-    return lines;
+std::string ReadText(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) throw std::runtime_error(path + ": cannot be read");
+    std::ostringstream text;
+    text << in.rdbuf();
+    return text.str();
 }
 
 std::vector<TPictureItem> InterfaceItems(const std::string& assets, TReport& report) {
     const std::string dir = assets + "/interface";
-    std::vector<TManifestLine> manifest;
-    if (FileExists(dir + "/tools.manifest")) manifest = ReadManifest(dir + "/tools.manifest");
+    const std::string manifest = dir + "/tools.manifest";
     std::vector<TPictureItem> items;
-    for (const TManifestLine& m : manifest) {
+    for (const TInterfaceEntry& m : ParseInterfaceManifest(ReadText(manifest), manifest)) {
         TPictureItem item;
         item.Name = m.Name;
         try {
@@ -158,26 +127,7 @@ std::vector<TPictureItem> InterfaceItems(const std::string& assets, TReport& rep
         item.SetTransparent(m.Transparent);
         items.push_back(std::move(item));
     }
-    // Every name the program looks up must be there; stand-ins fill what is not drawn yet,
-    // placed before the manifest's items so the manifest's last item stays last.
-    std::vector<TPictureItem> missing;
-    for (const TInterfaceSize& n : InterfaceNames) {
-        bool found = false;
-        for (const auto& item : items)
-            found = found || item.Name == n.Name;
-        if (found) continue;
-        ++report.Provisional;
-        TPictureItem item;
-        item.Name = n.Name;
-        item.Picture = ProvisionalInterface(n.Name, n.Width, n.Height);
-        const bool tooltip = std::string(n.Name).rfind("T_", 0) == 0;
-        item.SetTransparentColor(tooltip ? 0x8fe8ff : KeyColour);
-        item.SetTransparent(false);
-        missing.push_back(std::move(item));
-    }
-    missing.insert(missing.end(), std::make_move_iterator(items.begin()),
-                   std::make_move_iterator(items.end()));
-    return missing;
+    return items;
 }
 
 void SaveLibrary(const std::vector<TPictureItem>& items, const std::string& path) {
@@ -247,14 +197,14 @@ Bitmap Cropped(const Bitmap& b, const TRect& r) {
 }
 
 int Build(const std::string& assets, const std::string& res) {
-    TReport report;
+    TReport report(assets);
     fs::create_directories(res + "/Scenes");
     SaveLibrary(InterfaceItems(assets, report), res + "/tools.dxg");
     std::vector<TPictureItem> sceneCol, sceneBin;
-    for (int n = 1; n <= Scenes; ++n) {
+    for (int n = 1; n <= SceneCount; ++n) {
         const std::string dir = res + "/sc" + Num(n);
         fs::create_directories(dir);
-        const Bitmap scene = ColourLook(assets, n, 0, report, true);
+        const Bitmap scene = ColourLook(assets, n, 0, report);
         const Bitmap sceneLine = LineArtOf(scene);
         scene.SaveToFile(dir + "/S_clr.bmp");
         sceneLine.SaveToFile(dir + "/S_bin.bmp");
@@ -267,7 +217,7 @@ int Build(const std::string& assets, const std::string& res) {
         }
         std::vector<TPictureItem> objCol, objBin;
         for (int m = 1; m <= ObjectsOf(n); ++m) {
-            const Bitmap object = ColourLook(assets, n, m, report, true);
+            const Bitmap object = ColourLook(assets, n, m, report);
             const Bitmap objectLine = LineArtOf(object);
             object.SaveToFile(dir + "/P" + Num(m) + "_clr.bmp");
             objectLine.SaveToFile(dir + "/P" + Num(m) + "_bin.bmp");
@@ -287,22 +237,23 @@ int Build(const std::string& assets, const std::string& res) {
     }
     SaveLibrary(sceneBin, res + "/Scenes/thScnbin.dxg");
     SaveLibrary(sceneCol, res + "/Scenes/thScnCol.dxg");
-    for (int k = 1; k <= 5; ++k)
+    report.FinishPages();
+    for (int k = 1; k <= SlotCount; ++k)
         fs::create_directories(res + "/dessins/drw" + Num(k));
     BuildFormPictures(assets, res, report);
-    std::printf("resource tree written to %s (%d stand-in pictures, %d problems)\n", res.c_str(),
-                report.Provisional, report.Problems);
+    std::printf("resource tree written to %s (%d problems)\n", res.c_str(), report.Problems);
     return report.Problems ? 1 : 0;
 }
 
 int Check(const std::string& assets) {
-    TReport report;
+    TReport report(assets);
     InterfaceItems(assets, report);
-    for (int n = 1; n <= Scenes; ++n)
+    for (int n = 1; n <= SceneCount; ++n)
         for (int m = 0; m <= ObjectsOf(n); ++m)
-            ColourLook(assets, n, m, report, false);
-    std::printf("%d problems, %d pictures not drawn yet\n", report.Problems, report.Provisional);
-    return report.Problems || report.Provisional ? 1 : 0;
+            ColourLook(assets, n, m, report);
+    report.FinishPages();
+    std::printf("%d problems\n", report.Problems);
+    return report.Problems ? 1 : 0;
 }
 
 // Key colour shown as a light checker-free grey on sheets, so the pictures read clearly.
@@ -316,7 +267,7 @@ Bitmap ForSheet(const Bitmap& b) {
 // Everything at real size, as a child sees it: each scene in both looks side by side, then its
 // objects, each in both looks, in rows.
 int Sheet(const std::string& assets, const std::string& out, int first, int last) {
-    TReport report;
+    TReport report(assets);
     constexpr int Gap = 12, Width = 2 * 640 + 3 * Gap;
     struct TPlaced {
         Bitmap Picture;
@@ -325,13 +276,13 @@ int Sheet(const std::string& assets, const std::string& out, int first, int last
     std::vector<TPlaced> placed;
     int y = Gap;
     for (int n = first; n <= last; ++n) {
-        const Bitmap scene = ColourLook(assets, n, 0, report, true);
+        const Bitmap scene = ColourLook(assets, n, 0, report);
         placed.push_back({scene, Gap, y});
         placed.push_back({LineArtOf(scene), 640 + 2 * Gap, y});
         y += scene.Height() + Gap;
         int x = Gap, rowHeight = 0;
         for (int m = 1; m <= ObjectsOf(n); ++m) {
-            const Bitmap object = ColourLook(assets, n, m, report, true);
+            const Bitmap object = ColourLook(assets, n, m, report);
             const int pairWidth = 2 * object.Width() + Gap / 2;
             if (x > Gap && x + pairWidth > Width - Gap) {
                 x = Gap;
@@ -354,8 +305,7 @@ int Sheet(const std::string& assets, const std::string& out, int first, int last
         std::fprintf(stderr, "cannot write %s\n", out.c_str());
         return 1;
     }
-    std::printf("%s: scenes %d to %d, %d problems, %d not drawn yet\n", out.c_str(), first, last,
-                report.Problems, report.Provisional);
+    std::printf("%s: scenes %d to %d, %d problems\n", out.c_str(), first, last, report.Problems);
     return 0;
 }
 
@@ -380,7 +330,7 @@ int main(int argc, char** argv) {
         if (args.size() >= 3 && args.size() <= 5 && args[0] == "sheet") {
             const int first = args.size() > 3 ? std::stoi(args[3]) : 1;
             const int last =
-                args.size() > 4 ? std::stoi(args[4]) : (args.size() > 3 ? first : Scenes);
+                args.size() > 4 ? std::stoi(args[4]) : (args.size() > 3 ? first : SceneCount);
             return Sheet(args[1], args[2], first, last);
         }
     } catch (const std::exception& e) {

@@ -9,6 +9,7 @@
 #include "platform/Surface.h"
 #include "tools/art/Render.h"
 #include "tools/art/ScreenDriver.h"
+#include "ui/InterfaceManifest.h"
 #include "ui/Scenes.h"
 
 #include <algorithm>
@@ -19,17 +20,6 @@
 #include <utility>
 
 namespace mz::art {
-
-const std::vector<std::string> InterfaceNames = {
-    "interf",           "logo-kt",       "Quitter",       "sauve",
-    "charge",           "imprime",       "coloriage",     "Scene",
-    "couleur_nb",       "annule",        "annule_a",      "poubelle_verte",
-    "poubelle_verte_a", "fleche_gauche", "fleche_droite", "palette_coloriage",
-    "printbox",         "loadsave",      "bouton_annule", "about",
-    "T_Quitter",        "T_Effacer",     "T_Scene",       "T_Coloriage",
-    "T_Annuler",        "T_Imprimer",    "T_noir",        "T_couleur",
-    "T_sauver",         "T_charger",     "T_APropos",
-};
 
 namespace {
 
@@ -509,11 +499,11 @@ std::vector<std::string> CheckLayout(const std::string& res) {
     TScreenDriver driver(res);
     const TPictureLibrary& tools = driver.Tools();
     TProblems out;
-    for (const std::string& name : InterfaceNames) {
+    for (const TInterfaceEntry& entry : InterfaceManifest()) {
         bool found = false;
         for (const TPictureItem& item : tools.Items())
-            found = found || SameTextAscii(item.Name, name);
-        if (!found) out.Add("\"" + name + "\" is missing from the interface library");
+            found = found || SameTextAscii(item.Name, entry.Name);
+        if (!found) out.Add("\"" + entry.Name + "\" is missing from the interface library");
     }
     if (!out.Lines().empty()) return out.Lines(); // the screens cannot be put together
 

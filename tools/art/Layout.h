@@ -8,9 +8,6 @@
 
 namespace mz::art {
 
-// The 31 names the program looks up in "tools.dxg".
-extern const std::vector<std::string> InterfaceNames;
-
 // Everything wrong with the interface library of the resource tree `res`, as readable
 // sentences; empty when every hit area lies on its button. The screens are those the program
 // shows over that tree. Throws when the program cannot start there.

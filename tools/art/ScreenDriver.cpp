@@ -66,7 +66,7 @@ struct TScreenDriver::TFolder {
             const std::string name = entry.path().filename().string();
             if (name != "dessins") fs::create_symlink(fs::absolute(entry.path()), ownRes / name);
         }
-        for (int k = 1; k <= 5; ++k)
+        for (int k = 1; k <= SlotCount; ++k)
             fs::create_directories(ownRes / "dessins" / ("drw" + std::to_string(k)));
         TSettingsFile settings(SettingsFileIn(Path));
         settings.WriteInteger(SettingsSection, KeyWindowed, 1);
@@ -121,10 +121,7 @@ TShot TScreenDriver::ShotOf(const std::function<void()>& show) {
 }
 
 TShot TScreenDriver::Visit(TScreen screen, const std::function<void()>& beforeShot) {
-    auto afresh = [&] {
-        FForm->FRedraw.Reset();
-        FForm->RedrawScreen(false);
-    };
+    auto afresh = [&] { FForm->RedrawAfresh(false); };
     auto shotAfter = [&](const std::function<void()>& show) {
         return ShotOf([&] {
             show();

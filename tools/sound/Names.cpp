@@ -87,9 +87,9 @@ namespace {
 
 // What a voice file is made from: when this is unchanged, so is the file. The version
 // changes with the way the recording is processed.
-std::string CacheKey(const TName& name, const TVoice& voice) {
+std::string CacheKey(const std::string& text, const TVoice& voice) {
     return "2|" + voice.Voice + "|" + std::to_string(voice.WordsPerMinute) + "|" +
-           std::to_string(voice.Pitch) + "|" + std::to_string(TargetLoudnessDb) + "|" + name.Text;
+           std::to_string(voice.Pitch) + "|" + std::to_string(TargetLoudnessDb) + "|" + text;
 }
 
 std::map<std::string, std::string> ReadCache(const std::string& path) {
@@ -151,22 +151,29 @@ void Finish(const std::string& raw, const std::string& out) {
 
 } // namespace
 
-int BuildNameSounds(const std::vector<TName>& names, const std::string& res,
-                    const std::string& cachePath, const TVoice& voice, int jobs) {
+std::vector<TSpoken> SpokenNames(const std::vector<TName>& names) {
+    std::vector<TSpoken> texts;
+    for (const TName& name : names)
+        texts.push_back({NameSoundPath(name.SceneIndex, name.ObjectIndex), name.Text});
+    return texts;
+}
+
+int BuildSpokenSounds(const std::vector<TSpoken>& texts, const std::string& res,
+                      const std::string& cachePath, const TVoice& voice, int jobs) {
     std::map<std::string, std::string> cache = ReadCache(cachePath);
     struct TJob {
         std::string Text, Raw, Out, Relative, Key;
     };
     std::vector<TJob> todo;
     std::set<std::string> wanted;
-    for (const TName& name : names) {
-        const std::string relative = NameSoundPath(name.SceneIndex, name.ObjectIndex);
+    for (const TSpoken& spoken : texts) {
+        const std::string& relative = spoken.Relative;
         const std::string out = res + "/" + relative;
-        const std::string key = CacheKey(name, voice);
+        const std::string key = CacheKey(spoken.Text, voice);
         wanted.insert(relative);
         if (cache.count(relative) && cache[relative] == key && fs::exists(out)) continue;
         fs::create_directories(fs::path(out).parent_path());
-        todo.push_back({name.Text, out + ".voice.wav", out, relative, key});
+        todo.push_back({spoken.Text, out + ".voice.wav", out, relative, key});
         cache.erase(relative); // until it is made again
     }
     std::erase_if(cache, [&](const auto& entry) { return !wanted.count(entry.first); });

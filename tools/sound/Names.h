@@ -1,5 +1,5 @@
-// The spoken names of the scenes and objects: read from the asset tree's names.manifest and
-// turned into voice files with espeak-ng.
+// The spoken names of the scenes and objects, read from the asset tree's names.manifest, and
+// the turning of any text into a voice file with espeak-ng.
 #pragma once
 
 #include <string>
@@ -26,12 +26,19 @@ struct TVoice {
     int Pitch = 60;
 };
 
-// Writes the voice file of every name into the resource tree `res`. A file whose text and
+// A text to speak and the voice file it becomes, relative to the resource tree.
+struct TSpoken {
+    std::string Relative; // "sons/sc1/P1.wav"
+    std::string Text;
+};
+std::vector<TSpoken> SpokenNames(const std::vector<TName>& names);
+
+// Writes the voice file of every text into the resource tree `res`. A file whose text and
 // voice are unchanged since it was made is kept as it is: `cachePath` records what each file
 // was made from (kept out of the resource tree, which gets installed). Up to `jobs` espeak-ng
 // processes run at once. Returns the number of files made afresh; throws std::runtime_error when
 // one cannot be made.
-int BuildNameSounds(const std::vector<TName>& names, const std::string& res,
-                    const std::string& cachePath, const TVoice& voice, int jobs);
+int BuildSpokenSounds(const std::vector<TSpoken>& texts, const std::string& res,
+                      const std::string& cachePath, const TVoice& voice, int jobs);
 
 } // namespace mz::sound

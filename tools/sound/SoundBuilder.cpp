@@ -1,15 +1,18 @@
 // mazurelle-sound: makes the program's sounds into the resource tree at build time.
 //
 //   mazurelle-sound build ASSETS RES CACHE
-//       the effects, synthesised here, and the spoken names of ASSETS/scenes/names.manifest
-//       (espeak-ng), in RES/sons; the file CACHE tells which names need speaking again
-//   mazurelle-sound check ASSETS        only the names manifest: every scene and object named
+//       the effects, synthesised here, the spoken names of ASSETS/scenes/names.manifest and
+//       the phrases and colours of ASSETS/voice/phrases.manifest (espeak-ng), in RES/sons; the
+//       file CACHE tells which texts need speaking again
+//   mazurelle-sound check ASSETS        only the manifests: every scene, object, phrase and
+//                                       colour has its text
 //
 // Every sound gets the same loudness and stays below the same peak (tools/sound/Signal.h);
 // the build fails when one does not, or when an effect is too long.
 #include "platform/Sound.h"
 #include "tools/sound/Effects.h"
 #include "tools/sound/Names.h"
+#include "tools/sound/Phrases.h"
 #include "tools/sound/Signal.h"
 
 #include <algorithm>
@@ -27,6 +30,9 @@ namespace {
 
 std::string NamesManifest(const std::string& assets) {
     return assets + "/scenes/names.manifest";
+}
+std::string PhrasesManifest(const std::string& assets) {
+    return assets + "/voice/phrases.manifest";
 }
 
 int BuildEffects(const std::string& res) {
@@ -55,12 +61,12 @@ int BuildEffects(const std::string& res) {
 }
 
 // The levels of every sound written, for the build log.
-void ReportLevels(const std::string& res, const std::vector<TName>& names) {
+void ReportLevels(const std::string& res, const std::vector<TSpoken>& spoken) {
     std::vector<std::string> files;
     for (TSoundEffect effect : AllSoundEffects)
         files.push_back(EffectSoundPath(effect));
-    for (const TName& name : names)
-        files.push_back(NameSoundPath(name.SceneIndex, name.ObjectIndex));
+    for (const TSpoken& text : spoken)
+        files.push_back(text.Relative);
     double quietest = 0, loudest = -200, peak = -200;
     for (const std::string& file : files) {
         const TSignal signal = ReadWav(res + "/" + file);
@@ -75,17 +81,23 @@ void ReportLevels(const std::string& res, const std::vector<TName>& names) {
 int Build(const std::string& assets, const std::string& res, const std::string& cache) {
     const int problems = BuildEffects(res);
     const std::vector<TName> names = ReadNames(NamesManifest(assets));
-    const int made = BuildNameSounds(names, res, cache, TVoice{}, 4);
-    std::printf("sounds written to %s/sons: %zu effects, %zu names (%d spoken afresh), "
-                "%d problems\n",
-                res.c_str(), AllSoundEffects.size(), names.size(), made, problems);
-    ReportLevels(res, names);
+    const std::vector<TSpoken> phrases = ReadPhrases(PhrasesManifest(assets));
+    // One list, one cache: what is not in it is forgotten.
+    std::vector<TSpoken> spoken = SpokenNames(names);
+    spoken.insert(spoken.end(), phrases.begin(), phrases.end());
+    const int made = BuildSpokenSounds(spoken, res, cache, TVoice{}, 4);
+    std::printf("sounds written to %s/sons: %zu effects, %zu names, %zu phrases and colours "
+                "(%d spoken afresh), %d problems\n",
+                res.c_str(), AllSoundEffects.size(), names.size(), phrases.size(), made, problems);
+    ReportLevels(res, spoken);
     return problems ? 1 : 0;
 }
 
 int Check(const std::string& assets) {
     const std::vector<TName> names = ReadNames(NamesManifest(assets));
-    std::printf("%zu names, every scene and object named\n", names.size());
+    const std::vector<TSpoken> phrases = ReadPhrases(PhrasesManifest(assets));
+    std::printf("%zu names, every scene and object named; %zu phrases and colours\n", names.size(),
+                phrases.size());
     return 0;
 }
 
