@@ -46,7 +46,6 @@ class Bitmap {
     // Resizing keeps the pixels that still fit; new pixels are white.
     void SetSize(int width, int height);
     void SetWidth(int width) { SetSize(width, FHeight); }
-    void SetHeight(int height) { SetSize(FWidth, height); }
 
     TColor Pixel(int x, int y) const { return Pixels()[Index(x, y)]; }
     void SetPixel(int x, int y, TColor c) {

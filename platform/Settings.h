@@ -21,7 +21,6 @@ inline constexpr const char* SettingsFileName = "mazurelle.ini";
 
 // The section and keys the program knows; the values are read with TSettings.
 inline constexpr const char* SettingsSection = "Général";
-inline constexpr const char* KeyDebug = "DEBUG";
 inline constexpr const char* KeyWindowed = "Fenêtre";
 inline constexpr const char* KeyDepth = "Couleur";
 inline constexpr const char* KeyDrawingPictures = "Images"; // 0: no PNG beside each save

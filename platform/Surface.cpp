@@ -15,6 +15,7 @@
 #include <cstdlib>
 
 #include <algorithm>
+#include <array>
 #include <optional>
 
 #if defined(__SSE2__)
@@ -47,6 +48,8 @@ struct TSurfaceControl::TDisplay {
 };
 
 namespace {
+void FreeScreenCursors();
+
 void EnsureVideo() {
     std::string why;
     if (!StartVideo(why)) Fail("Impossible d'ouvrir l'affichage : " + why);
@@ -171,7 +174,10 @@ const std::uint32_t BorderColour = 0x000000; // neutral around a scaled picture
 } // namespace
 
 TSurfaceControl::TSurfaceControl() : FDisplay(std::make_unique<TDisplay>()) {}
-TSurfaceControl::~TSurfaceControl() = default;
+// The cursors go before the window that shows them.
+TSurfaceControl::~TSurfaceControl() {
+    FreeScreenCursors();
+}
 
 void* TSurfaceControl::WindowHandle() const {
     return FDisplay->Window.get();
@@ -535,19 +541,32 @@ TSize TSurfaceControl::TextExtent(const std::string& utf8) {
 
 namespace {
 TCursor CurrentCursor = TCursor::crDefault;
+
+// The system cursors, each made at its first use and freed with the window.
+std::array<SDL_Cursor*, 3>& Cursors() {
+    static std::array<SDL_Cursor*, 3> cursors{};
+    return cursors;
 }
+
+void FreeScreenCursors() {
+    for (SDL_Cursor*& cursor : Cursors()) {
+        if (cursor && SDL_WasInit(SDL_INIT_VIDEO)) SDL_FreeCursor(cursor);
+        cursor = nullptr;
+    }
+}
+} // namespace
 
 void SetScreenCursor(TCursor cursor) {
     CurrentCursor = cursor;
     if (!SDL_WasInit(SDL_INIT_VIDEO)) return;
-    static SDL_Cursor* cursors[3] = {};
-    const int i = static_cast<int>(cursor);
-    if (!cursors[i]) {
+    const auto i = static_cast<size_t>(cursor);
+    SDL_Cursor*& made = Cursors()[i];
+    if (!made) {
         const SDL_SystemCursor id[3] = {SDL_SYSTEM_CURSOR_ARROW, SDL_SYSTEM_CURSOR_HAND,
                                         SDL_SYSTEM_CURSOR_WAIT};
-        cursors[i] = SDL_CreateSystemCursor(id[i]);
+        made = SDL_CreateSystemCursor(id[i]);
     }
-    if (cursors[i]) SDL_SetCursor(cursors[i]);
+    if (made) SDL_SetCursor(made);
 }
 
 TCursor ScreenCursor() {

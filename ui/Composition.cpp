@@ -273,13 +273,10 @@ void TfrmScenes::ComposeMouseDown(TMouseButton button, int x, int y) {
 
 // ---- move ----------------------------------------------------------------------------------
 
-void TfrmScenes::ComposeMouseMove(int& x, int& y) {
+void TfrmScenes::ComposeMouseMove(int x, int y) {
     if (Carrying()) {
         if (FCarryKind != ckObject) return; // a scene in hand does not follow the pointer
         if (!Screen.TooltipsOn) DrawCarried(*this, x, y); // with tooltips on, the tooltip step does
-        // The tooltip step works from the carried picture's top-left corner.
-        x -= Screen.HandPicture.Width() / 2;
-        y -= Screen.HandPicture.Height() / 2;
     } else if (Screen.SelectedObject != -1) {
         // On a large screen several reports fall on one surface pixel: nothing moved.
         if (Selected(*this).Left == x - Selected(*this).GrabX &&

@@ -245,30 +245,24 @@ void TfrmScenes::GalleryMouseUp(int x, int y) {
     const std::string path = SlotPath(slot);
 
     if (FMode == smSave) {
-        if (Screen.SaveArmedSlot ==
-            slot) { // second click on an occupied slot, or the slot just loaded
-            // Before the write, which may fail half-way.
-            Screen.SlotWritten(slot);
-            SaveSlot(Doc.Drawing, path, slot);
-            CueSaved();
-            FMode = FReturnMode;
-            SetScreenCursor(TCursor::crHandPoint);
-            Screen.SaveArmedSlot = -1;
-            Screen.GalleryReady = false;
-            RedrawScreen(true);
-        } else if (FileExists(path)) { // first click on an occupied slot: nothing is written
+        // A second click on an occupied slot, or a click on the slot just loaded, writes it; an
+        // empty slot is written at the first click.
+        const bool armed = Screen.SaveArmedSlot == slot;
+        if (!armed && FileExists(path)) { // first click on an occupied slot: nothing is written
             Screen.SaveArmedSlot = slot;
             CueSlotArmed();
-        } else {
-            Screen.SlotWritten(slot);
-            SaveSlot(Doc.Drawing, path, slot);
-            CueSaved();
-            FMode = FReturnMode;
-            SetScreenCursor(TCursor::crHandPoint);
-            // Before the redraw: the slot has changed even if the redraw fails.
-            Screen.GalleryReady = false;
-            RedrawScreen(true);
+            return;
         }
+        // Before the write, which may fail half-way.
+        Screen.SlotWritten(slot);
+        SaveSlot(Doc.Drawing, path, slot);
+        CueSaved();
+        FMode = FReturnMode;
+        SetScreenCursor(TCursor::crHandPoint);
+        if (armed) Screen.SaveArmedSlot = -1; // another slot armed before stays so
+        // Before the redraw: the slot has changed even if the redraw fails.
+        Screen.GalleryReady = false;
+        RedrawScreen(true);
         if (FMode != smSave) LeaveDrawingPicture(*this, slot); // left only once the slot is saved
         return;
     }

@@ -23,7 +23,12 @@ void TfrmScenes::MainDrawMouseMove(int x, int y) {
         GalleryMouseMove(x, y);
     else if (FMode == smCompose)
         ComposeMouseMove(x, y);
-    TooltipStep(x, y);
+    // With an object carried on the composition screen, the tooltip step works from the
+    // carried picture's top-left corner.
+    if (FMode == smCompose && FCarryKind == ckObject)
+        TooltipStep(x - Screen.HandPicture.Width() / 2, y - Screen.HandPicture.Height() / 2);
+    else
+        TooltipStep(x, y);
 }
 
 void TfrmScenes::MainDrawMouseUp(TMouseButton button, int x, int y) {

@@ -29,14 +29,6 @@ int OptionAt(const TfrmScenes& f, int x, int y) {
     return 0;
 }
 
-// The drawing area of the surface, where the compositor has just drawn, into a new bitmap.
-Bitmap ShotOfDrawingArea(TSurfaceControl& surface) {
-    Bitmap shot(DrawingWidth, DrawingHeight);
-    shot.CopyRect(DrawingArea, surface.Surface(), DrawingArea);
-    surface.ReleaseCanvas();
-    return shot;
-}
-
 Bitmap Thumb(const Bitmap& shot) {
     Bitmap thumb(PreviewWidth, PreviewHeight);
     thumb.StretchDraw({0, 0, PreviewWidth, PreviewHeight}, shot);
@@ -50,13 +42,12 @@ const Bitmap& PreviewOf(const TScreenState& s, int option) {
 } // namespace
 
 void TfrmScenes::DrawPrintScreen() {
-    // The previews cost two compositions: built once a visit, reused by every move.
+    // The previews cost two compositions, each made apart as the gallery's: built once a visit,
+    // reused by every move.
     if (!Screen.PrintPreviewReady) {
-        RenderDrawing(Doc.Drawing, false, rsColoured);
-        Screen.PrintColourShot = ShotOfDrawingArea(MainDraw);
+        Screen.PrintColourShot = ComposedDrawing(Doc.Drawing, rsColoured);
         Screen.PrintColourThumb = Thumb(*Screen.PrintColourShot);
-        RenderDrawing(Doc.Drawing, false, rsLineArt);
-        Screen.PrintLineShot = ShotOfDrawingArea(MainDraw);
+        Screen.PrintLineShot = ComposedDrawing(Doc.Drawing, rsLineArt);
         Screen.PrintLineThumb = Thumb(*Screen.PrintLineShot);
         Screen.PrintBothThumb.emplace(PreviewWidth, 2 * PreviewHeight);
         Screen.PrintBothThumb->Draw(0, 0, *Screen.PrintColourThumb);

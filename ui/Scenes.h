@@ -59,7 +59,6 @@ class TfrmScenes : public IFormEvents {
     int FObjectIndex = 0;
     TCarryKind FCarryKind = ckNothing;
     int FCurrentColour = 0;
-    bool FDebug = false;
     bool FWindowed = false;
 
     TSurfaceControl MainDraw;
@@ -130,9 +129,7 @@ class TfrmScenes : public IFormEvents {
     void ObjUpClick();
     void ObjDownClick();
     void ComposeMouseDown(TMouseButton button, int x, int y);
-    // May shift (x, y) to the top-left corner of a carried picture: the tooltip step works
-    // from there.
-    void ComposeMouseMove(int& x, int& y);
+    void ComposeMouseMove(int x, int y);
     void ComposeMouseUp(TMouseButton button, int x, int y);
     void LoadHandPictures();
     // A click on the trash, at the press on this screen and at the release on the colouring

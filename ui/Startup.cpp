@@ -63,7 +63,6 @@ void TfrmScenes::FormCreate() {
         ShowErrorBox(problem + "\nMazurelle démarre avec les réglages par défaut.");
     FWorkDir = FDataDir + "/WorkDir";
     ForceDirectories(FWorkDir); // a folder that cannot be made shows up at its first write
-    FDebug = FSettings.ReadBool(SettingsSection, KeyDebug, false);
     FWindowed = FSettings.ReadBool(SettingsSection, KeyWindowed, false);
 
     SplashStep("Initialisation des listes d'images");

@@ -69,11 +69,11 @@ class ColouringTest : public UiTest {
     // On the composition screen: the first scene set, object `object` placed centred at
     // (x, y); then on to the colouring screen.
     TPlacedObject& ComposeSceneWithObject(int x, int y) {
-        Click(100, 540); // scene in hand
-        Click(320, 240); // set
-        Click(270, 540); // object in hand
-        Click(x, y);     // placed
-        Click(700, 290); // colouring
+        Click(SceneCellArea);  // scene in hand
+        Click(320, 240);       // set
+        Click(ObjectCellArea); // object in hand
+        Click(x, y);           // placed
+        Click(ColouringArea);  // colouring
         EXPECT_EQ(Form->FMode, smColour);
         return Form->Doc.Drawing.Objects->back();
     }
@@ -163,7 +163,7 @@ TEST_F(ColouringTest, APointOffTheSwatchesChoosesNothing) {
     TPictureItem& palette = Form->ToolImages.Edit("palette_coloriage");
     ASSERT_NE(palette.Picture.Pixel(330, 64), clBlack);
     palette.Picture.SetPixel(330, 64, clBlack);
-    Release(360, 560);
+    Release(PalettePicture.X + 330, PalettePicture.Y + 64);
     EXPECT_EQ(static_cast<TColor>(Form->FCurrentColour), Green);
     Release(361, 560);
     EXPECT_EQ(static_cast<TColor>(Form->FCurrentColour), LightOrange);
@@ -175,9 +175,9 @@ TEST_F(ColouringTest, ThePaletteRegionComesBeforeTheTrashAndTheSceneButton) {
     Bitmap wide(800, 90);
     wide.Fill(clBlack);
     palette.Picture = wide;
-    Release(590, 540);
+    Release(TrashArea);
     EXPECT_EQ(Form->Screen.TrashClicks, 0);
-    Release(700, 290); // above the palette's top (y 496): the "Scene" button
+    Release(SceneButtonArea); // above the palette's top (y 496): the "Scene" button
     EXPECT_EQ(Form->FMode, smCompose);
 }
 
@@ -226,7 +226,7 @@ TEST_F(ColouringTest, ACanvasFillPaintsTheRegionShownAtThePointAndUndoes) {
     EXPECT_TRUE(Form->Doc.Drawing.Objects->back().Fills.empty()); // a canvas fill leaves no mark
     EXPECT_TRUE(Form->Doc.Undo.Available());
 
-    Release(510, 540); // undo
+    Release(UndoArea); // undo
     EXPECT_TRUE(Form->Doc.Drawing.Canvas->SamePixels(canvas));
     EXPECT_EQ(Form->FMode, smColour);
 }
@@ -265,7 +265,7 @@ TEST_F(ColouringTest, ObjectFillsRecolourTheFirstMarksRegionAndAppendOthers) {
     EXPECT_EQ(o->Picture.Pixel(nose.x, nose.y), Red);
     EXPECT_EQ(o->Picture.Pixel(body.x, body.y), DarkBlue);
 
-    Release(510, 540); // undo: only the last fill is taken back
+    Release(UndoArea); // undo: only the last fill is taken back
     o = &Form->Doc.Drawing.Objects->back();
     EXPECT_EQ(o->Fills.size(), 1u);
     EXPECT_EQ(o->Picture.Pixel(nose.x, nose.y), 0xC8B6FFu);
@@ -308,11 +308,11 @@ TEST_F(ColouringTest, RightAndMiddleReleasesFillLikeTheLeft) {
 TEST_F(ColouringTest, TheTrashCountsAtTheReleaseWithTheCompositionCounter) {
     ComposeSceneWithObject(320, 240);
     Choose(Red);
-    Release(590, 540, Right);
+    Release(TrashArea, Right);
     EXPECT_EQ(Form->Screen.TrashClicks, 1);
     EXPECT_EQ(Form->Doc.Drawing.Objects->size(), 1u);
     EXPECT_EQ(Form->FMode, smColour);
-    Release(590, 540, Middle);
+    Release(TrashArea, Middle);
     EXPECT_EQ(Form->Screen.TrashClicks, 0);
     EXPECT_TRUE(Form->Doc.Drawing.Objects->empty());
     EXPECT_EQ(Form->Doc.Drawing.SceneIndex, -1);
@@ -321,12 +321,12 @@ TEST_F(ColouringTest, TheTrashCountsAtTheReleaseWithTheCompositionCounter) {
     EXPECT_EQ(static_cast<TColor>(Form->FCurrentColour), Red); // kept across the clear
 
     // Armed on the composition screen, cleared by the next trash click on this one.
-    Click(270, 540);
+    Click(ObjectCellArea);
     Click(300, 200);
-    Press(590, 540);
-    Release(700, 290); // to the colouring screen: the counter is kept
+    Press(TrashArea);
+    Release(ColouringArea); // to the colouring screen: the counter is kept
     ASSERT_EQ(Form->FMode, smColour);
-    Release(590, 540);
+    Release(TrashArea);
     EXPECT_TRUE(Form->Doc.Drawing.Objects->empty());
     EXPECT_EQ(Form->FMode, smCompose);
 }

@@ -74,8 +74,8 @@ class CompositionTest : public UiTest {
         UiTest::TearDown();
     }
 
-    void TakeObject() { Click(270, 540); }
-    void TakeScene() { Click(100, 540); }
+    void TakeObject() { Click(ObjectCellArea); }
+    void TakeScene() { Click(SceneCellArea); }
     TPlacedObject& PlaceAt(int x, int y) {
         TakeObject();
         Move(x, y);
@@ -149,8 +149,8 @@ TEST_F(CompositionTest, ThePressTableTakesTheFirstAreaWithStrictBounds) {
 
 TEST_F(CompositionTest, AnObjectIsPlacedCentredOnTheReleaseOnTopOfTheOthers) {
     PlaceAt(280, 220);
-    Click(340, 540); // next object
-    Click(340, 540);
+    Click(NextObjectArea); // next object
+    Click(NextObjectArea);
     TakeObject();
     EXPECT_TRUE(Form->Carrying());
     Move(300, 200);
@@ -197,7 +197,7 @@ TEST_F(CompositionTest, AnObjectIsPlacedCentredOnTheReleaseOnTopOfTheOthers) {
     EXPECT_GT(overlap, 100);
 
     // Undo takes the new object away, and only it.
-    Click(510, 540);
+    Click(UndoArea);
     EXPECT_EQ(Form->Doc.Drawing.Objects->size(), 1u);
 }
 
@@ -213,7 +213,7 @@ TEST_F(CompositionTest, TheOutlineInHandLeavesOutThePicturesCornerColour) {
     EXPECT_EQ(Form->Screen.HandOutline.TransparentColor(), Key);
 
     // In the line-art look both hand pictures are the line art.
-    Click(420, 540);
+    Click(StyleArea);
     TakeObject();
     EXPECT_TRUE(Form->Screen.HandPicture.SamePixels(Form->Screen.HandOutline));
     EXPECT_EQ(Form->Screen.HandPicture.Pixel(0, 0), clWhite);
@@ -244,12 +244,12 @@ TEST_F(CompositionTest, ASceneFromTheSelectorReplacesTheCanvasAndKeepsEveryObjec
         const char* file;
     } cases[] = {{false, "S_clr.bmp"}, {true, "S_bin.bmp"}};
     for (const Case& c : cases) {
-        if (c.lineArt) Click(420, 540);
+        if (c.lineArt) Click(StyleArea);
         Form->Doc.Drawing.Canvas->Fill(0x00FF00); // a canvas fill, lost with the old background
         PlaceAt(100, 100);
         const size_t objects = Form->Doc.Drawing.Objects->size();
         const int left = Form->Doc.Drawing.Objects->front().Left;
-        Click(165, 540); // next scene: scene 2
+        Click(NextSceneArea); // next scene: scene 2
         TakeScene();
         EXPECT_EQ(Form->FCarryKind, ckScene);
         const Bitmap before = Form->MainDraw.Surface();
@@ -263,7 +263,7 @@ TEST_F(CompositionTest, ASceneFromTheSelectorReplacesTheCanvasAndKeepsEveryObjec
         EXPECT_EQ(Form->Doc.Drawing.Objects->front().Left, left);
         EXPECT_EQ(Form->FCarryKind, ckNothing);
         EXPECT_TRUE(Form->Doc.Undo.Available());
-        Click(510, 540); // undo: the green canvas comes back, the objects stay
+        Click(UndoArea); // undo: the green canvas comes back, the objects stay
         EXPECT_EQ(Form->Doc.Drawing.Canvas->Pixel(5, 5), 0x00FF00u);
         EXPECT_EQ(Form->Doc.Drawing.Objects->size(), objects);
         Click(20 + 15, 540); // back to scene 1
@@ -294,36 +294,36 @@ TEST_F(CompositionTest, TwoTrashPressesClearTheDrawingAndUndoBringsItBack) {
     ASSERT_TRUE(Form->Doc.Undo.Available());
     EXPECT_EQ(TrashShown(*Form), 0);
 
-    Press(590, 540);
+    Press(TrashArea);
     EXPECT_EQ(Form->Screen.TrashClicks, 1);
     EXPECT_EQ(TrashShown(*Form), 1);
     EXPECT_EQ(Form->Doc.Drawing.Objects->size(), 1u);
-    Release(590, 540);
-    Press(590, 540);
+    Release(TrashArea);
+    Press(TrashArea);
     EXPECT_EQ(Form->Screen.TrashClicks, 0);
     EXPECT_TRUE(Form->Doc.Drawing.Objects->empty());
     EXPECT_EQ(Form->Doc.Drawing.SceneIndex, -1);
     EXPECT_EQ(Form->Doc.Drawing.Canvas->Pixel(5, 5), clWhite);
     EXPECT_TRUE(Form->Doc.Undo.Available());
     EXPECT_EQ(TrashShown(*Form), 0);
-    Release(590, 540);
+    Release(TrashArea);
     // Clearing what is already blank takes no snapshot: the drawing is still one undo away.
-    Click(590, 540);
-    Click(590, 540);
-    Click(510, 540);
+    Click(TrashArea);
+    Click(TrashArea);
+    Click(UndoArea);
     EXPECT_EQ(Form->Doc.Drawing.Objects->size(), 1u);
     EXPECT_EQ(Form->Doc.Drawing.Canvas->Pixel(5, 5), 0x00FF00u);
-    Click(510, 540); // the one level was spent
+    Click(UndoArea); // the one level was spent
     EXPECT_EQ(Form->Doc.Drawing.Objects->size(), 1u);
-    Click(590, 540);
-    Click(590, 540);
+    Click(TrashArea);
+    Click(TrashArea);
     EXPECT_TRUE(Form->Doc.Drawing.Objects->empty());
 
     // Any other press in between disarms it: the next one only arms again.
     PlaceAt(300, 200);
-    Press(590, 540);
-    Click(420, 540); // style button
-    Press(590, 540);
+    Press(TrashArea);
+    Click(StyleArea); // style button
+    Press(TrashArea);
     EXPECT_EQ(Form->Screen.TrashClicks, 1);
     EXPECT_EQ(Form->Doc.Drawing.Objects->size(), 1u);
 }
@@ -342,25 +342,25 @@ TEST_F(CompositionTest, APickedUpObjectShowsTheTrashArmedOverItAndIsDeletedThere
     EXPECT_EQ(o.GrabX, p.x - o.Left);
     EXPECT_EQ(o.GrabY, p.y - o.Top);
 
-    Move(590, 540);
-    EXPECT_EQ(o.Left, 590 - o.GrabX);
-    EXPECT_EQ(o.Top, 540 - o.GrabY);
+    Move(TrashArea);
+    EXPECT_EQ(o.Left, MiddleX(TrashArea) - o.GrabX);
+    EXPECT_EQ(o.Top, MiddleY(TrashArea) - o.GrabY);
     EXPECT_EQ(Form->Screen.TrashClicks, 1);
     EXPECT_EQ(TrashShown(*Form, &o), 1); // where the object above is see-through
     Move(640, 540);                      // off the trash again
     EXPECT_EQ(Form->Screen.TrashClicks, 0);
     EXPECT_EQ(TrashShown(*Form, &o), 0);
-    Move(590, 540);
-    Press(590, 540); // a press on the trash does nothing while an object is picked up
+    Move(TrashArea);
+    Press(TrashArea); // a press on the trash does nothing while an object is picked up
     EXPECT_EQ(Form->Screen.TrashClicks, 1);
     EXPECT_EQ(Form->Screen.SelectedObject, 0);
 
-    Release(590, 540);
+    Release(TrashArea);
     ASSERT_EQ(Form->Doc.Drawing.Objects->size(), 1u);
     EXPECT_EQ(Form->Doc.Drawing.Objects->front().Fills.size(), 1u); // the one above moved down
     EXPECT_EQ(Form->Screen.SelectedObject, -1);
     EXPECT_EQ(Form->Screen.TrashClicks, 0);
-    Click(510, 540); // undo: back where it was released, over the trash, brought into view
+    Click(UndoArea); // undo: back where it was released, over the trash, brought into view
     ASSERT_EQ(Form->Doc.Drawing.Objects->size(), 2u);
     EXPECT_EQ(Form->Doc.Drawing.Objects->front().Top, 240 - height / 2);
 }
@@ -427,12 +427,12 @@ TEST_F(CompositionTest, WhilePickedUpOnlyTheObjectControlsAnswer) {
         EXPECT_EQ(Form->FSceneIndex, 0) << x;
         EXPECT_EQ(Form->FMode, smCompose) << x; // the save button does nothing either
     }
-    Press(340, 540);
+    Press(NextObjectArea);
     EXPECT_EQ(Form->FObjectIndex, 1);
     EXPECT_EQ(Form->Screen.SelectedObject, 0);
-    Release(700, 290); // not on the colouring button while something is picked up
+    Release(ColouringArea); // not on the colouring button while something is picked up
     EXPECT_EQ(Form->FMode, smCompose);
-    Press(270, 540); // the object cell puts it down and takes an object in hand
+    Press(ObjectCellArea); // the object cell puts it down and takes an object in hand
     EXPECT_EQ(Form->Screen.SelectedObject, -1);
     EXPECT_TRUE(Form->Carrying());
 }
@@ -458,42 +458,31 @@ TEST_F(CompositionTest, TheSelectorsWrapAround) {
         EXPECT_EQ(Form->FObjectIndex, c.objectAfter) << c.pressX << " from " << c.scene;
     }
     Form->FSceneIndex = 0;
-    Click(30, 540);
+    Click(PreviousSceneArea);
     EXPECT_EQ(Form->ObjColImages.Count(), 36); // the eleventh scene's objects are shown
 }
 
 TEST_F(CompositionTest, CarriedPictureFollowsCentredAndHandsItsCornerToTheTooltipStep) {
     TakeObject();
     const int w = Form->Screen.HandPicture.Width(), h = Form->Screen.HandPicture.Height();
-    int x = 300, y = 200;
-    Form->ComposeMouseMove(x, y);
-    EXPECT_EQ(x, 300 - w / 2);
-    EXPECT_EQ(y, 200 - h / 2);
+    const int x = 300 - w / 2, y = 200 - h / 2; // the corner of the picture centred on (300, 200)
+    Move(300, 200);
     const TPoint p = OpaquePoint(Form->Screen.HandPicture);
     EXPECT_EQ(At(x + p.x, y + p.y), Form->Screen.HandPicture.Pixel(p.x, p.y));
     EXPECT_EQ(At(x, y), clWhite); // the corner is left out
 
-    // With tooltips on the tooltip step draws: the move itself draws nothing.
-    Form->Screen.TooltipsOn = true;
-    const Bitmap before = Form->MainDraw.Surface();
-    int x2 = 100, y2 = 100;
-    Form->ComposeMouseMove(x2, y2);
-    EXPECT_EQ(x2, 100 - w / 2);
-    EXPECT_TRUE(Form->MainDraw.Surface().SamePixels(before));
-    Move(100, 100); // the whole handler: the tooltip step shows it at the corner
+    // With tooltips on the tooltip step draws it, from the corner of the picture centred on the
+    // pointer.
+    Form->FormKeyUp(VK_F1);
+    ASSERT_TRUE(Form->Screen.TooltipsOn);
+    Move(100, 100);
+    const int x2 = 100 - w / 2, y2 = 100 - h / 2;
     EXPECT_EQ(At(x2 + p.x, y2 + p.y), Form->Screen.HandPicture.Pixel(p.x, p.y));
-
-    // A scene in hand leaves the coordinates alone.
-    TakeScene();
-    int x3 = 100, y3 = 100;
-    Form->ComposeMouseMove(x3, y3);
-    EXPECT_EQ(x3, 100);
-    EXPECT_EQ(y3, 100);
 }
 
 TEST_F(CompositionTest, TheStyleButtonReloadsTheObjectInHandAndTheSceneArrowsDropIt) {
     TakeObject();
-    Press(420, 540); // line art
+    Press(StyleArea); // line art
     EXPECT_EQ(Form->FPictureStyle, psLineArt);
     EXPECT_TRUE(Form->Carrying());
     const Bitmap line = LoadBmp(ScenePath(1, "P1_bin.bmp"));
@@ -506,7 +495,7 @@ TEST_F(CompositionTest, TheStyleButtonReloadsTheObjectInHandAndTheSceneArrowsDro
             if (line.Pixel(x, y) != Key && top + y < 600)
                 wrong += At(left + x, top + y) != line.Pixel(x, y);
     EXPECT_EQ(wrong, 0);
-    Release(420, 540);
+    Release(StyleArea);
     Click(300, 200);
     ASSERT_EQ(Form->Doc.Drawing.Objects->size(), 1u);
     EXPECT_EQ(Form->Doc.Drawing.Objects->back().PictureStyle, 2);
@@ -534,7 +523,7 @@ TEST_F(CompositionTest, TheColouringButtonTakesWhatIsInHandAlong) {
         EXPECT_EQ(Form->FMode, c.mode) << c.x << "," << c.y;
     }
     Release(300, 200, Right); // colouring screen: a fill with no colour chosen does nothing
-    Release(700, 280);        // "Scene"
+    Release(SceneButtonArea); // "Scene"
     EXPECT_EQ(Form->FMode, smCompose);
     EXPECT_TRUE(Form->Carrying());
     Release(300, 200, Right); // only the left button releases on this screen
@@ -545,19 +534,19 @@ TEST_F(CompositionTest, TheColouringButtonTakesWhatIsInHandAlong) {
 
 TEST_F(CompositionTest, AMissingObjectPictureIsReportedAndTheHandKeepsItsFormerPictures) {
     PrivateScene(1);
-    Click(340, 540); // object 2
+    Click(NextObjectArea); // object 2
     TakeObject();
     const Bitmap second = Form->Screen.HandPicture;
     fs::remove(ScenePath(1, "P1_clr.bmp"));
-    Click(200, 540); // object 1
-    Guarded([&] { Press(270, 540); });
+    Click(PreviousObjectArea); // object 1
+    Guarded([&] { Press(ObjectCellArea); });
     ASSERT_EQ(Boxes.Messages.size(), 1u);
     EXPECT_EQ(Boxes.Messages[0], "Impossible d'ouvrir le fichier " + ScenePath(1, "P1_clr.bmp"));
     EXPECT_EQ(Form->FCarryKind, ckObject);
     EXPECT_TRUE(Form->Screen.HandPicture.SamePixels(second));
 
     // The program goes on: another object is taken and placed.
-    Click(340, 540);
+    Click(NextObjectArea);
     Guarded([&] { TakeObject(); });
     Guarded([&] { Click(300, 200); });
     EXPECT_EQ(Boxes.Messages.size(), 1u);
@@ -569,13 +558,13 @@ TEST_F(CompositionTest, AMissingLineArtDropsTheObjectInHandAtTheStyleSwitch) {
     PrivateScene(1);
     TakeObject();
     fs::remove(ScenePath(1, "P1_bin.bmp"));
-    Guarded([&] { Press(420, 540); });
+    Guarded([&] { Press(StyleArea); });
     ASSERT_EQ(Boxes.Messages.size(), 1u);
     EXPECT_EQ(Form->FPictureStyle, psLineArt);
     EXPECT_FALSE(Form->Carrying()); // nothing half-loaded can be placed
     Guarded([&] { Click(300, 200); });
     EXPECT_TRUE(Form->Doc.Drawing.Objects->empty());
-    Guarded([&] { Click(420, 540); });
+    Guarded([&] { Click(StyleArea); });
     EXPECT_EQ(Form->FPictureStyle, psColour);
     EXPECT_EQ(Boxes.Messages.size(), 1u);
 }
@@ -600,11 +589,11 @@ TEST_F(CompositionTest, AMissingScenePictureStopsTheSceneAfterItsSnapshot) {
     // the trash throws it away.
     Guarded([&] { Click(200, 100); });
     EXPECT_EQ(Form->Doc.Drawing.Objects->size(), 1u);
-    Guarded([&] { Release(590, 540); });
+    Guarded([&] { Release(TrashArea); });
     EXPECT_FALSE(Form->Carrying());
     // The line-art scene is there: it is set.
     Guarded([&] {
-        Click(420, 540);
+        Click(StyleArea);
         TakeScene();
         Click(200, 100);
     });
@@ -615,14 +604,14 @@ TEST_F(CompositionTest, AMissingScenePictureStopsTheSceneAfterItsSnapshot) {
 TEST_F(CompositionTest, AMissingObjectLibraryStopsTheSceneArrowWithTheHandEmpty) {
     PrivateScene(2);
     fs::remove(ScenePath(2, "thObjCol.dxg"));
-    Click(340, 540);
+    Click(NextObjectArea);
     TakeObject();
-    Guarded([&] { Press(165, 540); });
+    Guarded([&] { Press(NextSceneArea); });
     ASSERT_EQ(Boxes.Messages.size(), 1u);
     EXPECT_EQ(Form->FSceneIndex, 1);
     EXPECT_EQ(Form->FObjectIndex, 1);
     EXPECT_FALSE(Form->Carrying());
-    Guarded([&] { Click(165, 540); }); // on to scene 3, which is whole
+    Guarded([&] { Click(NextSceneArea); }); // on to scene 3, which is whole
     EXPECT_EQ(Boxes.Messages.size(), 1u);
     EXPECT_EQ(Form->FSceneIndex, 2);
     EXPECT_EQ(Form->FObjectIndex, 0);

@@ -44,13 +44,13 @@ class DrawingPictureTest : public UiTest {
     }
     // An object of the current scene dropped with its centre at (x, y).
     TPlacedObject& PlaceAt(int x, int y) {
-        Click(270, 540);
+        Click(ObjectCellArea);
         Move(x, y);
         Click(x, y);
         return Form->Doc.Drawing.Objects->back();
     }
     void SaveInto(int slot, const std::vector<std::pair<int, int>>& slotPoints) {
-        Click(700, 100); // the save button
+        Click(SaveArea); // the save button
         ASSERT_EQ(Form->FMode, smSave);
         for (auto [x, y] : slotPoints) {
             Move(x, y);
@@ -76,7 +76,7 @@ const std::pair<int, int> Slot2{215, 80};
 
 TEST_F(DrawingPictureTest, ASaveIntoSlotTwoLeavesItsPictureAsTheCompositionScreenShowsIt) {
     StartWith("");
-    Click(100, 540); // the scene
+    Click(SceneCellArea); // the scene
     const TPlacedObject coloured = PlaceAt(200, 200);
     Form->FPictureStyle = psLineArt; // the next one in line art
     const TPlacedObject outlined = PlaceAt(450, 300);

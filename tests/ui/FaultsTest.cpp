@@ -29,11 +29,12 @@ class FaultsTest : public UiTest {
         Move(x, y);
         UiTest::Click(x, y);
     }
+    void Click(const TRect& area) { Click(MiddleX(area), MiddleY(area)); }
 
     // Both files of every slot, "-" for a missing one.
     std::string AllSlots() const {
         std::string all;
-        for (int n = 1; n <= 5; ++n)
+        for (int n = 1; n <= SlotCount; ++n)
             for (const std::string& path :
                  {Form->SlotPath(n), CompanionBitmapPath(Form->SlotPath(n))})
                 all += (fs::exists(path) ? ReadFileBytes(path) : std::string("-")) + "|";
@@ -111,7 +112,7 @@ struct TFault {
 
 // The gallery's load screen through the toolbar, slot n clicked, and its cancel button.
 void EnterLoad(FaultsTest& t) {
-    t.Press(700, 150);
+    t.Press(LoadArea);
 }
 void LoadSlot(FaultsTest& t, int n) {
     const int at[5][2] = {{100, 270}, {215, 80}, {420, 80}, {535, 270}, {320, 405}};
@@ -142,32 +143,32 @@ const TFault Faults[] = {
          t.PrivateScene(1);
          fs::remove(t.ScenePath(1, "S_clr.bmp"));
      },
-     [](FaultsTest& t) { t.Click(100, 540); }, // the scene in hand
+     [](FaultsTest& t) { t.Click(SceneCellArea); }, // the scene in hand
      [](FaultsTest& t) { t.Click(200, 100); },
      [](FaultsTest& t) { return "Impossible d'ouvrir le fichier " + t.ScenePath(1, "S_clr.bmp"); },
-     [](FaultsTest& t) { t.Release(590, 540); }, // into the trash
+     [](FaultsTest& t) { t.Release(TrashArea); }, // into the trash
      0},
     {"a damaged thumbnail library at a scene change",
      [](FaultsTest& t) {
          t.PrivateScene(2);
          WriteFileBytes(t.ScenePath(2, "thObjCol.dxg"), "MZPL\x01\0\0\0\xff\xff\xff\x7f broken");
      },
-     [](FaultsTest&) {}, [](FaultsTest& t) { t.Press(165, 540); }, // the next scene's arrow
+     [](FaultsTest&) {}, [](FaultsTest& t) { t.Press(NextSceneArea); }, // the next scene's arrow
      [](FaultsTest& t) { return t.ScenePath(2, "thObjCol.dxg"); },
-     [](FaultsTest& t) { t.Click(165, 540); }}, // on to scene 3, which is whole
+     [](FaultsTest& t) { t.Click(NextSceneArea); }}, // on to scene 3, which is whole
     {"no print service for the printer", [](FaultsTest&) {},
      [](FaultsTest& t) {
-         t.Click(700, 230); // the toolbar's print button
+         t.Click(PrintArea); // the toolbar's print button
          const TPictureItem& box = t.F().ToolImages.Find("printbox");
          t.Click((640 - box.Width()) / 2 + 100, (480 - box.Height()) / 2 + 80); // option 1
      },
      [](FaultsTest& t) {
-         t.Press(200, 385);
-         t.Release(200, 385);
+         t.Press(PrintButtonArea);
+         t.Release(PrintButtonArea);
      },
      [](FaultsTest&) { return MsgNoPrintService(); },
      [](FaultsTest& t) {
-         if (t.F().FMode == smPrint) t.Click(430, 385); // its cancel button
+         if (t.F().FMode == smPrint) t.Click(PrintCancelArea); // its cancel button
      }},
 };
 
@@ -220,7 +221,7 @@ TEST_F(FaultsTest, EachDamagedInputIsReportedOnceAndLosesNothing) {
         Guarded([&] { f.recover(*this); });
         EXPECT_EQ(Form->FMode, smCompose);
         Guarded([&] {
-            Click(270, 540);
+            Click(ObjectCellArea);
             Move(420, 300);
             Click(420, 300);
         });

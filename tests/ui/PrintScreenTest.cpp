@@ -92,8 +92,8 @@ class PrintScreenTest : public UiTest {
         return shot;
     }
     void EnterPrintScreen() {
-        Form->MainDrawMouseDown(TMouseButton::mbLeft, 700, 230); // the toolbar's print button
-        Form->MainDrawMouseUp(TMouseButton::mbLeft, 700, 230);
+        Press(PrintArea); // the toolbar's print button
+        Release(PrintArea);
         ASSERT_EQ(Form->FMode, smPrint);
         const TPictureItem& box = Form->ToolImages.Find("printbox");
         X0 = (640 - box.Width()) / 2;
@@ -104,15 +104,13 @@ class PrintScreenTest : public UiTest {
         Move(x, y);
         UiTest::Click(x, y);
     }
-    // Inside each option's hit area.
-    void Choose(int option) {
-        const int at[3][2] = {{100, 80}, {100, 200}, {280, 150}};
-        Click(X0 + at[option - 1][0], Y0 + at[option - 1][1]);
-    }
+    void Click(const TRect& area) { Click(MiddleX(area), MiddleY(area)); }
+    // The middle of an option's hit area.
+    void Choose(int option) { Click(Offset(PrintOptions[option - 1].Hit, X0, Y0)); }
     void ReleaseOnPrintButton() {
         TApplication::Instance().Guard([&] {
-            Form->MainDrawMouseDown(TMouseButton::mbLeft, 200, 385);
-            Form->MainDrawMouseUp(TMouseButton::mbLeft, 200, 385);
+            Press(PrintButtonArea);
+            Release(PrintButtonArea);
         });
     }
     // The options whose yellow outline shows, as a string of their numbers: the pen is 3
@@ -250,7 +248,7 @@ TEST_F(PrintScreenTest, HitAreasAreStrictAndLieAboveThePreviews) {
 TEST_F(PrintScreenTest, ThePrintButtonWithNoChoiceDoesNothing) {
     StartWithColouredDrawing();
     EnterPrintScreen();
-    Move(200, 385);
+    Move(PrintButtonArea);
     const Bitmap before = Form->MainDraw.Surface();
     ReleaseOnPrintButton();
     EXPECT_EQ(Form->FMode, smPrint);
@@ -364,7 +362,7 @@ TEST_F(PrintScreenTest, AFailedPrintShowsTheErrorAndStaysOnTheScreen) {
         // The program goes on: the screen still answers, and cancel leaves it.
         Move(X0 + 100, Y0 + 80);
         EXPECT_EQ(Outlined(), "3");
-        Click(400, 385);
+        Click(PrintCancelArea);
         EXPECT_EQ(Form->FMode, smCompose);
     }
     std::filesystem::remove_all(Scratch());

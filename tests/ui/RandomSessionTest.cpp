@@ -3,14 +3,13 @@
 // loads happen along the way, through the gallery screens the random clicks open.
 //
 // MZ_RANDOM_EVENTS sets the length (default 20000); MZ_RANDOM_SEED the seed.
-#include "ui/UiFixture.h"
+#include "ui/RandomSession.h"
 
 #include "platform/Paths.h"
 
 #include <algorithm>
 #include <cstdlib>
 #include <map>
-#include <random>
 
 using namespace mz;
 using namespace mz::test;
@@ -22,62 +21,23 @@ int EnvInt(const char* name, int fallback) {
     return v ? std::atoi(v) : fallback;
 }
 
-// Points worth hitting more often than a uniform draw would: the buttons, selectors, palette
-// swatches, gallery slots and print options, each with a little jitter.
-const std::pair<int, int> HotSpots[] = {
-    {100, 537}, {34, 539},  {165, 539}, {270, 537}, {203, 539}, {336, 539}, {420, 540},
-    {590, 540}, {518, 540}, {700, 30},  {700, 90},  {700, 150}, {700, 230}, {700, 290},
-    {720, 450}, {50, 520},  {100, 560}, {360, 560}, {230, 520}, {100, 270}, {215, 75},
-    {420, 75},  {535, 270}, {320, 400}, {550, 420}, {200, 160}, {200, 260}, {400, 200},
-    {198, 384}, {432, 384}, {300, 240}, {120, 120}, {500, 350}, {639, 479}, {640, 480},
-};
-
 } // namespace
 
 TEST_F(UiTest, ALongRandomSessionKeepsEveryInvariant) {
     setenv("CUPS_SERVER", (Folder / "no-printer.sock").c_str(), 1); // never a real printer
     Start();
     const int events = EnvInt("MZ_RANDOM_EVENTS", 20000);
-    std::mt19937 rng(static_cast<unsigned>(EnvInt("MZ_RANDOM_SEED", 20261215)));
-    auto pick = [&](int n) { return static_cast<int>(rng() % static_cast<unsigned>(n)); };
+    const TPictureItem& box = Form->ToolImages.Find(PrintBoxPictureName);
+    TRandomSession session(static_cast<unsigned>(EnvInt("MZ_RANDOM_SEED", 20261215)),
+                           PrintBoxPicture(box.Width(), box.Height()));
     TApplication& app = TApplication::Instance();
 
-    int x = 300, y = 300;
     std::map<TScreenMode, int> modesSeen;
     size_t mostObjects = 0;
     for (int i = 0; i < events; ++i) {
-        if (pick(3) == 0) {
-            x = pick(801);
-            y = pick(600);
-        } else {
-            const auto [hx, hy] = HotSpots[pick(static_cast<int>(std::size(HotSpots)))];
-            x = hx + pick(9) - 4;
-            y = hy + pick(9) - 4;
-        }
-        const TMouseButton button = pick(8) == 0   ? TMouseButton::mbRight
-                                    : pick(8) == 0 ? TMouseButton::mbMiddle
-                                                   : TMouseButton::mbLeft;
-        switch (pick(10)) {
-        case 0:
-        case 1:
-        case 2:
-            app.Guard([&] { Form->MainDrawMouseDown(button, x, y); });
-            break;
-        case 3:
-        case 4:
-        case 5:
-            app.Guard([&] { Form->MainDrawMouseUp(button, x, y); });
-            break;
-        case 9:
-            if (pick(10) == 0) {
-                app.Guard([&] { Form->FormKeyUp(VK_F1); });
-                break;
-            }
-            [[fallthrough]];
-        default:
-            app.Guard([&] { Form->MainDrawMouseMove(x, y); });
-            break;
-        }
+        const TRandomEvent e = session.Next();
+        const int x = e.X, y = e.Y;
+        app.Guard([&] { TRandomSession::Send(*Form, e); });
 
         SCOPED_TRACE("event " + std::to_string(i) + " at (" + std::to_string(x) + ", " +
                      std::to_string(y) + ")");

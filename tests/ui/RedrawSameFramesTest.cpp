@@ -2,12 +2,11 @@
 // shows must stay exactly what painting the whole screen from scratch shows. The painting from
 // scratch is kept here, step by step with the surface's own operations, and every frame of a
 // scripted session and of a random one is compared with it pixel for pixel.
-#include "ui/UiFixture.h"
+#include "ui/RandomSession.h"
 
 #include "document/Regions.h"
 
 #include <cstdlib>
-#include <random>
 #include <utility>
 
 using namespace mz;
@@ -99,12 +98,13 @@ void PaintFromScratch(TSurfaceControl& s, TfrmScenes& f) {
 
 class RedrawSameFrames : public UiTest {
   protected:
-    // Whether the last thing shown is a redraw of one of the kept screens (not an object in
-    // hand or a tooltip drawn over it).
+    // Whether the last thing shown is a redraw of one of the kept screens (not a tooltip drawn
+    // over it, nor anything in hand: a press on the scene cell with an object in hand leaves the
+    // object's picture where the last move drew it).
     bool ShowsARedraw() const {
         const TScreenMode mode = Form->FMode;
         return (mode == smCompose || mode == smColour || mode == smAbout) &&
-               !Form->Screen.TooltipsOn && Form->FCarryKind != ckObject;
+               !Form->Screen.TooltipsOn && !Form->Carrying();
     }
     // The surface against the screen painted from scratch; the first differing pixel.
     void ExpectSameFrame(const std::string& when) {
@@ -139,7 +139,7 @@ class RedrawSameFrames : public UiTest {
     }
     // Places the selector's object at (x, y).
     void Place(int x, int y) {
-        Press(270, 537);
+        Press(ObjectCellArea);
         Move(x, y);
         Release(x, y);
         ExpectSameFrame("placed at " + std::to_string(x) + ", " + std::to_string(y));
@@ -157,12 +157,12 @@ TEST_F(RedrawSameFrames, DragsAcrossObjectsEdgesAndTheTrashShowWhatARepaintShows
     Form->FormPaint(); // the window's first expose
     ExpectSameFrame("start");
     Place(300, 220);
-    Press(336, 539); // next object
+    Press(NextObjectArea); // next object
     Place(330, 240);
-    Press(336, 539);
+    Press(NextObjectArea);
     Place(280, 260);
     ASSERT_EQ(Form->Doc.Drawing.Objects->size(), 3u);
-    Press(100, 537); // a scene onto the canvas
+    Press(SceneCellArea); // a scene onto the canvas
     Release(300, 200);
     ExpectSameFrame("scene set");
 
@@ -192,11 +192,11 @@ TEST_F(RedrawSameFrames, DragsAcrossObjectsEdgesAndTheTrashShowWhatARepaintShows
     Release(GrabX + 104, GrabY + 47);
 
     // Style, colouring, about and back: every screen and look after a drag.
-    Press(420, 540);
+    Press(StyleArea);
     ExpectSameFrame("style switched");
-    Release(700, 290);
+    Release(ColouringArea);
     ExpectSameFrame("colouring");
-    Release(700, 450);
+    Release(AboutArea);
     ExpectSameFrame("about");
     Release(300, 300);
     ExpectSameFrame("about left");
@@ -207,40 +207,16 @@ TEST_F(RedrawSameFrames, ARandomSessionShowsWhatARepaintShowsAfterEveryEvent) {
     setenv("CUPS_SERVER", (Folder / "no-printer.sock").c_str(), 1); // never a real printer
     Start();
     Form->FormPaint();
-    std::mt19937 rng(20261216);
-    auto pick = [&](int n) { return static_cast<int>(rng() % static_cast<unsigned>(n)); };
-    // Buttons, selectors, palette and drawing area, more often than a uniform draw hits them.
-    const std::pair<int, int> spots[] = {
-        {100, 537}, {34, 539},  {165, 539}, {270, 537}, {203, 539}, {336, 539}, {420, 540},
-        {590, 540}, {518, 540}, {700, 290}, {720, 450}, {50, 520},  {100, 560}, {360, 560},
-        {300, 240}, {120, 120}, {500, 350}, {639, 479}, {200, 160}, {400, 200}, {320, 300}};
-    int x = 300, y = 240;
-    for (int i = 0; i < 2500; ++i) {
-        if (pick(3) == 0) {
-            x = pick(801);
-            y = pick(600);
-        } else {
-            const auto [hx, hy] = spots[pick(static_cast<int>(std::size(spots)))];
-            x = hx + pick(9) - 4;
-            y = hy + pick(9) - 4;
-        }
-        // Moves come in runs, as a drag makes them; the three gallery and print toolbar
-        // buttons are left out (their screens are not these).
-        if (x > 640 && y < 260) continue;
-        const int what = pick(10);
-        Guarded([&] {
-            if (what < 5) {
-                for (int k = 0; k < 4; ++k)
-                    Move(x + k * 3, y + k * 2);
-            } else if (what < 7) {
-                Press(x, y);
-            } else if (what < 9) {
-                Release(x, y);
-            } else if (pick(4) == 0) {
-                Form->FormKeyUp(VK_F1);
-            }
-        });
-        ExpectSameFrame("event " + std::to_string(i));
+    const TPictureItem& box = Form->ToolImages.Find(PrintBoxPictureName);
+    TRandomSession session(20261216, PrintBoxPicture(box.Width(), box.Height()));
+    for (int i = 0; i < 6000; ++i) {
+        const TRandomEvent e = session.Next();
+        // The toolbar above the colouring button is left out: quitting, and the gallery and
+        // print screens, which are not these.
+        if (e.X > DrawingWidth && e.Y < ColouringArea.Top) continue;
+        Guarded([&] { TRandomSession::Send(*Form, e); });
+        ExpectSameFrame("event " + std::to_string(i) + " at (" + std::to_string(e.X) + ", " +
+                        std::to_string(e.Y) + ")");
         if (HasFailure()) break;
     }
     EXPECT_GT(Compared, 1000);

@@ -125,12 +125,12 @@ TEST_F(SoundCuesTest, EachCompositionActionAsksForItsSoundAndTheNameOfWhatIsPlac
     EXPECT_TRUE(Recorder.Started);
     int x = 0, y = 0;
     Run({
-        {"an object taken from its selector", [&] { Click(270, 540); }, {PickUp}},
+        {"an object taken from its selector", [&] { Click(ObjectCellArea); }, {PickUp}},
         {"placed on the drawing", [&] { Click(300, 200); }, {Place, Named(0, 0)}},
-        {"the next object browsed: no sound", [&] { Click(335, 540); }, {}},
+        {"the next object browsed: no sound", [&] { Click(NextObjectArea); }, {}},
         {"the second object placed",
          [&] {
-             Click(270, 540);
+             Click(ObjectCellArea);
              Click(150, 350);
          },
          {PickUp, Place, Named(0, 1)}},
@@ -150,27 +150,27 @@ TEST_F(SoundCuesTest, EachCompositionActionAsksForItsSoundAndTheNameOfWhatIsPlac
          {Nothing}},
         {"the scene taken and set",
          [&] {
-             Click(100, 540);
+             Click(SceneCellArea);
              Click(320, 240);
          },
          {PickUp, SceneFx, Named(0, -1)}},
-        {"the scene set undone", [&] { Click(510, 540); }, {UndoFx}},
-        {"nothing left to undo", [&] { Click(510, 540); }, {Nothing}},
+        {"the scene set undone", [&] { Click(UndoArea); }, {UndoFx}},
+        {"nothing left to undo", [&] { Click(UndoArea); }, {Nothing}},
         {"a placed object thrown on the trash",
          [&] {
              PressOnTopObject();
-             Move(590, 540);
-             Release(590, 540);
+             Move(TrashArea);
+             Release(TrashArea);
          },
          {PickUp, Emptied}},
         {"an object in hand let go on the trash: the press arms it",
          [&] {
-             Click(270, 540);
-             Click(590, 540);
+             Click(ObjectCellArea);
+             Click(TrashArea);
          },
          {PickUp, Armed, ArmedSaid, Emptied}},
-        {"the trash pressed again clears the drawing", [&] { Click(590, 540); }, {Emptied}},
-        {"the trash pressed once more is armed", [&] { Click(590, 540); }, {Armed, ArmedSaid}},
+        {"the trash pressed again clears the drawing", [&] { Click(TrashArea); }, {Emptied}},
+        {"the trash pressed once more is armed", [&] { Click(TrashArea); }, {Armed, ArmedSaid}},
     });
     EXPECT_TRUE(Form->Doc.Drawing.Objects->empty());
 }
@@ -179,26 +179,28 @@ TEST_F(SoundCuesTest, AFillIsHeardOnlyWhenItChangesWhatTheChildSees) {
     Start();
     Form->Doc.Drawing.Canvas->FillRect({0, 0, 640, 10}, clBlack); // an outline across the top
     Run({
-        {"to the colouring screen: no sound", [&] { Click(700, 290); }, {}},
+        {"to the colouring screen: no sound", [&] { Click(ColouringArea); }, {}},
         {"a click before any colour is chosen", [&] { Click(300, 200); }, {Nothing}},
-        {"a colour chosen: its name", [&] { Click(360, 560); }, {ColourSoundPath(15)}},
+        {"a colour chosen: its name",
+         [&] { Click(PaletteSwatches[15].Area); },
+         {ColourSoundPath(15)}},
         {"a click on an outline", [&] { Click(300, 5); }, {Nothing}},
         {"the region filled", [&] { Click(300, 200); }, {FillFx}},
         {"filled again with the same colour", [&] { Click(300, 300); }, {Nothing}},
         {"a choice in the black gap between two swatches: nothing", [&] { Click(360, 540); }, {}},
         {"another colour", [&] { Click(275, 518); }, {ColourSoundPath(5)}},
         {"the region filled with it", [&] { Click(300, 300); }, {FillFx}},
-        {"the trash armed from this screen", [&] { Click(590, 540); }, {Armed, ArmedSaid}},
-        {"and the drawing cleared", [&] { Click(590, 540); }, {Emptied}},
+        {"the trash armed from this screen", [&] { Click(TrashArea); }, {Armed, ArmedSaid}},
+        {"and the drawing cleared", [&] { Click(TrashArea); }, {Emptied}},
     });
     EXPECT_EQ(Form->FMode, smCompose);
 }
 
 TEST_F(SoundCuesTest, AnObjectFillIsHeardAndAnUnchangedOneIsNot) {
     Start();
-    Click(270, 540);
+    Click(ObjectCellArea);
     Click(300, 200);
-    Click(700, 290);
+    Click(ColouringArea);
     Click(275, 518); // red
     Recorder.Take();
     const auto [x, y] = OnTopObject();
@@ -211,7 +213,7 @@ TEST_F(SoundCuesTest, AnObjectFillIsHeardAndAnUnchangedOneIsNot) {
 
 TEST_F(SoundCuesTest, TheGalleryTellsWhatItIsForAndWhatASaveDid) {
     Start();
-    const auto enterSave = [&] { Press(700, 100); };
+    const auto enterSave = [&] { Press(SaveArea); };
     Run({
         {"the save screen says what it is for", enterSave, {SaveScreen}},
         {"saved in an empty slot",
@@ -228,7 +230,7 @@ TEST_F(SoundCuesTest, TheGalleryTellsWhatItIsForAndWhatASaveDid) {
          },
          {SaveScreen, SlotArmed}},
         {"second click overwrites it", [&] { Release(100, 270); }, {Saved, SavedSaid}},
-        {"the load screen says something else", [&] { Press(700, 150); }, {LoadScreen}},
+        {"the load screen says something else", [&] { Press(LoadArea); }, {LoadScreen}},
         {"moving over the slots says nothing", [&] { Move(100, 270); }, {}},
         {"a load is heard as the drawing it shows", [&] { Release(100, 270); }, {}},
     });
@@ -244,24 +246,24 @@ TEST_F(SoundCuesTest, APageSentToThePrinterIsHeardAndAFailedOneIsNot) {
     const TPictureItem& box = Form->ToolImages.Find("printbox");
     const int x0 = (640 - box.Width()) / 2, y0 = (480 - box.Height()) / 2;
     const auto printOptionOne = [&] {
-        Click(700, 230); // the print screen
+        Click(PrintArea); // the print screen
         Move(x0 + 100, y0 + 80);
         Click(x0 + 100, y0 + 80);
-        Click(200, 385); // print
+        Click(PrintButtonArea); // print
     };
     Guarded(printOptionOne);
     EXPECT_EQ(Recorder.Take(), (TSounds{PrintScreen, Printed, PrintedSaid}));
     EXPECT_TRUE(Boxes.Messages.empty());
 
     Guarded([&] {
-        Click(700, 230);
-        Move(200, 385);
+        Click(PrintArea);
+        Move(PrintButtonArea);
     });
     EXPECT_EQ(Recorder.Take(), TSounds{PrintScreen}) << "entering, then nothing on a move";
-    Guarded([&] { Click(200, 385); });
+    Guarded([&] { Click(PrintButtonArea); });
     EXPECT_EQ(Recorder.Take(), (TSounds{Nothing, ChooseFirst})) << "print before a layout";
     EXPECT_EQ(Form->FMode, smPrint);
-    Guarded([&] { Click(400, 385); }); // cancel
+    Guarded([&] { Click(PrintCancelArea); }); // cancel
 
     quiet->FailAtEnd = true;
     Guarded(printOptionOne);
@@ -297,7 +299,7 @@ TEST_F(SoundCuesTest, SettingsKeysAndF2SwitchEffectsAndNamesApart) {
         for (int k = 0; k < c.F2Presses; ++k)
             Form->FormKeyUp(VK_F2);
         EXPECT_EQ(ReadFileBytes(Folder / "mazurelle.ini"), settings) << "F2 writes nothing";
-        Click(270, 540);
+        Click(ObjectCellArea);
         Click(300, 200);
         TSounds expected;
         if (c.Effects) expected = {PickUp, Place};
@@ -305,10 +307,10 @@ TEST_F(SoundCuesTest, SettingsKeysAndF2SwitchEffectsAndNamesApart) {
         EXPECT_EQ(Recorder.Take(), expected);
         EXPECT_EQ(Form->Doc.Drawing.Objects->size(), 1u) << "placed all the same";
         // The other words go with the names: a colour, a screen, an outcome.
-        Click(700, 290);
-        Click(360, 560);
-        Click(590, 540);
-        Press(700, 100);
+        Click(ColouringArea);
+        Click(PaletteSwatches[15].Area);
+        Click(TrashArea);
+        Press(SaveArea);
         expected.clear();
         if (c.Names) expected.push_back(ColourSoundPath(15));
         if (c.Effects) expected.push_back(Armed);

@@ -38,36 +38,40 @@ class ToolbarTest : public UiTest {
 TEST_F(ToolbarTest, TooltipsFollowF1) {
     Form->FMode = smColour;
     Form->RedrawScreen(true);
-    Form->MainDraw.Surface().SetPixel(710, 30, Marker);
-    Form->MainDrawMouseMove(700, 30);
-    EXPECT_EQ(At(710, 30), Marker); // tooltips off: a move over the toolbar draws nothing
+    // Where the tooltip of a pointer in the middle of the quit button starts.
+    const int x = MiddleX(QuitArea) + TooltipOffsetX, y = MiddleY(QuitArea);
+    Form->MainDraw.Surface().SetPixel(x, y, Marker);
+    Move(QuitArea);
+    EXPECT_EQ(At(x, y), Marker); // tooltips off: a move over the toolbar draws nothing
 
     Form->FormKeyUp(VK_F1);
     EXPECT_TRUE(Form->Screen.TooltipsOn);
-    Form->MainDrawMouseMove(700, 30);
-    EXPECT_TRUE(TooltipAt(*Form, "T_Quitter", 710, 30));
+    Move(QuitArea);
+    EXPECT_TRUE(TooltipAt(*Form, "T_Quitter", x, y));
     Form->MainDrawMouseMove(300, 200); // elsewhere: a plain redraw removes it
-    EXPECT_FALSE(TooltipAt(*Form, "T_Quitter", 710, 30));
+    EXPECT_FALSE(TooltipAt(*Form, "T_Quitter", x, y));
 
     struct Case {
         TScreenMode mode;
-        int x, y;
+        TRect area;
         const char* tip;
     } cases[] = {
-        {smColour, 700, 280, "T_Scene"},     {smCompose, 700, 280, "T_Coloriage"},
-        {smCompose, 590, 540, "T_Effacer"},  {smCompose, 500, 540, "T_Annuler"},
-        {smCompose, 700, 230, "T_Imprimer"}, {smCompose, 420, 540, "T_noir"},
-        {smColour, 420, 540, "T_noir"},      {smCompose, 700, 90, "T_sauver"},
-        {smCompose, 700, 150, "T_charger"},  {smCompose, 660, 450, "T_APropos"},
+        {smColour, ColouringArea, "T_Scene"}, {smCompose, ColouringArea, "T_Coloriage"},
+        {smCompose, TrashArea, "T_Effacer"},  {smCompose, UndoArea, "T_Annuler"},
+        {smCompose, PrintArea, "T_Imprimer"}, {smCompose, StyleArea, "T_noir"},
+        {smColour, StyleArea, "T_noir"},      {smCompose, SaveArea, "T_sauver"},
+        {smCompose, LoadArea, "T_charger"},   {smCompose, AboutArea, "T_APropos"},
     };
     for (const Case& c : cases) {
         Form->FMode = c.mode;
-        Form->MainDrawMouseMove(c.x, c.y);
-        EXPECT_TRUE(TooltipAt(*Form, c.tip, c.x + 10, c.y)) << c.tip;
+        Move(c.area);
+        EXPECT_TRUE(TooltipAt(*Form, c.tip, MiddleX(c.area) + TooltipOffsetX, MiddleY(c.area)))
+            << c.tip;
     }
     Form->FPictureStyle = psLineArt;
-    Form->MainDrawMouseMove(420, 540);
-    EXPECT_TRUE(TooltipAt(*Form, "T_couleur", 430, 540));
+    Move(StyleArea);
+    EXPECT_TRUE(
+        TooltipAt(*Form, "T_couleur", MiddleX(StyleArea) + TooltipOffsetX, MiddleY(StyleArea)));
 
     Form->FormKeyUp(VK_F1);
     EXPECT_FALSE(Form->Screen.TooltipsOn); // twice: off again
@@ -100,7 +104,7 @@ TEST_F(ToolbarTest, PressesOpenPrintSaveAndLoadOnlyWithNothingPickedUp) {
     Form->Doc.Drawing.Objects->push_back(o);
     Form->Screen.SelectedObject = 0;
     Form->FMode = smColour;
-    Form->MainDrawMouseDown(TMouseButton::mbLeft, 700, 100);
+    Press(SaveArea);
     EXPECT_EQ(Form->FMode, smColour);
 }
 
@@ -109,17 +113,17 @@ TEST_F(ToolbarTest, QuitAndAboutAtTheRelease) {
         TApplication::Instance().CancelClose();
         Form->FReturnMode = smColour;
         Form->FMode = mode;
-        Form->MainDrawMouseUp(TMouseButton::mbRight, 700, 30);
+        Release(QuitArea, TMouseButton::mbRight);
         EXPECT_TRUE(TApplication::Instance().Closing()) << mode;
     }
     TApplication::Instance().CancelClose();
 
     Form->FMode = smColour;
-    Form->MainDrawMouseUp(TMouseButton::mbLeft, 720, 450);
+    Release(AboutArea);
     EXPECT_EQ(Form->FMode, smAbout);
     EXPECT_EQ(Form->FReturnMode, smColour);
     // A release on the logo while the about picture shows: left, then at once shown again.
-    Form->MainDrawMouseUp(TMouseButton::mbLeft, 720, 450);
+    Release(AboutArea);
     EXPECT_EQ(Form->FMode, smAbout);
     Form->MainDrawMouseUp(TMouseButton::mbLeft, 300, 300);
     EXPECT_EQ(Form->FMode, smColour);
@@ -130,14 +134,14 @@ TEST_F(ToolbarTest, UndoRestoresOnceAndRedrawsEitherWay) {
     Form->Doc.Drawing.Canvas->Fill(0x00FF00);
     Form->TakeUndoSnapshot();
     Form->Doc.Drawing.Canvas->Fill(0x0000FF);
-    Form->MainDrawMouseUp(TMouseButton::mbLeft, 518, 540);
+    Release(UndoArea);
     EXPECT_EQ(Form->Doc.Drawing.Canvas->Pixel(5, 5), 0x00FF00u);
     EXPECT_FALSE(Form->Doc.Undo.Available());
     EXPECT_EQ(At(5, 5), 0x00FF00u);
 
     Form->Doc.Drawing.Canvas->Fill(0xFF0000);
     Form->MainDraw.Surface().SetPixel(5, 5, Marker);
-    Form->MainDrawMouseUp(TMouseButton::mbLeft, 518, 540); // nothing to restore: a redraw only
+    Release(UndoArea); // nothing to restore: a redraw only
     EXPECT_EQ(Form->Doc.Drawing.Canvas->Pixel(5, 5), 0xFF0000u);
     EXPECT_EQ(At(5, 5), 0xFF0000u);
 }

@@ -84,6 +84,20 @@ class UiTest : public ::testing::Test {
         Press(x, y, b);
         Release(x, y, b);
     }
+    // The same in the middle of one of the screens' hit areas (ui/ScreenGeometry.h).
+    static int MiddleX(const TRect& area) { return (area.Left + area.Right - 1) / 2; }
+    static int MiddleY(const TRect& area) { return (area.Top + area.Bottom - 1) / 2; }
+    void Press(const TRect& area, TMouseButton b = TMouseButton::mbLeft) {
+        Press(MiddleX(area), MiddleY(area), b);
+    }
+    void Move(const TRect& area) { Move(MiddleX(area), MiddleY(area)); }
+    void Release(const TRect& area, TMouseButton b = TMouseButton::mbLeft) {
+        Release(MiddleX(area), MiddleY(area), b);
+    }
+    void Click(const TRect& area, TMouseButton b = TMouseButton::mbLeft) {
+        Press(area, b);
+        Release(area, b);
+    }
     // A click in the middle of one of the screens' areas (ScreenGeometry.h).
     void ClickIn(const TRect& area, TMouseButton b = TMouseButton::mbLeft) {
         Click((area.Left + area.Right) / 2, (area.Top + area.Bottom) / 2, b);
