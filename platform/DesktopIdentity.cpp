@@ -1,13 +1,15 @@
 #include "platform/DesktopIdentity.h"
 
 #include "platform/Paths.h"
+#include "platform/ProgramTree.h"
 
 namespace mz {
 
 const char* const WindowClass = "org.mazurelle.Mazurelle";
 
 std::string IconPath() {
-    return ResolvePath(ExecutableDir(), "\\res\\ui\\icon-64.png");
+    // Wherever the resource tree is: beside the program, or in an installation's data folder.
+    return ResolvePath(FindProgramTree().Folder, "\\res\\ui\\icon-64.png");
 }
 
 } // namespace mz

@@ -8,7 +8,7 @@ namespace mz {
 // The window class the desktop entry names (StartupWMClass), so docks group the program's
 // windows under its icon; also its application id.
 extern const char* const WindowClass;
-// The program's icon, 64x64, in its resource tree.
+// The program's icon, 64x64, in its resource tree (found as FindProgramTree finds it).
 std::string IconPath();
 
 } // namespace mz

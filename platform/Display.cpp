@@ -9,25 +9,44 @@
 
 namespace mz {
 
+namespace {
+// Whether SDL is to show the window on Wayland: asked for by name, or no X display to use. (SDL
+// otherwise prefers X, through the desktop's X bridge.)
+bool WaylandAsked() {
+    const char* asked = std::getenv("SDL_VIDEODRIVER");
+    if (asked && *asked) return std::strncmp(asked, "wayland", 7) == 0;
+    const char* x = std::getenv("DISPLAY");
+    const char* wayland = std::getenv("WAYLAND_DISPLAY");
+    return (!x || !*x) && wayland && *wayland;
+}
+} // namespace
+
 bool StartVideo(std::string& why) {
     if (SDL_WasInit(SDL_INIT_VIDEO)) return true;
     SDL_SetHint(SDL_HINT_VIDEO_MINIMIZE_ON_FOCUS_LOSS, "0");
-    // Every frame is drawn in memory: the window's own shared-memory image is the fastest way
-    // to show it. Left to itself SDL would show it through OpenGL, which means destroying the
-    // window at the first flip to make it again with a GL visual (a visible flicker, and a
-    // window id that changes under the desktop's feet) and loading a GL driver for nothing.
-    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
     // The desktop entry's class and id, unless the user set others: docks then group the
     // window under the program's icon.
     setenv("SDL_VIDEO_X11_WMCLASS", WindowClass, 0);
     setenv("SDL_VIDEO_WAYLAND_WMCLASS", WindowClass, 0);
-    // The program takes no typed text, yet opening the display's input method (SDL's, then
+    // The program takes no typed text, yet opening the X display's input method (SDL's, then
     // the splash's) parses the locale's whole compose table each time: a large part of the
-    // start-up. An empty table, unless the user chose one; nothing else reads it.
-    setenv("XCOMPOSEFILE", "/dev/null", 0);
-    if (SDL_InitSubSystem(SDL_INIT_VIDEO) == 0) return true;
-    why = SDL_GetError();
-    return false;
+    // start-up. An empty table, unless the user chose one; nothing else reads it. Not on
+    // Wayland, whose keyboard library takes an empty table for a broken one and says so.
+    if (!WaylandAsked()) setenv("XCOMPOSEFILE", "/dev/null", 0);
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+        why = SDL_GetError();
+        return false;
+    }
+    // Every frame is drawn in memory: on X the window's own shared-memory image is the fastest
+    // way to show it. Left to itself SDL would show it there through OpenGL, which means
+    // destroying the window at the first flip to make it again with a GL visual (a visible
+    // flicker, and a window id that changes under the desktop's feet) and loading a GL driver
+    // for nothing. A Wayland window has no such image of its own: there SDL's way, through
+    // its renderer, is the only one.
+    const char* driver = SDL_GetCurrentVideoDriver();
+    if (!driver || std::strcmp(driver, "wayland") != 0)
+        SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+    return true;
 }
 
 bool HasRealDisplay() {

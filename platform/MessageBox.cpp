@@ -48,6 +48,13 @@ void PrepareDesktopWindows() {
     fl_yes = "Oui";
     fl_no = "Non";
     Fl_Window::default_xclass(WindowClass);
+    // FLTK's sans-serif faces ask fontconfig for "sans", which a machine holding only the
+    // fonts this program needs may answer with a monospace face: the boxes name the face the
+    // package brings (the screen's text uses it too).
+    Fl::set_font(FL_HELVETICA, " Liberation Sans");
+    Fl::set_font(FL_HELVETICA_BOLD, "BLiberation Sans");
+    Fl::set_font(FL_HELVETICA_ITALIC, "ILiberation Sans");
+    Fl::set_font(FL_HELVETICA_BOLD_ITALIC, "PLiberation Sans");
     static std::unique_ptr<Fl_PNG_Image> icon;
     if (FileExists(IconPath())) {
         icon = std::make_unique<Fl_PNG_Image>(IconPath().c_str());

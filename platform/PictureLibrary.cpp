@@ -10,8 +10,12 @@
 namespace mz {
 
 namespace {
-constexpr char Magic[4] = {'M', 'Z', 'P', 'L'};
-constexpr std::uint32_t Version = 1;
+// Eight bytes as PNG's are made: a first byte no text has, the format's name, and a line end
+// of each kind and an end-of-file mark, which a transfer in text mode would change. Nothing
+// else starts so: no tool takes a library for a program (as "MZ", the former start, made
+// them all DOS executables).
+constexpr char Magic[8] = {'\x89', 'D', 'X', 'G', '\r', '\n', '\x1a', '\n'};
+constexpr std::uint32_t Version = 2;
 
 void Put32(std::vector<std::uint8_t>& v, std::uint32_t x) {
     for (int i = 0; i < 4; ++i)
@@ -54,7 +58,7 @@ class TReader {
 } // namespace
 
 std::vector<std::uint8_t> EncodeLibrary(const std::vector<TPictureItem>& items) {
-    std::vector<std::uint8_t> v(Magic, Magic + 4);
+    std::vector<std::uint8_t> v(Magic, Magic + sizeof Magic);
     Put32(v, Version);
     Put32(v, static_cast<std::uint32_t>(items.size()));
     for (const TPictureItem& item : items) {
@@ -72,9 +76,9 @@ std::vector<std::uint8_t> EncodeLibrary(const std::vector<TPictureItem>& items) 
 std::vector<TPictureItem> DecodeLibrary(std::span<const std::uint8_t> bytes,
                                         const std::string& path, std::uint64_t maxPixels) {
     TReader in(bytes, path);
-    if (bytes.size() < 12 || std::memcmp(bytes.data(), Magic, 4) != 0)
+    if (bytes.size() < sizeof Magic + 8 || std::memcmp(bytes.data(), Magic, sizeof Magic) != 0)
         in.Damaged("ce n'est pas une bibliothèque d'images");
-    in.U32();
+    in.Bytes(sizeof Magic, "");
     if (in.U32() != Version) in.Damaged("version inconnue");
     const std::uint32_t count = in.U32();
     // Each item takes at least 13 bytes: a count beyond that is a lie, not a reason to allocate.

@@ -1,7 +1,7 @@
 // Picture libraries: ordered collections of named pictures read from one library file.
 //
-// Container format (all integers little-endian, version 1):
-//   "MZPL"  u32 version  u32 count
+// Container format (all integers little-endian, version 2):
+//   "\x89DXG\r\n\x1a\n"  u32 version  u32 count
 //   count x { u32 nameLength, name bytes (UTF-8),
 //             u8 transparent, u32 transparentColour (0x00BBGGRR),
 //             u32 bmpLength, a complete Windows BMP file }

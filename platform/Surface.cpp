@@ -171,6 +171,14 @@ bool CoverDisplayByHand(SDL_Window* window) {
 }
 
 const std::uint32_t BorderColour = 0x000000; // neutral around a scaled picture
+
+[[noreturn]] void FailToShow(std::string why) {
+    if (why.empty()) {
+        const char* driver = SDL_GetCurrentVideoDriver();
+        why = std::string("l'affichage (") + (driver ? driver : "?") + ") n'en donne pas le moyen";
+    }
+    Fail("Impossible d'afficher l'image dans la fenêtre : " + why + ".");
+}
 } // namespace
 
 TSurfaceControl::TSurfaceControl() : FDisplay(std::make_unique<TDisplay>()) {}
@@ -331,7 +339,11 @@ void TSurfaceControl::Flip() {
     if (!FInitialized || !FDisplay->Window) return;
     TDisplay& d = *FDisplay;
     SDL_Surface* screen = SDL_GetWindowSurface(d.Window.get());
-    if (!screen || screen->format->BytesPerPixel != 4) return;
+    // Without it the window would stay empty, the program running unseen behind it.
+    if (!screen) FailToShow(SDL_GetError());
+    if (screen->format->BytesPerPixel != 4)
+        FailToShow(std::string("format d'écran non pris en charge, ") +
+                   SDL_GetPixelFormatName(screen->format->format));
     const int reduceTo = ReducedDepth();
     const TViewport v = FitSurface(screen->w, screen->h);
     if (v.Empty()) return;
@@ -344,7 +356,7 @@ void TSurfaceControl::Flip() {
             d.Scaled.reset();
             d.Frame.reset(SDL_CreateRGBSurfaceWithFormat(0, SurfaceWidth, SurfaceHeight, 32,
                                                          screen->format->format));
-            if (!d.Frame) return;
+            if (!d.Frame) FailToShow(SDL_GetError());
         }
         ConvertInto(FSurface, d.Frame.get(), SurfaceWidth, SurfaceHeight, reduceTo);
         // The border stays as it was filled until the window's pixels are made anew.
@@ -374,7 +386,7 @@ void TSurfaceControl::FlipRects(const std::vector<TRect>& rects) {
     if (!FInitialized || !FDisplay->Window) return;
     TDisplay& d = *FDisplay;
     SDL_Surface* screen = SDL_GetWindowSurface(d.Window.get());
-    if (!screen) return;
+    if (!screen) FailToShow(SDL_GetError());
     const TRect whole{0, 0, SurfaceWidth, SurfaceHeight};
     std::vector<TRect> changed;
     for (const TRect& r : rects) {

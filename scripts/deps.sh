@@ -17,10 +17,10 @@ build=(
   # tooltip pictures' SVG sources name.
   fonts-liberation fonts-dejavu-core
   # The spoken names of the sounds.
-  espeak-ng sox
+  espeak-ng
 )
 package=(
-  dpkg-dev file
+  dpkg-dev file # (dpkg-dev also comes with build-essential)
 )
 test=(
   # Unit tests, benchmarks, the fuzz targets' compiler and the format check.
@@ -32,6 +32,8 @@ test=(
   # Printing to a local print server, the installed files' validators, the package's checks.
   cups cups-client cups-filters poppler-utils desktop-file-utils appstream groff-base
   lintian devscripts
+  # The sounds' measures.
+  sox
   # A USB stick's file system through FUSE (exFAT, as Windows formats them) on a loop device.
   exfat-fuse exfatprogs fuse3
 )

@@ -344,6 +344,15 @@ sshows_not() {
 }
 
 # ---- an installed program and a new user -----------------------------------------------------
+# as_user [ARGUMENTS...]: USER_BIN/mazurelle started by the user new_user_saves made, in
+# its home (PROGRAM is its process).
+as_user() {
+  (cd "$USER_HOME" && exec setpriv --reuid=nobody --regid=nogroup --clear-groups \
+    env -i HOME="$USER_HOME" DISPLAY="$DISPLAY" PATH="$USER_BIN:/usr/bin:/bin" \
+    XDG_CONFIG_DIRS="$WORK/xdg" mazurelle "$@" >"$WORK/out.log" 2>&1) &
+  PROGRAM=$!
+  PIDS+=($PROGRAM)
+}
 # new_user_saves BINDIR [NAME]: a brand-new ordinary user (nobody, with a home of its own,
 # $WORK/home-NAME, nothing set up) starts BINDIR/mazurelle on a machine whose system-wide
 # settings ($WORK/xdg, as a school writes them by hand) answer the display questions: the main
@@ -358,12 +367,11 @@ new_user_saves() {
   mkdir -p "$USER_HOME"
   chown -R nobody:nogroup "$USER_HOME"
   touch "$WORK/before-start"
-  (cd "$USER_HOME" && exec setpriv --reuid=nobody --regid=nogroup --clear-groups \
-    env -i HOME="$USER_HOME" DISPLAY="$DISPLAY" PATH="$1:/usr/bin:/bin" \
-    XDG_CONFIG_DIRS="$WORK/xdg" mazurelle >"$WORK/out.log" 2>&1) &
-  PROGRAM=$!
-  PIDS+=($PROGRAM)
+  USER_BIN=$1
+  as_user
   main_window
+  # Its icon comes from the tree it was installed with.
+  check "window icon" bash -c "xprop -id $MAIN _NET_WM_ICON | grep -q 'Icon (64 x 64)'"
   check "no first-run question" bash -c "! xwininfo -root -tree | grep -q -e '\"Avertissement\"' -e 'Configuration\"'"
   shows 300 200 '#FFFFFF' || fail "the installed program did not show its screen"
 

@@ -28,4 +28,10 @@ chown -R root:root "$PREFIX"
 start_x 1024 768
 new_user_saves "$PREFIX/bin"
 check "nothing written in the system tree" test -z "$(find "$PREFIX" -newer "$WORK/before-start")"
+
+# The boxes too take their icon from the installed tree: the configuration dialog.
+as_user CONFIG
+DIALOG=$(wait_window "Mazurelle v1.0 - Configuration") || { cat "$WORK/out.log" >&2; fail "no configuration dialog"; }
+check "the dialog's icon" bash -c "xprop -id $DIALOG _NET_WM_ICON | grep -q 'Icon (64 x 64)'"
+kill "$PROGRAM"
 summary install

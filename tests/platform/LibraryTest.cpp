@@ -66,11 +66,14 @@ TEST(PictureLibrary, AMissingOrDamagedFileFailsAndKeepsTheFormerContents) {
         EXPECT_EQ(std::string(e.what()), "Impossible d'ouvrir le fichier " + (dir / "missing.dxg"));
     }
 
+    const size_t header = EncodeLibrary({}).size(); // the signature, version and count
     std::string hugeCount = bytes;
-    hugeCount[8] = hugeCount[9] = hugeCount[10] = hugeCount[11] = '\xff';
+    hugeCount.replace(header - 4, 4, "\xff\xff\xff\xff");
     std::string badBmp = bytes;
     badBmp[bytes.size() - 40] ^= 0x55; // still the right length, inside the last picture
-    badBmp.replace(12 + 4 + 1 + 1 + 4 + 4, 2, "XX"); // the first picture's "BM" signature
+    badBmp.replace(header + 4 + 1 + 1 + 4 + 4, 2, "XX"); // the first picture's "BM" signature
+    std::string formerFormat = bytes;                    // as the builder once wrote them
+    formerFormat.replace(0, header - 4, std::string("MZPL\x01\0\0\0", 8));
     const std::string damaged[] = {
         "",                                // empty
         "GIF89a not a library at all",     // wrong signature
@@ -79,6 +82,7 @@ TEST(PictureLibrary, AMissingOrDamagedFileFailsAndKeepsTheFormerContents) {
         bytes + "x",                       // trailing garbage
         hugeCount,                         // a count no file this size can hold
         badBmp,
+        formerFormat,
     };
     for (const std::string& d : damaged) {
         test::WriteFileBytes(dir / "bad.dxg", d);
@@ -86,6 +90,24 @@ TEST(PictureLibrary, AMissingOrDamagedFileFailsAndKeepsTheFormerContents) {
         ASSERT_EQ(lib.Count(), 2);
         EXPECT_EQ(lib.Item(1).Name, "b");
     }
+}
+
+// Picture libraries ship with the program: a file manager, a desktop's type guess or a package
+// checker must not take one for a program of some other system.
+TEST(PictureLibrary, NoToolTakesALibraryForAProgram) {
+    ASSERT_EQ(std::system("command -v file >/dev/null"), 0) << "file is needed";
+    test::TTempDir dir;
+    TPictureLibrary lib;
+    lib.EditItems() = {Item("a", 3, 3, clBlack, false, 0)};
+    lib.SaveToFile(dir / "tools.dxg");
+    const std::string seen = dir / "seen.txt";
+    ASSERT_EQ(std::system(("file -b '" + dir / "tools.dxg" + "' >'" + seen + "'; file -b " +
+                           "--mime-type '" + dir / "tools.dxg" + "' >>'" + seen + "'")
+                              .c_str()),
+              0);
+    const std::string said = test::ReadFileBytes(seen);
+    for (const char* program : {"executable", "DOS", "MS-", "x-dosexec", "x-msdownload"})
+        EXPECT_EQ(said.find(program), std::string::npos) << said;
 }
 
 namespace {
@@ -133,7 +155,8 @@ std::vector<std::uint8_t> Rle8Bmp(int w, int h, const std::vector<std::uint8_t>&
 }
 
 std::vector<std::uint8_t> LibraryOf(const std::vector<std::vector<std::uint8_t>>& bmps) {
-    std::vector<std::uint8_t> v = {'M', 'Z', 'P', 'L', 1, 0, 0, 0};
+    std::vector<std::uint8_t> v = EncodeLibrary({});
+    v.resize(v.size() - 4); // the header, without its count
     auto put32 = [&](std::uint32_t x) {
         for (int i = 0; i < 4; ++i)
             v.push_back(static_cast<std::uint8_t>(x >> (8 * i)));
