@@ -6,6 +6,7 @@
 
 #include <SDL.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -31,6 +32,7 @@ void TApplication::Guard(const std::function<void()>& handler, TEventKind kind) 
         ShowErrorBox(message);
         failed = true;
     }
+    if (kind == TEventKind::Action && FForm) FForm->ActionDone();
     // The box took the focus; giving it back activates the main window again. That
     // activation must never itself start another one.
     if (failed && FForm && !FActivating && HasRealDisplay()) {
@@ -146,11 +148,19 @@ void TApplication::Run(IFormEvents& form) {
     SDL_Event e;
     // The wait wakes for every event, a quit request among them; the timeout only makes sure a
     // request that came before the event queue existed is not missed.
-    while (!FClosing && !QuitRequested())
-        if (SDL_WaitEventTimeout(&e, 500)) {
+    while (!FClosing && !QuitRequested()) {
+        // Work waiting for its moment (the drawing kept after a change) runs once the frame is
+        // out; only while some waits does the wait have a deadline of its own.
+        const int due = form.PendingWorkDue();
+        if (due == 0) {
+            form.RunPendingWork();
+            continue;
+        }
+        if (SDL_WaitEventTimeout(&e, due < 0 ? 500 : std::min(due, 500))) {
             TakeQueuedMoves(e);
             Dispatch(&e);
         }
+    }
     FForm = nullptr;
 }
 

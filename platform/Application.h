@@ -27,6 +27,12 @@ class IFormEvents {
     virtual void MouseMove(int x, int y) = 0;
     virtual void MouseUp(TMouseButton button, int x, int y) = 0;
     virtual void KeyUp(int key) = 0;
+    // After each action handler, failed or not.
+    virtual void ActionDone() {}
+    // Work the loop does between events once it is due: the milliseconds until then (0: now),
+    // or -1 when none waits, and the loop then sleeps until the next event.
+    virtual int PendingWorkDue() { return -1; }
+    virtual void RunPendingWork() {}
 };
 
 class TApplication {

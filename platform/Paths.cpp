@@ -78,6 +78,10 @@ std::string UserDataFolder(const std::string& application) {
     return XdgFolder("XDG_DATA_HOME", ".local/share", application);
 }
 
+std::string UserStateFolder(const std::string& application) {
+    return XdgFolder("XDG_STATE_HOME", ".local/state", application);
+}
+
 std::vector<std::string> SystemConfigFolders(const std::string& application) {
     const char* value = std::getenv("XDG_CONFIG_DIRS");
     const std::string list = value && *value ? value : "/etc/xdg";

@@ -33,6 +33,9 @@ std::string HomeFolder();
 // usual defaults under $HOME), followed by "/<application>".
 std::string UserConfigFolder(const std::string& application);
 std::string UserDataFolder(const std::string& application);
+// The user's folder for what a program keeps between runs ($XDG_STATE_HOME, by default
+// ~/.local/state), followed by "/<application>".
+std::string UserStateFolder(const std::string& application);
 // The system-wide folders for settings, most important first: each absolute entry of
 // $XDG_CONFIG_DIRS (by default /etc/xdg), followed by "/<application>".
 std::vector<std::string> SystemConfigFolders(const std::string& application);

@@ -26,6 +26,8 @@ inline constexpr const char* KeyDepth = "Couleur";
 inline constexpr const char* KeyDrawingPictures = "Images"; // 0: no PNG beside each save
 inline constexpr const char* KeySound = "Son";              // 0: no sound effects
 inline constexpr const char* KeyVoice = "Voix";             // 0: no spoken names
+inline constexpr const char* KeyResume = "Reprendre";       // 0: every start is blank
+inline constexpr const char* KeyAlbum = "Album";            // 0: no picture of each save kept apart
 
 // The settings file of `folder`: the entry whose name is SettingsFileName without regard to
 // letter case when there is one, else SettingsFileName itself (where a new file goes).

@@ -3,9 +3,12 @@
 #include "platform/Error.h"
 
 #include <fcntl.h>
+#include <sys/stat.h>
+#include <sys/syscall.h>
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdio>
 #include <cstring>
 
 namespace mz {
@@ -42,6 +45,23 @@ void TUniqueFile::Close() {
 void TUniqueFile::Discard() {
     Close();
     ::unlink(FPath.c_str());
+}
+
+std::string MoveAsideUnique(const std::string& path, const std::string& suffix) {
+    for (int n = 1; n <= MaxNumber; ++n) {
+        const std::string aside = Numbered(path + suffix, n, "");
+        int result = static_cast<int>(::syscall(SYS_renameat2, AT_FDCWD, path.c_str(), AT_FDCWD,
+                                                aside.c_str(), RENAME_NOREPLACE));
+        if (result != 0 && (errno == EINVAL || errno == ENOSYS)) {
+            // A file system without the no-replace rename: looked at first, then renamed.
+            struct stat st;
+            if (::lstat(aside.c_str(), &st) == 0) continue;
+            result = ::rename(path.c_str(), aside.c_str());
+        }
+        if (result == 0) return aside;
+        if (errno != EEXIST && errno != ENOTEMPTY) break;
+    }
+    Fail(MsgCannotWrite(path));
 }
 
 std::string FileNamePart(const std::string& text) {

@@ -30,6 +30,11 @@ class TUniqueFile {
     int FFd = -1;
 };
 
+// Moves the file or folder at `path` to `path + suffix`, or `path + suffix (2)` ... when that
+// is taken, never replacing anything; answers the new name. Fails with "Impossible d'écrire
+// dans <path>" when it cannot be moved.
+std::string MoveAsideUnique(const std::string& path, const std::string& suffix);
+
 // A name part made safe for a file name on any file system the family may copy the picture to:
 // '/', control characters and the characters Windows refuses become spaces.
 std::string FileNamePart(const std::string& text);

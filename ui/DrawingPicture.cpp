@@ -4,6 +4,7 @@
 #include "platform/Paths.h"
 #include "platform/PngFile.h"
 #include "platform/Settings.h"
+#include "platform/UniqueFile.h"
 #include "platform/UserPictures.h"
 #include "ui/Scenes.h"
 
@@ -12,8 +13,10 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
+#include <ctime>
 #include <exception>
 #include <filesystem>
+#include <utility>
 
 namespace mz {
 
@@ -21,29 +24,84 @@ std::string DrawingPicturesFolder() {
     return UserPicturesFolder() + "/Mazurelle";
 }
 
+std::string DrawingAlbumFolder() {
+    return DrawingPicturesFolder() + "/album";
+}
+
 std::string DrawingPicturePath(int slot) {
     return DrawingPicturesFolder() + "/dessin-" + std::to_string(slot) + ".png";
 }
 
-void LeaveDrawingPicture(TfrmScenes& form, int slot) {
-    if (!form.FSettings.ReadBool(SettingsSection, KeyDrawingPictures, true)) return;
-    const std::string path = DrawingPicturePath(slot);
+namespace {
+
+// "2027-01-02 14h05 dessin 3": sorted by date in any file viewer, and never the name of a
+// picture an earlier save left (TUniqueFile numbers it on).
+std::string AlbumName(int slot) {
+    const std::time_t now = std::time(nullptr);
+    std::tm local{};
+    localtime_r(&now, &local);
+    char stamp[32];
+    std::strftime(stamp, sizeof stamp, "%Y-%m-%d %Hh%M", &local);
+    return std::string(stamp) + " dessin " + std::to_string(slot);
+}
+
+void LeaveAlbumPicture(const Bitmap& picture, int slot) {
+    if (!ForceDirectories(DrawingAlbumFolder())) Fail(MsgCannotWrite(DrawingAlbumFolder()));
+    TUniqueFile file(DrawingAlbumFolder(), AlbumName(slot), ".png");
+    file.Close();
+    // The name is the program's own now: the picture is written beside it and takes it.
     try {
-        const Bitmap picture = form.ComposedDrawing(form.Doc.Drawing, rsColoured);
-        if (!ForceDirectories(DrawingPicturesFolder()))
-            Fail(MsgCannotWrite(DrawingPicturesFolder()));
-        SavePngFile(picture, path);
+        SavePngFile(picture, file.Path());
+    } catch (...) {
+        file.Discard();
+        throw;
+    }
+}
+
+// One line on standard error for each picture, and one box for the save: the drawing is safe,
+// the box says so first, so nobody fears for it, then why the picture the parents look at
+// still shows the one before.
+void Report(int slot, const char* what, const std::exception& e, bool& told) {
+    std::fprintf(stderr, "Mazurelle : %s du dessin %d non enregistrée : %s\n", what, slot,
+                 e.what());
+    if (std::exchange(told, true)) return;
+    const auto* platform = dynamic_cast<const EPlatformError*>(&e);
+    ShowErrorBox(WithReason("Le dessin " + std::to_string(slot) +
+                                " est bien enregistré, mais son image n'a pas pu être mise à "
+                                "jour dans " +
+                                DrawingPicturesFolder(),
+                            platform ? platform->SystemError() : 0));
+}
+
+} // namespace
+
+void LeaveDrawingPicture(TfrmScenes& form, int slot) {
+    const bool slotPicture = form.FSettings.ReadBool(SettingsSection, KeyDrawingPictures, true);
+    const bool album = form.FSettings.ReadBool(SettingsSection, KeyAlbum, true);
+    if (!slotPicture && !album) return;
+    bool told = false; // one box for the save, however many of its pictures fail
+    Bitmap picture;
+    try {
+        picture = form.ComposedDrawing(form.Doc.Drawing, rsColoured);
     } catch (const std::exception& e) {
-        std::fprintf(stderr, "Mazurelle : image du dessin %d non enregistrée : %s\n", slot,
-                     e.what());
-        // The drawing is safe: the box says so first, so nobody fears for it, then why the
-        // picture the parents look at still shows the one before.
-        const auto* platform = dynamic_cast<const EPlatformError*>(&e);
-        ShowErrorBox(WithReason("Le dessin " + std::to_string(slot) +
-                                    " est bien enregistré, mais son image n'a pas pu être "
-                                    "mise à jour dans " +
-                                    DrawingPicturesFolder(),
-                                platform ? platform->SystemError() : 0));
+        Report(slot, "image", e, told);
+        return;
+    }
+    if (slotPicture) {
+        try {
+            if (!ForceDirectories(DrawingPicturesFolder()))
+                Fail(MsgCannotWrite(DrawingPicturesFolder()));
+            SavePngFile(picture, DrawingPicturePath(slot));
+        } catch (const std::exception& e) {
+            Report(slot, "image", e, told);
+        }
+    }
+    if (album) {
+        try {
+            LeaveAlbumPicture(picture, slot);
+        } catch (const std::exception& e) {
+            Report(slot, "image d'album", e, told);
+        }
     }
 }
 

@@ -10,6 +10,7 @@
 #include "platform/Settings.h"
 #include "platform/Splash.h"
 #include "platform/Surface.h"
+#include "ui/KeptDrawing.h"
 #include "ui/ScreenGeometry.h"
 #include "ui/ScreenLayers.h"
 #include "ui/ScreenMode.h"
@@ -105,6 +106,20 @@ class TfrmScenes : public IFormEvents {
     void PrepareToolImages();
     // Progress reached by the splash form during the last start-up (0 when none was shown).
     int SplashProgress() const { return FSplashProgress; }
+
+    // ---- the drawing in progress, kept between runs (DrawingKeeping.cpp) -------------------
+    // Folder: the user's state folder, or the work folder of a portable copy.
+    TKeeping FKeeping;
+    // At the start: the kept drawing becomes the drawing (unless the settings say Reprendre=0);
+    // one that cannot be read is set aside and the start is blank.
+    void ResumeKeptDrawing();
+    // After each action: a keep is scheduled when the drawing or the choices changed.
+    void ActionDone() override;
+    int PendingWorkDue() override;
+    void RunPendingWork() override;
+    void KeepDrawingNow();
+    // At the end of the run, whatever ends it: what is not kept yet is kept now.
+    void KeepDrawingAtEnd();
 
     // ---- screens ----------------------------------------------------------------------
     void FormPaint() override;

@@ -21,6 +21,10 @@ TfrmScenes::TfrmScenes(std::string appDir, std::vector<std::string> args, bool i
     // A portable copy carries everything it needs and takes nothing from the machine.
     if (!FPortable) FSharedSettingsDirs = SystemConfigFolders("mazurelle");
     FDataDir = FPortable ? FAppDir : UserDataFolder("mazurelle");
+    // Never on a stick that may be pulled out: the user's own state folder, unless the copy is
+    // a portable one, which takes nothing from the machine.
+    FKeeping.Folder =
+        (FPortable ? FDataDir + "/WorkDir" : UserStateFolder("mazurelle")) + "/dessin-en-cours";
     if (!FPortable) {
         // The user's folders are made on first use, the save slots with them.
         ForceDirectories(FSettingsDir);
@@ -100,6 +104,7 @@ void TfrmScenes::FormCreate() {
     FSceneIndex = 0;
     FObjectIndex = 0;
     FCurrentColour = -1;
+    ResumeKeptDrawing();
 
     SplashStep("Initialisation des objets");
     int depth = FSettings.ReadInteger(SettingsSection, KeyDepth, 32);
@@ -149,6 +154,7 @@ void TfrmScenes::FirstFrameShown() {
 }
 
 void TfrmScenes::FormDestroy() {
+    KeepDrawingAtEnd();
     FreeDrawing(Doc.Drawing);
     StopSound();
     // Nothing here ever locks the system keys, so there is no screen-saver state to give back.

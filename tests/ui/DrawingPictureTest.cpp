@@ -57,13 +57,26 @@ class DrawingPictureTest : public UiTest {
             Guarded([&] { Form->MainDrawMouseUp(TMouseButton::mbLeft, x, y); });
         }
     }
-    std::set<std::string> PictureFolderEntries() const {
+    std::set<std::string> PictureFolderEntries(const std::string& below = "Mazurelle") const {
         std::set<std::string> names;
         std::error_code ec;
-        for (fs::directory_iterator it(Pictures / "Mazurelle", ec), end; !ec && it != end;
+        for (fs::directory_iterator it(Pictures / below, ec), end; !ec && it != end;
              it.increment(ec))
             names.insert(it->path().filename().string());
         return names;
+    }
+    // The album's pictures in the order they were made ("x.png", then "x (2).png" ...).
+    std::vector<Bitmap> AlbumPictures() const {
+        const std::set<std::string> found = PictureFolderEntries("Mazurelle/album");
+        std::vector<std::string> names(found.begin(), found.end());
+        std::stable_sort(names.begin(), names.end(),
+                         [](const auto& a, const auto& b) { return a.size() < b.size(); });
+        std::vector<Bitmap> pictures;
+        for (const std::string& name : names) {
+            EXPECT_NE(name.find(" dessin 2"), std::string::npos) << name;
+            pictures.push_back(LoadPngFile(Pictures / ("Mazurelle/album/" + name)));
+        }
+        return pictures;
     }
 
     TTempDir Pictures;
@@ -90,7 +103,11 @@ TEST_F(DrawingPictureTest, ASaveIntoSlotTwoLeavesItsPictureAsTheCompositionScree
     const Bitmap picture = LoadPngFile(path);
     ASSERT_EQ(picture.Width(), 640);
     ASSERT_EQ(picture.Height(), 480);
-    EXPECT_EQ(PictureFolderEntries(), std::set<std::string>{"dessin-2.png"}); // nothing left over
+    // Nothing left over; the album holds the same picture.
+    EXPECT_EQ(PictureFolderEntries(), (std::set<std::string>{"album", "dessin-2.png"}));
+    const std::vector<Bitmap> album = AlbumPictures();
+    ASSERT_EQ(album.size(), 1u);
+    EXPECT_TRUE(album[0].SamePixels(picture));
 
     // The back buffer was given back as the screen drew it: the same as a fresh redraw.
     const Bitmap shown = Form->MainDraw.Surface();
@@ -111,7 +128,7 @@ TEST_F(DrawingPictureTest, ASaveIntoSlotTwoLeavesItsPictureAsTheCompositionScree
     EXPECT_EQ(picture.Pixel(5, 470), Form->Doc.Drawing.Canvas->Pixel(5, 470));
 }
 
-TEST_F(DrawingPictureTest, SavingTheSlotAgainReplacesItsPicture) {
+TEST_F(DrawingPictureTest, SavingTheSlotAgainReplacesItsPictureAndTheAlbumKeepsBoth) {
     StartWith("");
     Form->Doc.Drawing.Canvas->Fill(Red);
     SaveInto(2, {Slot2});
@@ -120,15 +137,35 @@ TEST_F(DrawingPictureTest, SavingTheSlotAgainReplacesItsPicture) {
     SaveInto(2, {Slot2, Slot2}); // an occupied slot: the second click overwrites
     ASSERT_EQ(Form->FMode, smCompose);
     EXPECT_EQ(LoadPngFile(Pictures / "Mazurelle/dessin-2.png").Pixel(320, 240), Green);
-    EXPECT_EQ(PictureFolderEntries(), std::set<std::string>{"dessin-2.png"});
+    EXPECT_EQ(PictureFolderEntries(), (std::set<std::string>{"album", "dessin-2.png"}));
+    // Saved within the same minute: the second one is numbered on, the first stays.
+    const std::vector<Bitmap> album = AlbumPictures();
+    ASSERT_EQ(album.size(), 2u);
+    EXPECT_EQ(album[0].Pixel(320, 240), Red);
+    EXPECT_EQ(album[1].Pixel(320, 240), Green);
 }
 
-TEST_F(DrawingPictureTest, ImagesZeroInTheSettingsLeavesNoPicture) {
-    StartWith("Images=0\r\n");
-    SaveInto(2, {Slot2});
-    ASSERT_EQ(Form->FMode, smCompose);
-    EXPECT_TRUE(FileExists(Form->SlotPath(2)));
-    EXPECT_FALSE(fs::exists(Pictures / "Mazurelle"));
+TEST_F(DrawingPictureTest, ImagesAndAlbumInTheSettingsTurnEachPictureOff) {
+    struct Case {
+        const char* settings;
+        std::set<std::string> left;
+    } const cases[] = {
+        {"Images=0\r\n", {"album"}},
+        {"Album=0\r\n", {"dessin-2.png"}},
+        {"Images=0\r\nAlbum=0\r\n", {}},
+    };
+    for (const Case& c : cases) {
+        fs::remove_all(Pictures / "Mazurelle");
+        fs::remove(Form->SlotPath(2));
+        StartWith(c.settings);
+        SaveInto(2, {Slot2});
+        ASSERT_EQ(Form->FMode, smCompose);
+        EXPECT_TRUE(FileExists(Form->SlotPath(2)));
+        EXPECT_EQ(PictureFolderEntries(), c.left) << c.settings;
+        EXPECT_EQ(fs::exists(Pictures / "Mazurelle"), !c.left.empty()) << c.settings;
+        Form->FormDestroy();
+        Form = std::make_unique<TfrmScenes>(Folder.Path(), std::vector<std::string>{});
+    }
 }
 
 // The drawing is saved all the same, and one box says so before saying that its picture is
@@ -138,16 +175,26 @@ TEST_F(DrawingPictureTest, APictureThatCannotBeWrittenIsSaidGentlyAndTheSaveStan
         const char* what;
         std::function<void()> spoil;
         std::set<std::string> left; // in the Mazurelle folder afterwards
+        long lines;                 // one for each picture that could not be written
     } cases[] = {
         {"the Pictures folder is a file",
          [this] {
              fs::remove_all(Pictures.Path());
              WriteFileBytes(Pictures.Path(), "not a folder");
          },
-         {}},
+         {},
+         2},
         {"the picture's name is taken by a folder",
          [this] { fs::create_directories(Pictures / "Mazurelle/dessin-2.png/inside"); },
-         {"dessin-2.png"}},
+         {"album", "dessin-2.png"},
+         1},
+        {"the album's name is taken by a file",
+         [this] {
+             fs::create_directories(Pictures / "Mazurelle");
+             WriteFileBytes(Pictures / "Mazurelle/album", "not a folder");
+         },
+         {"album", "dessin-2.png"},
+         1},
     };
     StartWith("");
     for (const Case& c : cases) {
@@ -165,7 +212,7 @@ TEST_F(DrawingPictureTest, APictureThatCannotBeWrittenIsSaidGentlyAndTheSaveStan
         EXPECT_EQ(Form->FMode, smCompose) << c.what;
         EXPECT_TRUE(FileExists(Form->SlotPath(2))) << c.what;
         EXPECT_NE(log.find("dessin 2"), std::string::npos) << c.what << ": " << log;
-        EXPECT_EQ(std::count(log.begin(), log.end(), '\n'), 1) << c.what << ": " << log;
+        EXPECT_EQ(std::count(log.begin(), log.end(), '\n'), c.lines) << c.what << ": " << log;
         EXPECT_EQ(PictureFolderEntries(), c.left) << c.what; // no temporary file left behind
     }
     fs::remove_all(Pictures.Path());

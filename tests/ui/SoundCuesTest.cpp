@@ -292,7 +292,8 @@ TEST_F(SoundCuesTest, SettingsKeysAndF2SwitchEffectsAndNamesApart) {
         TearDown();
         SetUp();
         Recorder.Started = false;
-        Folder.Settings(DefaultSettings + c.Keys);
+        // Each run starts blank: the drawing of the one before is not taken up.
+        Folder.Settings(DefaultSettings + "Reprendre=0\r\n" + c.Keys);
         Start();
         EXPECT_EQ(Recorder.Started, c.DeviceStarted);
         const std::string settings = ReadFileBytes(Folder / "mazurelle.ini");
