@@ -1,9 +1,10 @@
 // Saving and loading a full drawing: 50 objects of scene 1 with 200 fill marks between them,
-// through WriteDrawing and ReadDrawing (which rebuilds every object from its picture file and
+// through SaveSlot and ReadDrawing (which rebuilds every object from its picture file and
 // replays its marks). Reference: one load of a 640x480 canvas BMP, measured in the same loop;
 // the "ratio" counter is the routine's time over the reference's.
 #include "document/DrawingFile.h"
 #include "document/Regions.h"
+#include "ui/SaveSlot.h"
 
 #include "BenchSupport.h"
 #include "Timing.h"
@@ -34,19 +35,19 @@ void AgainstCanvasLoad(benchmark::State& state, const std::string& canvasPath, T
 
 } // namespace
 
-static void BM_WriteDrawing_50Objects200Marks(benchmark::State& state) {
+static void BM_SaveSlot_50Objects200Marks(benchmark::State& state) {
     bench::TTempFolder folder;
     const TDrawing d = FullDrawing();
     const std::string path = folder.Path + "/drw.drw";
-    WriteDrawing(d, path);
-    AgainstCanvasLoad(state, folder.Path + "/drw.bmp", [&] { WriteDrawing(d, path); });
+    SaveSlot(d, path, 1);
+    AgainstCanvasLoad(state, folder.Path + "/drw.bmp", [&] { SaveSlot(d, path, 1); });
 }
-BENCHMARK(BM_WriteDrawing_50Objects200Marks)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SaveSlot_50Objects200Marks)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 static void BM_ReadDrawing_50Objects200Marks(benchmark::State& state) {
     bench::TTempFolder folder;
     const std::string path = folder.Path + "/drw.drw";
-    WriteDrawing(FullDrawing(), path);
+    SaveSlot(FullDrawing(), path, 1);
     std::size_t objects = 0;
     AgainstCanvasLoad(state, folder.Path + "/drw.bmp", [&] {
         TDrawing d = NewBlankDrawing();

@@ -5,6 +5,7 @@
 #include "document/DrawingFile.h"
 #include "document/Regions.h"
 #include "platform/PictureCache.h"
+#include "ui/SaveSlot.h"
 #include "ui/Scenes.h"
 
 #include "BenchSupport.h"
@@ -23,9 +24,8 @@ namespace {
 struct TGalleryProgram : bench::TBenchProgram {
     TGalleryProgram() {
         for (int n = 1; n <= 5; ++n)
-            WriteDrawing(bench::SceneOneDrawing(AppDir, 20, 1, n), Form->SlotPath(n));
-        Form->FReturnMode = smCompose;
-        Form->FMode = smSave;
+            SaveSlot(bench::SceneOneDrawing(AppDir, 20, 1, n), Form->SlotPath(n), n);
+        Form->EnterScreen(smSave, smCompose);
         Form->Screen.GalleryHover = -1;
     }
 };

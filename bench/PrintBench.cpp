@@ -71,7 +71,7 @@ static void BM_PrintPage(benchmark::State& state) {
         state, [&] { p.Form->PrintDrawing(); },
         [&] { p.Form->RenderDrawing(p.Form->Doc.Drawing, false, rsColoured); },
         [&] {
-            p.Form->FReturnMode = smCompose;
+            p.Form->EnterScreen(p.Form->Mode(), smCompose);
             p.Form->Screen.PrintChoice = option;
         });
     const int pageHeight = option == 3 ? 960 : 600;

@@ -37,11 +37,11 @@ static void BM_ScaledDragFrame(benchmark::State& state) {
     TfrmScenes& f = Form();
     const int width = static_cast<int>(state.range(0)), height = width * 9 / 16;
     SDL_Window* window = SizedWindow(width, height);
-    f.ReplaceDrawing(bench::SceneOneDrawing(f.FAppDir, 20, 0));
-    f.FMode = smCompose;
-    f.FCarryKind = ckNothing;
+    f.ReplaceDrawing(bench::SceneOneDrawing(f.AppDir(), 20, 0));
+    f.EnterScreen(smCompose, f.ReturnMode());
+    f.Screen.Hand.DropCarried();
     f.Screen.TooltipsOn = false;
-    f.Screen.SelectedObject = 0;
+    f.Screen.Hand.Select(0);
     TPlacedObject& dragged = f.Doc.Drawing.Objects->front();
     dragged.GrabX = dragged.GrabY = 0;
     const int x0 = 200, y0 = 150;
@@ -71,7 +71,7 @@ static void BM_ScaledDragFrame(benchmark::State& state) {
                              }},
                             {"vs_whole_flip", [&] { f.MainDraw.Flip(); }}});
     SDL_FreeSurface(piece);
-    f.Screen.SelectedObject = -1;
+    f.Screen.Hand.Deselect();
     SizedWindow(SurfaceWidth, SurfaceHeight);
 }
 BENCHMARK(BM_ScaledDragFrame)->Arg(1920)->Arg(3840)->UseManualTime()->Unit(benchmark::kMicrosecond);

@@ -23,14 +23,14 @@ TfrmScenes& Form() {
 
 // Scene 1 in colour with `count` of its objects spread over the drawing area.
 void FillDrawing(int count) {
-    Form().ReplaceDrawing(bench::SceneOneDrawing(Form().FAppDir, count, 0));
+    Form().ReplaceDrawing(bench::SceneOneDrawing(Form().AppDir(), count, 0));
 }
 
 void Redraw(benchmark::State& state, bool pickedUp) {
     TfrmScenes& f = Form();
     FillDrawing(static_cast<int>(state.range(0)));
-    f.FMode = smCompose;
-    f.Screen.SelectedObject = pickedUp ? 0 : -1;
+    f.EnterScreen(smCompose, f.ReturnMode());
+    f.Screen.Hand.Select(pickedUp ? 0 : -1);
     Bitmap frame(SurfaceWidth, SurfaceHeight);
     bench::TimeAgainst(
         state, [&] { f.RedrawScreen(true); },
@@ -38,7 +38,7 @@ void Redraw(benchmark::State& state, bool pickedUp) {
             frame.Pixels() = std::as_const(f.MainDraw).Surface().Pixels();
             benchmark::DoNotOptimize(frame.Pixels().data());
         });
-    f.Screen.SelectedObject = -1;
+    f.Screen.Hand.Deselect();
 }
 
 } // namespace
@@ -64,10 +64,10 @@ BENCHMARK(BM_ComposeRedrawPickedUp)
 static void BM_ComposeRedrawDragging(benchmark::State& state) {
     TfrmScenes& f = Form();
     FillDrawing(static_cast<int>(state.range(0)));
-    f.FMode = smCompose;
-    f.FCarryKind = ckNothing;
+    f.EnterScreen(smCompose, f.ReturnMode());
+    f.Screen.Hand.DropCarried();
     f.Screen.TooltipsOn = false;
-    f.Screen.SelectedObject = 0;
+    f.Screen.Hand.Select(0);
     TPlacedObject& dragged = f.Doc.Drawing.Objects->front();
     dragged.GrabX = dragged.GrabY = 0;
     const int x0 = 200, y0 = 150;
@@ -83,7 +83,7 @@ static void BM_ComposeRedrawDragging(benchmark::State& state) {
             frame.Pixels() = std::as_const(f.MainDraw).Surface().Pixels();
             benchmark::DoNotOptimize(frame.Pixels().data());
         });
-    f.Screen.SelectedObject = -1;
+    f.Screen.Hand.Deselect();
 }
 BENCHMARK(BM_ComposeRedrawDragging)
     ->Arg(20)

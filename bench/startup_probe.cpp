@@ -48,7 +48,7 @@ int main() {
         const double ms = std::chrono::duration<double, std::milli>(t1 - t0).count();
         std::printf("start-up to first frame: %.1f ms\nresident memory:%s\n", ms,
                     ResidentMemory().c_str());
-        if (form.FMode != smCompose) {
+        if (form.Mode() != smCompose) {
             std::fprintf(stderr, "the form did not reach the composition screen\n");
             status = 1;
         }

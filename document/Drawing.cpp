@@ -52,4 +52,18 @@ void FreeDrawing(TDrawing& drawing) {
     drawing.Canvas.reset();
 }
 
+bool HasRoomForObject(const TDrawing& drawing) {
+    return !drawing.Objects || drawing.Objects->size() < static_cast<size_t>(MaxObjectsPerDrawing);
+}
+
+bool HasRoomForFillMark(const TDrawing& drawing, size_t objectIndex) {
+    if (!drawing.Objects || objectIndex >= drawing.Objects->size()) return false;
+    size_t marks = 0;
+    for (const TPlacedObject& o : *drawing.Objects)
+        marks += o.Fills.size();
+    return (*drawing.Objects)[objectIndex].Fills.size() <
+               static_cast<size_t>(MaxFillMarksPerObject) &&
+           marks < static_cast<size_t>(MaxFillMarksPerDrawing);
+}
+
 } // namespace mz

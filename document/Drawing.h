@@ -60,6 +60,17 @@ inline int ObjectsInScene(int sceneIndex) {
     return ObjectsPerScene.at(static_cast<size_t>(sceneIndex));
 }
 
+// What a drawing may hold, far above anything the program writes (a scene holds a few
+// dozen objects, an object a few dozen fills): a file beyond them is refused whole, naming it.
+// 500 objects of the largest picture take about 200 MB; 10,000 fills replay in a few seconds.
+constexpr int MaxObjectsPerDrawing = 500;
+constexpr int MaxFillMarksPerObject = 1000;
+constexpr int MaxFillMarksPerDrawing = 10000;
+// What the screens may still add so that the drawing stays one the reader accepts: another
+// object, another fill mark on the object at `objectIndex`.
+bool HasRoomForObject(const TDrawing& drawing);
+bool HasRoomForFillMark(const TDrawing& drawing, size_t objectIndex);
+
 // The drawings kept for the child: save slots 1 to SlotCount, each its own folder
 // (dessins/drw<n>).
 constexpr int SlotCount = 5;

@@ -244,15 +244,6 @@ void WriteDrawingText(const TDrawing& drawing, const std::string& path) {
     WriteFileReplacing(path, DrawingFileBytes(drawing), false);
 }
 
-void WriteDrawing(const TDrawing& drawing, const std::string& path) {
-    WriteDrawingText(drawing, path);
-    // A drawing never initialised has no canvas: it stores as the blank one it would have.
-    if (drawing.Canvas)
-        drawing.Canvas->SaveToFile(CompanionBitmapFile(path));
-    else
-        Bitmap(DrawingWidth, DrawingHeight).SaveToFile(CompanionBitmapFile(path));
-}
-
 namespace {
 
 // The reader of every form: the text given whole, named `path` in messages; the canvas comes
@@ -310,20 +301,6 @@ void ReadDrawingBytes(const std::string& appDir, TDrawing& drawing,
                       const Bitmap& canvas) {
     ReadDrawingWith(appDir, drawing, std::string(bytes.begin(), bytes.end()), name, &canvas,
                     nullptr);
-}
-
-bool HasRoomForObject(const TDrawing& drawing) {
-    return !drawing.Objects || drawing.Objects->size() < static_cast<size_t>(MaxObjectsPerDrawing);
-}
-
-bool HasRoomForFillMark(const TDrawing& drawing, size_t objectIndex) {
-    if (!drawing.Objects || objectIndex >= drawing.Objects->size()) return false;
-    size_t marks = 0;
-    for (const TPlacedObject& o : *drawing.Objects)
-        marks += o.Fills.size();
-    return (*drawing.Objects)[objectIndex].Fills.size() <
-               static_cast<size_t>(MaxFillMarksPerObject) &&
-           marks < static_cast<size_t>(MaxFillMarksPerDrawing);
 }
 
 } // namespace mz

@@ -30,30 +30,15 @@ std::string CompanionBitmapPath(const std::string& drawingPath);
 // "DRW.BMP" copied from elsewhere is still found. This is the file the reader takes.
 std::string CompanionBitmapFile(const std::string& drawingPath);
 
-// What a drawing file may hold, far above anything the program writes (a scene holds a few
-// dozen objects, an object a few dozen fills): a file beyond them is refused whole, naming it.
-// 500 objects of the largest picture take about 200 MB; 10,000 fills replay in a few seconds.
-constexpr int MaxObjectsPerDrawing = 500;
-constexpr int MaxFillMarksPerObject = 1000;
-constexpr int MaxFillMarksPerDrawing = 10000;
 // The text of a drawing at those limits takes under 1 MB as the program writes it.
 constexpr size_t MaxDrawingFileBytes = size_t{8} << 20;
-// What the screens may still add so that the drawing stays one the reader accepts: another
-// object, another fill mark on the object at `objectIndex`.
-bool HasRoomForObject(const TDrawing& drawing);
-bool HasRoomForFillMark(const TDrawing& drawing, size_t objectIndex);
 
-// The text part of a drawing file, as WriteDrawing writes it.
+// The text part of a drawing file, as a save slot stores it beside its canvas bitmap.
 std::vector<std::uint8_t> DrawingFileBytes(const TDrawing& drawing);
 
 // Writes the text part of the drawing as the file at `path`, replaced whole (written beside,
 // then renamed). Throws EPlatformError when it cannot be written.
 void WriteDrawingText(const TDrawing& drawing, const std::string& path);
-
-// A saved drawing: writes the text part as WriteDrawingText does, then stores the canvas in the
-// companion bitmap. Throws EPlatformError when the text file cannot be written; the canvas is
-// then stored nowhere.
-void WriteDrawing(const TDrawing& drawing, const std::string& path);
 
 // Reads the saved drawing at `path` into `drawing`, which must be a new, empty drawing: sets
 // the two header fields, fills the canvas and appends the objects, each rebuilt from the

@@ -1,5 +1,6 @@
 #include "document/Regions.h"
 
+#include "platform/Error.h"
 #include "platform/Paths.h"
 #include "platform/PictureCache.h"
 #include "platform/SpanFill.h"
@@ -101,9 +102,42 @@ void MirrorObject(TPlacedObject& object) {
 
 void RepaintObject(const std::string& appDir, TPlacedObject& object, TPictureStyle style,
                    TPictureReadLog* log) {
-    RepaintObjectFrom(
-        object, CachedPicture(
-                    ObjectPicturePath(appDir, object.SceneIndex, object.ObjectIndex, style), log));
+    const std::string path =
+        ObjectPicturePath(appDir, object.SceneIndex, object.ObjectIndex, style);
+    RepaintObjectFrom(object, CachedPicture(path, log));
+}
+
+void FillAt(const std::string& appDir, TDrawing& drawing, int x, int y, std::int32_t colour,
+            TColor shown, const std::function<void()>& beforeChange) {
+    TFillMark mark;
+    mark.ObjectIndex = ObjectAt(drawing, x, y);
+    if (mark.ObjectIndex != -1) {
+        mark.LocalX = x - ObjLeft(drawing, mark.ObjectIndex);
+        mark.LocalY = y - ObjTop(drawing, mark.ObjectIndex);
+    }
+    mark.ScreenX = x;
+    mark.ScreenY = y;
+    mark.Colour = colour;
+    mark.TargetColour = static_cast<std::int32_t>(shown);
+    const int j = mark.ObjectIndex == -1 ? -1 : FindFillMark(drawing, x, y);
+    if (mark.ObjectIndex != -1 && j == -1 &&
+        !HasRoomForFillMark(drawing, static_cast<size_t>(mark.ObjectIndex)))
+        Fail(MsgNoMoreFills(MaxFillMarksPerObject, MaxFillMarksPerDrawing));
+    beforeChange();
+    if (mark.ObjectIndex == -1) {
+        // The canvas keeps no record of its fills: they live in its pixels.
+        drawing.Canvas->BrushColor = static_cast<TColor>(colour);
+        drawing.Canvas->FloodFill(x, y, shown);
+        return;
+    }
+    TPlacedObject& object = (*drawing.Objects)[static_cast<size_t>(mark.ObjectIndex)];
+    // The region of the first mark is recoloured in place, so clicking one region again and
+    // again leaves one mark; any other region gets a mark of its own.
+    if (j == -1)
+        object.Fills.push_back(mark);
+    else
+        object.Fills[static_cast<size_t>(j)].Colour = colour;
+    RepaintObject(appDir, object, StyleFromFile(object.PictureStyle));
 }
 
 void RepaintObjectFrom(TPlacedObject& object, const Bitmap& picture) {

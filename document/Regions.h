@@ -10,6 +10,7 @@
 #include "platform/PictureCache.h" // TPictureReadLog
 
 #include <cstdint>
+#include <functional>
 #include <string>
 
 namespace mz {
@@ -62,6 +63,15 @@ void RepaintObject(const std::string& appDir, TPlacedObject& object, TPictureSty
 // The same from the object's picture file already decoded (its pixels are shared, not copied,
 // until a mark paints).
 void RepaintObjectFrom(TPlacedObject& object, const Bitmap& picture);
+
+// A fill of `colour` released at (x, y), where the child sees `shown` (never black): the canvas
+// flood-filled where no object shows, else the object's fill mark of that region recoloured or
+// a new mark added, and the object repainted. A new mark where the drawing has no room left
+// for one is refused (EPlatformError) before anything changes, so the drawing always stays one
+// the program can read back; `beforeChange` runs just before the drawing changes (the undo
+// snapshot).
+void FillAt(const std::string& appDir, TDrawing& drawing, int x, int y, std::int32_t colour,
+            TColor shown, const std::function<void()>& beforeChange);
 
 // Mirrors object.Picture left to right (only the picture; the outline stays as it is).
 void MirrorObject(TPlacedObject& object);

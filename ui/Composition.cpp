@@ -34,65 +34,68 @@ bool OnColouringButton(int x, int y) {
     return ColouringArea.Contains(x, y);
 }
 
-TPlacedObject& Selected(TfrmScenes& f) {
-    return (*f.Doc.Drawing.Objects)[static_cast<size_t>(f.Screen.SelectedObject)];
+} // namespace
+
+TPlacedObject& TfrmScenes::SelectedPlaced() {
+    return (*Doc.Drawing.Objects)[static_cast<size_t>(Screen.Hand.Selected())];
 }
 
 // The object in hand, centred on the pointer, over a fresh screen.
-void DrawCarried(TfrmScenes& f, int x, int y) {
-    f.RedrawScreen(false);
-    f.MainDraw.Draw(x - f.Screen.HandPicture.Width() / 2, y - f.Screen.HandPicture.Height() / 2,
-                    f.Screen.HandPicture);
-    f.MainDraw.Flip();
+void TfrmScenes::DrawCarried(int x, int y) {
+    RedrawScreen(false);
+    MainDraw.Draw(x - Screen.HandPicture.Width() / 2, y - Screen.HandPicture.Height() / 2,
+                  Screen.HandPicture);
+    MainDraw.Flip();
 }
 
-void PickUp(TfrmScenes& f, TMouseButton button, int x, int y) {
-    if (f.Carrying()) return; // what is in hand is dropped at the release
+void TfrmScenes::PickUpAt(TMouseButton button, int x, int y) {
+    if (Carrying()) return; // what is in hand is dropped at the release
     // A press while an object is picked up puts it down where it is and picks up nothing.
-    const bool puttingDown = f.Screen.SelectedObject != -1;
+    const bool puttingDown = Screen.Hand.Selected() != -1;
     if (puttingDown)
-        f.PutDownSelected();
+        PutDownSelected();
     else
-        f.Screen.SelectedObject = ObjectAt(f.Doc.Drawing, x, y);
-    if (f.Screen.SelectedObject != -1) {
+        Screen.Hand.Select(ObjectAt(Doc.Drawing, x, y));
+    if (Screen.Hand.Selected() != -1) {
         switch (button) {
         case TMouseButton::mbLeft:
-            f.TakeUndoSnapshot();
-            Selected(f).GrabX = x - Selected(f).Left;
-            Selected(f).GrabY = y - Selected(f).Top;
+            TakeUndoSnapshot();
+            SelectedPlaced().GrabX = x - SelectedPlaced().Left;
+            SelectedPlaced().GrabY = y - SelectedPlaced().Top;
             break;
         case TMouseButton::mbRight:
-            f.Screen.SelectedObject = -1;
+            Screen.Hand.Deselect();
             break;
         case TMouseButton::mbMiddle:
             // Picked up as it is: no snapshot, and the offsets of its last left-button pick-up.
             break;
         }
     }
-    f.RedrawScreen(true);
-    PlayEffect(puttingDown                     ? TSoundEffect::sePlace
-               : f.Screen.SelectedObject != -1 ? TSoundEffect::sePickUp
-                                               : TSoundEffect::seNothing);
+    RedrawScreen(true);
+    PlayEffect(puttingDown                    ? TSoundEffect::sePlace
+               : Screen.Hand.Selected() != -1 ? TSoundEffect::sePickUp
+                                              : TSoundEffect::seNothing);
 }
 
 // An object in hand takes the new look at once, so that what the child carries is what gets
 // placed (the placed object records the look shown at the release). The hand is emptied while
 // its pictures are read: when one is missing, nothing half-loaded stays in hand.
-void SwitchStyle(TfrmScenes& f, int x, int y) {
-    f.FPictureStyle = f.FPictureStyle == psColour ? psLineArt : psColour;
-    f.Screen.TrashClicks = 0;
-    const bool objectInHand = f.FCarryKind == ckObject;
+void TfrmScenes::SwitchStyle(int x, int y) {
+    FPictureStyle = FPictureStyle == psColour ? psLineArt : psColour;
+    Screen.TrashClicks = 0;
+    const bool objectInHand = Screen.Hand.Carried() == ckObject;
     if (objectInHand) {
-        f.FCarryKind = ckNothing;
-        f.LoadHandPictures();
-        f.FCarryKind = ckObject;
+        Screen.Hand.DropCarried();
+        LoadHandPictures();
+        Screen.Hand.Carry(ckObject);
     }
-    if (objectInHand && !f.Screen.TooltipsOn)
-        DrawCarried(f, x, y); // where the next move would show it
+    if (objectInHand && !Screen.TooltipsOn)
+        DrawCarried(x, y); // where the next move would show it
     else
-        f.RedrawScreen(true);
+        RedrawScreen(true);
 }
 
+namespace {
 // The scene picture becomes the canvas. The canvas is taken as the 640x480 rectangle by the
 // snapshot, the compositor and the thumbnails, so a picture of another size is refused and
 // the canvas keeps its pixels.
@@ -105,60 +108,60 @@ void LoadSceneIntoCanvas(Bitmap& canvas, const std::string& path) {
                                       " pixels au lieu de 640x480"));
     canvas = std::move(picture);
 }
+} // namespace
 
-void SetScene(TfrmScenes& f) {
-    f.TakeUndoSnapshot();
-    f.FCarryKind = ckUnusableScene; // until its picture is in the canvas
-    f.Doc.Drawing.SceneIndex = f.FSceneIndex;
-    f.Doc.Drawing.PictureStyle = StoredStyle(f.FPictureStyle);
+void TfrmScenes::SetCarriedScene() {
+    TakeUndoSnapshot();
+    Screen.Hand.Carry(ckUnusableScene); // until its picture is in the canvas
+    Doc.Drawing.SceneIndex = FSceneIndex;
+    Doc.Drawing.PictureStyle = StoredStyle(FPictureStyle);
     // The canvas fills go with the old background; placed objects keep theirs.
-    LoadSceneIntoCanvas(*f.Doc.Drawing.Canvas,
-                        ScenePicturePath(f.FAppDir, f.FSceneIndex, f.FPictureStyle));
-    f.RedrawScreen(true);
-    f.FCarryKind = ckNothing;
-    CueSceneSet(f.FSceneIndex);
+    LoadSceneIntoCanvas(*Doc.Drawing.Canvas, ScenePicturePath(FAppDir, FSceneIndex, FPictureStyle));
+    RedrawScreen(true);
+    Screen.Hand.DropCarried();
+    CueSceneSet(FSceneIndex);
 }
 
-void PlaceObject(TfrmScenes& f, int x, int y) {
+void TfrmScenes::PlaceCarriedObject(int x, int y) {
     // A drawing the program could not read back is never made: the object stays in hand.
-    if (!HasRoomForObject(f.Doc.Drawing)) Fail(MsgDrawingFull(MaxObjectsPerDrawing));
-    f.TakeUndoSnapshot();
+    if (!HasRoomForObject(Doc.Drawing)) Fail(MsgDrawingFull(MaxObjectsPerDrawing));
+    TakeUndoSnapshot();
     TPlacedObject object;
     // What the selectors show at the release.
-    object.ObjectIndex = f.FObjectIndex;
-    object.SceneIndex = f.FSceneIndex;
-    object.PictureStyle = StoredStyle(f.FPictureStyle);
-    object.Left = x - f.Screen.HandPicture.Width() / 2;
-    object.Top = y - f.Screen.HandPicture.Height() / 2;
-    object.Width = f.Screen.HandPicture.Width();
-    object.Height = f.Screen.HandPicture.Height();
-    object.Picture.Assign(f.Screen.HandPicture);
-    object.Outline.Assign(f.Screen.HandOutline);
-    f.Doc.Drawing.Objects->push_back(std::move(object)); // the topmost object
-    f.RedrawScreen(true);
-    f.FCarryKind = ckNothing;
-    CueObjectPlaced(f.FSceneIndex, f.FObjectIndex);
+    object.ObjectIndex = FObjectIndex;
+    object.SceneIndex = FSceneIndex;
+    object.PictureStyle = StoredStyle(FPictureStyle);
+    object.Left = x - Screen.HandPicture.Width() / 2;
+    object.Top = y - Screen.HandPicture.Height() / 2;
+    object.Width = Screen.HandPicture.Width();
+    object.Height = Screen.HandPicture.Height();
+    object.Picture.Assign(Screen.HandPicture);
+    object.Outline.Assign(Screen.HandOutline);
+    Doc.Drawing.Objects->push_back(std::move(object)); // the topmost object
+    RedrawScreen(true);
+    Screen.Hand.DropCarried();
+    CueObjectPlaced(FSceneIndex, FObjectIndex);
 }
 
+namespace {
 // What a new drawing is: no scene, no object, a white canvas.
 bool IsBlank(const TDrawing& d) {
     static const std::vector<std::uint8_t> blankText = DrawingFileBytes(NewBlankDrawing());
     return DrawingFileBytes(d) == blankText && d.Canvas && d.Canvas->SamePixels(BlankCanvas());
 }
+} // namespace
 
-void DeleteSelected(TfrmScenes& f) {
-    f.TakeUndoSnapshot();
-    std::vector<TPlacedObject>& objects = *f.Doc.Drawing.Objects;
-    const auto at = objects.begin() + f.Screen.SelectedObject;
+void TfrmScenes::DeleteSelected() {
+    TakeUndoSnapshot();
+    std::vector<TPlacedObject>& objects = *Doc.Drawing.Objects;
+    const auto at = objects.begin() + Screen.Hand.Selected();
     FreeFillList(&at->Fills);
     objects.erase(at); // the objects above it move down one place
-    f.Screen.SelectedObject = -1;
-    f.Screen.TrashClicks = 0;
-    f.RedrawScreen(true);
+    Screen.Hand.Deselect();
+    Screen.TrashClicks = 0;
+    RedrawScreen(true);
     PlayEffect(TSoundEffect::seTrashEmptied);
 }
-
-} // namespace
 
 void TfrmScenes::TrashClick() {
     Screen.TrashClicks = Screen.TrashClicks + 1;
@@ -183,34 +186,38 @@ void TfrmScenes::TrashClick() {
 // across a change of scene would be placed under the new scene's number with the former
 // scene's picture. The hand is emptied before the new scene's libraries are read, so a failed
 // read cannot leave in hand an object of no scene shown.
-namespace {
-void ShowNewScene(TfrmScenes& f) {
-    f.FCarryKind = ckNothing;
-    f.LoadSceneObjects(f.FSceneIndex + 1);
-    f.FObjectIndex = 0;
-    f.RedrawScreen(true);
+void TfrmScenes::ShowNewScene() {
+    Screen.Hand.DropCarried();
+    LoadSceneObjects(FSceneIndex + 1);
+    FObjectIndex = 0;
+    RedrawScreen(true);
 }
-} // namespace
+
+void TfrmScenes::ShowInSelectors(int sceneIndex, int objectIndex) {
+    FSceneIndex = sceneIndex;
+    LoadSceneObjects(sceneIndex + 1);
+    FObjectIndex = objectIndex;
+}
 
 void TfrmScenes::ScnUpClick() {
     FSceneIndex = SelectorStep(FSceneIndex, +1, SceneCount);
-    ShowNewScene(*this);
+    ShowNewScene();
 }
 
 void TfrmScenes::ScnDownClick() {
     FSceneIndex = SelectorStep(FSceneIndex, -1, SceneCount);
-    ShowNewScene(*this);
+    ShowNewScene();
 }
 
 void TfrmScenes::ObjUpClick() {
     FObjectIndex = SelectorStep(FObjectIndex, -1, ObjectsInScene(FSceneIndex));
-    FCarryKind = ckNothing;
+    Screen.Hand.DropCarried();
     RedrawScreen(true);
 }
 
 void TfrmScenes::ObjDownClick() {
     FObjectIndex = SelectorStep(FObjectIndex, +1, ObjectsInScene(FSceneIndex));
-    FCarryKind = ckNothing;
+    Screen.Hand.DropCarried();
     RedrawScreen(true);
 }
 
@@ -236,22 +243,22 @@ void TfrmScenes::ComposeMouseDown(TMouseButton button, int x, int y) {
     // The first area holding the point is the only one considered, even when its further
     // condition then stops the press.
     if (SceneCellArea.Contains(x, y)) {
-        if (Screen.SelectedObject != -1) return;
+        if (Screen.Hand.Selected() != -1) return;
         Screen.TrashClicks = 0;
-        FCarryKind = ckScene;
+        Screen.Hand.Carry(ckScene);
         PlayEffect(TSoundEffect::sePickUp);
     } else if (PreviousSceneArea.Contains(x, y)) {
-        if (Screen.SelectedObject != -1) return;
+        if (Screen.Hand.Selected() != -1) return;
         Screen.TrashClicks = 0;
         ScnDownClick();
     } else if (NextSceneArea.Contains(x, y)) {
-        if (Screen.SelectedObject != -1) return;
+        if (Screen.Hand.Selected() != -1) return;
         Screen.TrashClicks = 0;
         ScnUpClick();
     } else if (ObjectCellArea.Contains(x, y)) {
         PutDownSelected();
         Screen.TrashClicks = 0;
-        FCarryKind = ckObject;
+        Screen.Hand.Carry(ckObject);
         LoadHandPictures(); // when it fails, the hand keeps the pictures it had
         PlayEffect(TSoundEffect::sePickUp);
     } else if (PreviousObjectArea.Contains(x, y)) {
@@ -262,11 +269,11 @@ void TfrmScenes::ComposeMouseDown(TMouseButton button, int x, int y) {
         ObjDownClick();
     } else if (InDrawingArea(x, y)) {
         Screen.TrashClicks = 0;
-        PickUp(*this, button, x, y);
+        PickUpAt(button, x, y);
     } else if (StyleArea.Contains(x, y)) {
-        SwitchStyle(*this, x, y);
+        SwitchStyle(x, y);
     } else if (OnTrash(x, y)) {
-        if (Screen.SelectedObject != -1) return;
+        if (Screen.Hand.Selected() != -1) return;
         TrashClick();
     }
 }
@@ -275,15 +282,16 @@ void TfrmScenes::ComposeMouseDown(TMouseButton button, int x, int y) {
 
 void TfrmScenes::ComposeMouseMove(int x, int y) {
     if (Carrying()) {
-        if (FCarryKind != ckObject) return; // a scene in hand does not follow the pointer
-        if (!Screen.TooltipsOn) DrawCarried(*this, x, y); // with tooltips on, the tooltip step does
-    } else if (Screen.SelectedObject != -1) {
+        if (Screen.Hand.Carried() != ckObject)
+            return;                                // a scene in hand does not follow the pointer
+        if (!Screen.TooltipsOn) DrawCarried(x, y); // with tooltips on, the tooltip step does
+    } else if (Screen.Hand.Selected() != -1) {
         // On a large screen several reports fall on one surface pixel: nothing moved.
-        if (Selected(*this).Left == x - Selected(*this).GrabX &&
-            Selected(*this).Top == y - Selected(*this).GrabY)
+        if (SelectedPlaced().Left == x - SelectedPlaced().GrabX &&
+            SelectedPlaced().Top == y - SelectedPlaced().GrabY)
             return;
-        Selected(*this).Left = x - Selected(*this).GrabX;
-        Selected(*this).Top = y - Selected(*this).GrabY;
+        SelectedPlaced().Left = x - SelectedPlaced().GrabX;
+        SelectedPlaced().Top = y - SelectedPlaced().GrabY;
         // Armed exactly while the pointer dragging an object is over the trash.
         Screen.TrashClicks = OnTrash(x, y) ? 1 : 0;
         if (!Screen.TooltipsOn) {
@@ -297,29 +305,29 @@ void TfrmScenes::ComposeMouseMove(int x, int y) {
 
 void TfrmScenes::ComposeMouseUp(TMouseButton /*button*/, int x, int y) {
     if (InDrawingArea(x, y)) {
-        if (FCarryKind == ckScene) {
-            SetScene(*this);
-        } else if (Screen.SelectedObject != -1) {
+        if (Screen.Hand.Carried() == ckScene) {
+            SetCarriedScene();
+        } else if (Screen.Hand.Selected() != -1) {
             PutDownSelected(); // where it is now
             RedrawScreen(true);
             PlayEffect(TSoundEffect::sePlace);
-        } else if (FCarryKind == ckObject) {
+        } else if (Screen.Hand.Carried() == ckObject) {
             // Only an object is placed: a scene whose picture failed to load stays in hand
             // with nothing to show, and must not turn into an object.
-            PlaceObject(*this, x, y);
+            PlaceCarriedObject(x, y);
         }
         return;
     }
     if (OnTrash(x, y)) {
-        if (Screen.SelectedObject != -1) {
-            DeleteSelected(*this);
+        if (Screen.Hand.Selected() != -1) {
+            DeleteSelected();
         } else if (Carrying()) {
-            FCarryKind = ckNothing; // thrown away before being used
+            Screen.Hand.DropCarried(); // thrown away before being used
             RedrawScreen(true);
             PlayEffect(TSoundEffect::seTrashEmptied);
         }
     }
-    if (Screen.SelectedObject == -1 && OnColouringButton(x, y)) {
+    if (Screen.Hand.Selected() == -1 && OnColouringButton(x, y)) {
         FMode = smColour; // what is in hand stays in hand
         RedrawScreen(true);
     }

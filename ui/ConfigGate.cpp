@@ -43,14 +43,14 @@ bool NoFileCanBeThere(const std::string& path) {
     struct stat st;
     return ::lstat(path.c_str(), &st) == 0 && !S_ISREG(st.st_mode) && !S_ISLNK(st.st_mode);
 }
+} // namespace
 
-bool DisplayQuestionsAnswered(const TfrmScenes& form) {
-    if (FileExists(form.SettingsPath()) || NoFileCanBeThere(form.SettingsPath())) return true;
-    const TSettings settings = form.ReadSettings();
+bool TfrmScenes::DisplayQuestionsAnswered() const {
+    if (FileExists(SettingsPath()) || NoFileCanBeThere(SettingsPath())) return true;
+    const TSettings settings = ReadSettings();
     return settings.Holds(SettingsSection, KeyWindowed) &&
            settings.Holds(SettingsSection, KeyDepth);
 }
-} // namespace
 
 void TfrmScenes::ConfigurationGate() {
     // Only the first argument counts; the others are left alone.
@@ -60,7 +60,7 @@ void TfrmScenes::ConfigurationGate() {
     }
     // The first-run loop. A run that first came for "CONFIG" but had to pass through here
     // goes on as a normal start, with what was just chosen.
-    while (!DisplayQuestionsAnswered(*this)) {
+    while (!DisplayQuestionsAnswered()) {
         // Headless with no stand-in for the user, nobody could ever answer: start with the
         // defaults rather than wait forever.
         if (!ConfigPromptsAvailable()) break;

@@ -11,7 +11,7 @@ namespace mz {
 
 namespace {
 TKeptChoices ChoicesOf(const TfrmScenes& f) {
-    return {f.FPictureStyle, f.FSceneIndex, f.FObjectIndex};
+    return {f.PictureStyle(), f.SceneIndex(), f.ObjectIndex()};
 }
 } // namespace
 

@@ -6,7 +6,6 @@
 #include "platform/Settings.h"
 #include "platform/UniqueFile.h"
 #include "platform/UserPictures.h"
-#include "ui/Scenes.h"
 
 #include <signal.h>
 
@@ -75,14 +74,15 @@ void Report(int slot, const char* what, const std::exception& e, bool& told) {
 
 } // namespace
 
-void LeaveDrawingPicture(TfrmScenes& form, int slot) {
-    const bool slotPicture = form.FSettings.ReadBool(SettingsSection, KeyDrawingPictures, true);
-    const bool album = form.FSettings.ReadBool(SettingsSection, KeyAlbum, true);
+void LeaveDrawingPicture(const TSettings& settings, const std::function<Bitmap()>& compose,
+                         int slot) {
+    const bool slotPicture = settings.ReadBool(SettingsSection, KeyDrawingPictures, true);
+    const bool album = settings.ReadBool(SettingsSection, KeyAlbum, true);
     if (!slotPicture && !album) return;
     bool told = false; // one box for the save, however many of its pictures fail
     Bitmap picture;
     try {
-        picture = form.ComposedDrawing(form.Doc.Drawing, rsColoured);
+        picture = compose();
     } catch (const std::exception& e) {
         Report(slot, "image", e, told);
         return;

@@ -15,6 +15,7 @@
 #include "platform/Paths.h"
 #include "platform/PictureCache.h"
 #include "ui/DrawingPicture.h"
+#include "ui/SaveSlot.h"
 
 #include <exception>
 #include <filesystem>
@@ -88,25 +89,6 @@ bool KeptThumbnailsHold(const TScreenState& screen, int slot, const std::string&
            sources.front() == TFileSeen{path, text} && StillAsSeen(std::span(sources).subspan(1));
 }
 
-// Reads the slot's drawing, composes it and shrinks it into both thumbnails, noting the files
-// they are made from. Fails as the reader does.
-void BuildSlotThumbnails(TfrmScenes& form, int slot, const std::string& path,
-                         const TFileIdentity& text) {
-    const auto n = static_cast<size_t>(slot - 1);
-    // Seen before it is read: a file changing meanwhile only makes the next showing build the
-    // slot again. The companion is noted even when missing, so that one appearing is seen.
-    const std::string companion = CompanionBitmapFile(path);
-    std::vector<TFileSeen> sources{{path, text}, {companion, FileIdentityOf(companion)}};
-    TDrawing drawing = NewBlankDrawing();
-    TPictureReadLog pictures;
-    ReadDrawing(form.FAppDir, drawing, path, &pictures);
-    Thumbnails(form.ComposedDrawing(drawing, rsColoured), form.Screen.GalleryThumbs[n],
-               form.Screen.GalleryBigThumbs[n]);
-    for (const TFileSeen& file : pictures.Files())
-        if (file.Path != companion) sources.push_back(file);
-    form.Screen.GallerySources[n] = std::move(sources);
-}
-
 // Whether the slot failed to build from its files as they still are: it was reported then,
 // and it shows as an empty place without another box until its files change.
 bool KnownFailureHolds(const TScreenState& screen, int slot, const std::string& path,
@@ -117,41 +99,6 @@ bool KnownFailureHolds(const TScreenState& screen, int slot, const std::string& 
            sources.front() == TFileSeen{path, text} && StillAsSeen(std::span(sources).subspan(1));
 }
 
-// Builds both thumbnails of every occupied slot whose files changed since its thumbnails were
-// made (each composed apart, the back buffer untouched), then composes the current drawing in
-// the drawing area, where the gallery picture's see-through parts show it, whatever the screen
-// before left there, and shows it while the gallery is completed. A
-// slot that cannot be read shows as an empty place and the others are built all the same, so
-// one damaged file never hides the rest. Returns the messages of the slots that failed, one a
-// line, empty when none did; a slot that failed before from the same files is not told again.
-std::string BuildThumbnails(TfrmScenes& form) {
-    std::string failures;
-    for (int n = 1; n <= SlotCount; ++n) {
-        RecoverFolder(fs::path(form.SlotPath(n)).parent_path().string());
-        const std::string path = form.SlotPath(n);
-        const TFileIdentity text = FileIdentityOf(path);
-        if (!text.Exists) continue; // keeps what an earlier build gave it
-        if (KeptThumbnailsHold(form.Screen, n, path, text)) continue;
-        if (KnownFailureHolds(form.Screen, n, path, text)) continue;
-        form.Screen.GallerySources[n - 1].clear();
-        try {
-            BuildSlotThumbnails(form, n, path, text);
-        } catch (const std::exception& e) {
-            form.Screen.GalleryThumbs[n - 1].reset();
-            form.Screen.GalleryBigThumbs[n - 1].reset();
-            const std::string companion = CompanionBitmapFile(path);
-            form.Screen.GallerySources[n - 1] = {{path, text},
-                                                 {companion, FileIdentityOf(companion)}};
-            failures += (failures.empty() ? "" : "\n") + SlotFailure(path, DescribeFailure(e));
-        }
-    }
-    form.RenderDrawing(form.Doc.Drawing, true, rsColoured);
-    form.Screen.GalleryReady = true;
-    return failures;
-}
-
-// ---- saving into a slot ------------------------------------------------------------------
-
 // The slot's two files under their own names; whatever case the old ones had, they are
 // replaced (never doubled), and the bitmap's name comes from the text file's own name.
 std::vector<TFileContents> SlotFiles(const TDrawing& drawing) {
@@ -161,10 +108,9 @@ std::vector<TFileContents> SlotFiles(const TDrawing& drawing) {
             {CompanionBitmapPath(SlotFileName), canvas.SaveToBmpBytes()}};
 }
 
-// Saves `drawing` into slot `slot` whole or not at all: the slot's folder is replaced by a
-// fresh one holding the new pair, in one swap, so a kill or a power cut at any moment leaves
-// the slot with one complete drawing, the new one or the one before. A failure leaves the slot
-// as it was and names it.
+} // namespace
+
+// The slot's folder is replaced by a fresh one holding the new pair, in one swap.
 void SaveSlot(const TDrawing& drawing, const std::string& slotPath, int slot) {
     const std::vector<TFileContents> files = SlotFiles(drawing);
     try {
@@ -177,13 +123,63 @@ void SaveSlot(const TDrawing& drawing, const std::string& slotPath, int slot) {
     }
 }
 
-} // namespace
+// Reads the slot's drawing, composes it and shrinks it into both thumbnails, noting the files
+// they are made from. Fails as the reader does.
+void TfrmScenes::BuildSlotThumbnails(int slot, const std::string& path, const TFileIdentity& text) {
+    const auto n = static_cast<size_t>(slot - 1);
+    // Seen before it is read: a file changing meanwhile only makes the next showing build the
+    // slot again. The companion is noted even when missing, so that one appearing is seen.
+    const std::string companion = CompanionBitmapFile(path);
+    std::vector<TFileSeen> sources{{path, text}, {companion, FileIdentityOf(companion)}};
+    TDrawing drawing = NewBlankDrawing();
+    TPictureReadLog pictures;
+    ReadDrawing(FAppDir, drawing, path, &pictures);
+    Thumbnails(ComposedDrawing(drawing, rsColoured), Screen.GalleryThumbs[n],
+               Screen.GalleryBigThumbs[n]);
+    for (const TFileSeen& file : pictures.Files())
+        if (file.Path != companion) sources.push_back(file);
+    Screen.GallerySources[n] = std::move(sources);
+}
+
+// Builds both thumbnails of every occupied slot whose files changed since its thumbnails were
+// made (each composed apart, the back buffer untouched), then composes the current drawing in
+// the drawing area, where the gallery picture's see-through parts show it, whatever the screen
+// before left there, and shows it while the gallery is completed. A
+// slot that cannot be read shows as an empty place and the others are built all the same, so
+// one damaged file never hides the rest. Returns the messages of the slots that failed, one a
+// line, empty when none did; a slot that failed before from the same files is not told again.
+std::string TfrmScenes::BuildThumbnails() {
+    std::string failures;
+    for (int n = 1; n <= SlotCount; ++n) {
+        RecoverFolder(fs::path(SlotPath(n)).parent_path().string());
+        const std::string path = SlotPath(n);
+        const TFileIdentity text = FileIdentityOf(path);
+        if (!text.Exists) continue; // keeps what an earlier build gave it
+        if (KeptThumbnailsHold(Screen, n, path, text)) continue;
+        if (KnownFailureHolds(Screen, n, path, text)) continue;
+        Screen.GallerySources[n - 1].clear();
+        try {
+            BuildSlotThumbnails(n, path, text);
+        } catch (const std::exception& e) {
+            Screen.GalleryThumbs[n - 1].reset();
+            Screen.GalleryBigThumbs[n - 1].reset();
+            const std::string companion = CompanionBitmapFile(path);
+            Screen.GallerySources[n - 1] = {{path, text}, {companion, FileIdentityOf(companion)}};
+            failures += (failures.empty() ? "" : "\n") + SlotFailure(path, DescribeFailure(e));
+        }
+    }
+    RenderDrawing(Doc.Drawing, true, rsColoured);
+    Screen.GalleryReady = true;
+    return failures;
+}
+
+// ---- saving into a slot ------------------------------------------------------------------
 
 void TfrmScenes::DrawGalleryScreen() {
     DrawComposeInterface(InterfaceView()); // no undo from here, whatever is available
 
     std::string failure;
-    if (!Screen.GalleryReady) failure = BuildThumbnails(*this);
+    if (!Screen.GalleryReady) failure = BuildThumbnails();
 
     StretchToolItem(ToolImages.Find(GalleryPictureName), DrawingArea);
     DrawTool(GalleryCancelPicture);
@@ -263,7 +259,9 @@ void TfrmScenes::GalleryMouseUp(int x, int y) {
         // Before the redraw: the slot has changed even if the redraw fails.
         Screen.GalleryReady = false;
         RedrawScreen(true);
-        if (FMode != smSave) LeaveDrawingPicture(*this, slot); // left only once the slot is saved
+        if (FMode != smSave) // left only once the slot is saved
+            LeaveDrawingPicture(
+                FSettings, [&] { return ComposedDrawing(Doc.Drawing, rsColoured); }, slot);
         return;
     }
 

@@ -29,8 +29,8 @@ void TfrmScenes::UndoClick() {
 }
 
 void TfrmScenes::PutDownSelected() {
-    if (Screen.SelectedObject == -1) return;
-    Screen.SelectedObject = -1;
+    if (Screen.Hand.Selected() == -1) return;
+    Screen.Hand.Deselect();
     // Put down where it was taken: the snapshot of its pick-up holds what the drawing shows.
     Doc.Undo.DropIfUnchanged(Doc.Drawing);
 }

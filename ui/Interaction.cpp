@@ -25,7 +25,7 @@ void TfrmScenes::MainDrawMouseMove(int x, int y) {
         ComposeMouseMove(x, y);
     // With an object carried on the composition screen, the tooltip step works from the
     // carried picture's top-left corner.
-    if (FMode == smCompose && FCarryKind == ckObject)
+    if (FMode == smCompose && Screen.Hand.Carried() == ckObject)
         TooltipStep(x - Screen.HandPicture.Width() / 2, y - Screen.HandPicture.Height() / 2);
     else
         TooltipStep(x, y);
@@ -54,6 +54,11 @@ void TfrmScenes::MainDrawMouseUp(TMouseButton button, int x, int y) {
         break;
     }
     ToolbarReleaseStep(x, y);
+}
+
+void TfrmScenes::EnterScreen(TScreenMode mode, TScreenMode comingBackTo) {
+    FReturnMode = comingBackTo;
+    FMode = mode;
 }
 
 void TfrmScenes::FormKeyUp(int key) {

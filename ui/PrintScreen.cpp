@@ -13,19 +13,15 @@ namespace {
 constexpr TColor PrintHighlightColour = 0x00FFFF; // yellow
 
 // The box is centred on the drawing area.
-void BoxOrigin(const TfrmScenes& f, int& x0, int& y0) {
-    const TPictureItem& box = f.ToolImages.Find(PrintBoxPictureName);
-    const TPlacedPicture placed = PrintBoxPicture(box.Width(), box.Height());
-    x0 = placed.X;
-    y0 = placed.Y;
+TPlacedPicture PrintBoxOf(const TPictureLibrary& tools) {
+    const TPictureItem& box = tools.Find(PrintBoxPictureName);
+    return PrintBoxPicture(box.Width(), box.Height());
 }
 
 // The first option whose hit area holds the point, or 0.
-int OptionAt(const TfrmScenes& f, int x, int y) {
-    int x0, y0;
-    BoxOrigin(f, x0, y0);
+int OptionAt(const TPlacedPicture& box, int x, int y) {
     for (int k = 0; k < 3; ++k)
-        if (Offset(PrintOptions[k].Hit, x0, y0).Contains(x, y)) return k + 1;
+        if (Offset(PrintOptions[k].Hit, box.X, box.Y).Contains(x, y)) return k + 1;
     return 0;
 }
 
@@ -58,8 +54,8 @@ void TfrmScenes::DrawPrintScreen() {
     // Only the drawing area is drawn: around it the screen keeps the interface it was
     // entered from.
     RenderDrawing(Doc.Drawing, false, rsColoured);
-    int x0, y0;
-    BoxOrigin(*this, x0, y0);
+    const TPlacedPicture box = PrintBoxOf(ToolImages);
+    const int x0 = box.X, y0 = box.Y;
     DrawToolItem(ToolImages.Find(PrintBoxPictureName), x0, y0);
     for (int k = 1; k <= 3; ++k) {
         const TPrintOption& o = PrintOptions[k - 1];
@@ -132,14 +128,14 @@ void TfrmScenes::PrintDrawing() {
 }
 
 void TfrmScenes::PrintMouseMove(int x, int y) {
-    Screen.PrintHover = OptionAt(*this, x, y);
+    Screen.PrintHover = OptionAt(PrintBoxOf(ToolImages), x, y);
     DrawPrintScreen();
     MainDraw.Flip();
 }
 
 void TfrmScenes::PrintMouseDown(int x, int y) {
     // The choice is the option the last move found; a press elsewhere only drops the hover.
-    if (OptionAt(*this, x, y) != 0)
+    if (OptionAt(PrintBoxOf(ToolImages), x, y) != 0)
         Screen.PrintChoice = Screen.PrintHover;
     else
         Screen.PrintHover = 0;

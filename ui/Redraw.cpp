@@ -176,7 +176,7 @@ bool TfrmScenes::ComposedRedraw(bool flip, bool onlySelectedMoved) {
     if (!MainDraw.ClipRects().empty()) return false;
     if (withDrawing && !ComposableDrawing(Doc.Drawing)) return false;
     const TLayerKey key = CurrentLayerKey();
-    TFrameStamp now = StampFrame(FMode, Doc.Drawing, Screen.SelectedObject);
+    TFrameStamp now = StampFrame(FMode, Doc.Drawing, Screen.Hand.Selected());
     const std::uint64_t changesBefore = MainDraw.Changes(); // what was drawn since last frame
     Bitmap& screen = MainDraw.Surface();
     const TRect whole{0, 0, SurfaceWidth, SurfaceHeight};
@@ -185,7 +185,7 @@ bool TfrmScenes::ComposedRedraw(bool flip, bool onlySelectedMoved) {
     const std::optional<TFrameStamp> last = std::exchange(FRedraw.LastFrame, std::nullopt);
     if (onlySelectedMoved && flip && FMode == smCompose && FRedraw.Layer.Holds(key) && last &&
         last->SurfaceChanges == changesBefore && OnlySelectedMovedSince(*last, now)) {
-        const auto selected = static_cast<size_t>(Screen.SelectedObject);
+        const auto selected = static_cast<size_t>(Screen.Hand.Selected());
         const TRect before = RectOf(last->Objects[selected]), after = RectOf(now.Objects[selected]);
         const TRect changed{std::max(std::min(before.Left, after.Left), 0),
                             std::max(std::min(before.Top, after.Top), 0),
@@ -213,7 +213,7 @@ bool TfrmScenes::ComposedRedraw(bool flip, bool onlySelectedMoved) {
     if (withDrawing) {
         // The interface covers the drawing, except over an object picked up on the
         // composition screen.
-        const bool interfaceOnTop = FMode == smColour || Screen.SelectedObject == -1;
+        const bool interfaceOnTop = FMode == smColour || Screen.Hand.Selected() == -1;
         ComposeScreenRegion(screen, FRedraw.Layer, Doc.Drawing, whole, interfaceOnTop);
     } else {
         std::copy(FRedraw.Layer.OverWhite().Pixels().begin(),
@@ -241,10 +241,10 @@ void TfrmScenes::RedrawScreen(bool flip) {
     switch (FMode) {
     case smCompose:
         WhiteStart();
-        if (Screen.SelectedObject == -1) RenderDrawing(Doc.Drawing, false, rsColoured);
+        if (Screen.Hand.Selected() == -1) RenderDrawing(Doc.Drawing, false, rsColoured);
         DrawComposeInterface(InterfaceView());
         // A picked-up object is drawn over the interface while it moves.
-        if (Screen.SelectedObject != -1) RenderDrawing(Doc.Drawing, false, rsColoured);
+        if (Screen.Hand.Selected() != -1) RenderDrawing(Doc.Drawing, false, rsColoured);
         break;
     case smColour:
         WhiteStart();

@@ -25,19 +25,6 @@
 
 namespace mz {
 
-// What is in hand from the selectors: one value, so that whether something is carried and
-// what it is cannot disagree. A placed object picked up from the drawing is not carried: it
-// is Screen.SelectedObject, and the two never go together.
-enum class TCarryKind {
-    ckNothing,
-    ckScene,  // the scene shown in the scene selector
-    ckObject, // the object shown in the object selector, its pictures in Screen.HandPicture
-    // A scene whose picture could not be set: in hand, with nothing to show, until it is
-    // thrown away or dropped; it is neither set again nor placed.
-    ckUnusableScene,
-};
-using enum TCarryKind;
-
 // How a drawing is composed.
 enum class TRenderStyle { rsLineArt, rsColoured };
 using enum TRenderStyle;
@@ -50,25 +37,36 @@ class TfrmScenes : public IFormEvents {
     TfrmScenes(std::string appDir, std::vector<std::string> args, bool installed = false);
     ~TfrmScenes() override;
 
-    // ---- fields, in the order and with the meaning of the main form ---------------------
-    std::string FAppDir;
-    std::string FWorkDir;
-    TPictureStyle FPictureStyle = psColour;
-    TScreenMode FMode = smNone;
-    TScreenMode FReturnMode = smNone;
-    int FSceneIndex = 0;
-    int FObjectIndex = 0;
-    TCarryKind FCarryKind = ckNothing;
-    int FCurrentColour = 0;
-    bool FWindowed = false;
+    // ---- what the form shows, read-only from outside --------------------------------------
+    const std::string& AppDir() const { return FAppDir; }
+    const std::string& WorkDir() const { return FWorkDir; }
+    TPictureStyle PictureStyle() const { return FPictureStyle; }
+    TScreenMode Mode() const { return FMode; }
+    TScreenMode ReturnMode() const { return FReturnMode; }
+    int SceneIndex() const { return FSceneIndex; }
+    int ObjectIndex() const { return FObjectIndex; }
+    int CurrentColour() const { return FCurrentColour; } // -1: none chosen yet
+    bool Windowed() const { return FWindowed; }
 
-    TSurfaceControl MainDraw;
-    // What the redraw keeps from one frame to the next.
-    TRedrawCache FRedraw;
+    // ---- named operations -------------------------------------------------------------
+    // The screen becomes `mode`, to come back to `comingBackTo` (the about, gallery and print
+    // screens go back there), as the toolbar's buttons make it; nothing is redrawn yet.
+    void EnterScreen(TScreenMode mode, TScreenMode comingBackTo);
+    // The selectors show scene `sceneIndex`, its objects read, and its object `objectIndex`;
+    // nothing in hand stays.
+    void ShowInSelectors(int sceneIndex, int objectIndex);
+    // The look of the selectors and of what is placed next, as the style button leaves it.
+    void SetLook(TPictureStyle style) { FPictureStyle = style; }
+    // The colour the next fill takes (-1: none), as a click on the palette leaves it.
+    void SetCurrentColour(int colour) { FCurrentColour = colour; }
     // Told of every picture of the interface library a screen draws and of the rectangle it
     // covers (larger than the picture where it is stretched). The artwork tool listens, to
     // check the pictures against the hit areas; nothing listens in the program.
-    std::function<void(const TPictureItem& picture, const TRect& where)> FOnToolDrawn;
+    void OnToolDrawn(std::function<void(const TPictureItem& picture, const TRect& where)> f) {
+        FOnToolDrawn = std::move(f);
+    }
+
+    TSurfaceControl MainDraw;
     // The child's drawing and its undo history.
     TDocument Doc;
     // What the screens keep from one event to the next.
@@ -76,19 +74,8 @@ class TfrmScenes : public IFormEvents {
     // The five picture libraries, alive for the whole run; only their contents are reloaded.
     TPictureLibrary ToolImages, ObjBinImages, ObjColImages, ScnBinImages, ScnColImages;
 
-    // Where the settings, the work folder and the save slots live: beside the program when
-    // its folder can be written (a portable copy, the build folder), else in the user's own
-    // folders (an installation for the whole system). The pictures are always read from
-    // FAppDir. An installation also reads the system-wide settings (FSharedSettingsDirs) for
-    // what the user's own file does not say.
-    bool FPortable = true;
-    std::string FSettingsDir;
-    std::vector<std::string> FSharedSettingsDirs;
-    std::string FDataDir;
-    TSettings FSettings; // as read at start-up
-
     // Something taken from a selector is in hand.
-    bool Carrying() const { return FCarryKind != ckNothing; }
+    bool Carrying() const { return Screen.Hand.Carrying(); }
 
     // ---- start-up and shutdown ------------------------------------------------------
     void FormCreate();
@@ -206,6 +193,30 @@ class TfrmScenes : public IFormEvents {
     std::string ResPath(const std::string& relative) const;
 
   private:
+    // ---- fields, in the order and with the meaning of the main form ---------------------
+    std::string FAppDir;
+    std::string FWorkDir;
+    TPictureStyle FPictureStyle = psColour;
+    TScreenMode FMode = smNone;
+    TScreenMode FReturnMode = smNone;
+    int FSceneIndex = 0;
+    int FObjectIndex = 0;
+    int FCurrentColour = 0;
+    bool FWindowed = false;
+    // What the redraw keeps from one frame to the next.
+    TRedrawCache FRedraw;
+    std::function<void(const TPictureItem& picture, const TRect& where)> FOnToolDrawn;
+    // Where the settings, the work folder and the save slots live: beside the program when
+    // its folder can be written (a portable copy, the build folder), else in the user's own
+    // folders (an installation for the whole system). The pictures are always read from
+    // FAppDir. An installation also reads the system-wide settings (FSharedSettingsDirs) for
+    // what the user's own file does not say.
+    bool FPortable = true;
+    std::string FSettingsDir;
+    std::vector<std::string> FSharedSettingsDirs;
+    std::string FDataDir;
+    TSettings FSettings; // as read at start-up
+
     void DrawTool(const std::string& name, int x, int y);
     void DrawTool(const TPlacedPicture& placed) { DrawTool(placed.Name, placed.X, placed.Y); }
     void DrawToolItem(const TPictureItem& picture, int x, int y);
@@ -226,6 +237,27 @@ class TfrmScenes : public IFormEvents {
     // redraw must take the long way.
     bool ComposedRedraw(bool flip, bool onlySelectedMoved);
     void ShowTooltip(const std::string& name, int x, int y);
+
+    // What the child does on the composition screen.
+    TPlacedObject& SelectedPlaced(); // the placed object picked up
+    void DrawCarried(int x, int y);
+    void PickUpAt(TMouseButton button, int x, int y);
+    void SwitchStyle(int x, int y);
+    void SetCarriedScene();
+    void PlaceCarriedObject(int x, int y);
+    void DeleteSelected();
+    void ShowNewScene();
+    // ... and on the colouring screen.
+    void ChooseColour(const TPictureItem& palette, int x, int y);
+    void FillRegionAt(int x, int y);
+    // The save or load screen, from the screen to come back to.
+    void OpenGallery(TScreenMode mode);
+    // The gallery's thumbnails: of one slot (failing as the reader does), of every slot whose
+    // files changed (the message of the first that failed, empty when none did).
+    void BuildSlotThumbnails(int slot, const std::string& path, const TFileIdentity& text);
+    std::string BuildThumbnails();
+    // The first run's display questions have their answers in a settings file.
+    bool DisplayQuestionsAnswered() const;
 
     std::vector<std::string> FArgs;
     std::unique_ptr<TSplashForm> frmSplash;

@@ -3,7 +3,7 @@
 namespace mz {
 
 void TScreenState::DrawingReplaced() {
-    SelectedObject = -1;
+    Hand.Deselect();
     TrashClicks = 0;
     PrintPreviewReady = false;
     GalleryHover = -1;

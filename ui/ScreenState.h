@@ -16,10 +16,47 @@ namespace mz {
 
 constexpr int NoSlot = 0; // SaveArmedSlot before any slot was chosen: matches no slot
 
+// What can be carried from the selectors.
+enum class TCarryKind {
+    ckNothing,
+    ckScene,  // the scene shown in the scene selector
+    ckObject, // the object shown in the object selector, its pictures in HandPicture
+    // A scene whose picture could not be set: in hand, with nothing to show, until it is
+    // thrown away or dropped; it is neither set again nor placed.
+    ckUnusableScene,
+};
+using enum TCarryKind;
+
+// What the child holds on the composition screen: something carried from a selector, or a
+// placed object picked up from the drawing (selected). One value, so that the two never go
+// together: taking the one lets go of the other.
+class THand {
+  public:
+    TCarryKind Carried() const { return FCarried; }
+    bool Carrying() const { return FCarried != ckNothing; }
+    int Selected() const { return FSelected; } // index of the picked-up object, -1 none
+
+    void Carry(TCarryKind kind) {
+        FCarried = kind;
+        if (kind != ckNothing) FSelected = -1;
+    }
+    void DropCarried() { FCarried = ckNothing; }
+    // `index` -1 picks up nothing.
+    void Select(int index) {
+        FSelected = index;
+        if (index != -1) FCarried = ckNothing;
+    }
+    void Deselect() { FSelected = -1; }
+
+  private:
+    TCarryKind FCarried = ckNothing;
+    int FSelected = -1;
+};
+
 struct TScreenState {
     // ---- composition and colouring screens ------------------------------------------------
-    int SelectedObject = -1; // index of the picked-up placed object, -1 none
-    int TrashClicks = 0;     // presses counted on the trash; see TrashArmed
+    THand Hand;
+    int TrashClicks = 0; // presses counted on the trash; see TrashArmed
     // The object in hand, in the current look and in line art.
     Bitmap HandPicture, HandOutline;
     bool TooltipsOn = false;

@@ -11,23 +11,23 @@ bool OnToolbarScreen(TScreenMode mode) {
     return mode == smCompose || mode == smColour;
 }
 
-// The save or load screen, from the screen to come back to.
-void OpenGallery(TfrmScenes& f, TScreenMode mode) {
-    f.FReturnMode = f.FMode;
-    f.FMode = mode;
+} // namespace
+
+void TfrmScenes::OpenGallery(TScreenMode mode) {
+    FReturnMode = FMode;
+    FMode = mode;
     SetScreenCursor(TCursor::crHourGlass);
-    f.Screen.GalleryOpened();
+    Screen.GalleryOpened();
     // Said while the gallery is being built: the child hears at once where it is.
     if (mode == smSave)
         CueSaveScreen();
     else
         CueLoadScreen();
-    f.FormPaint();
+    FormPaint();
 }
-} // namespace
 
 void TfrmScenes::ToolbarPressStep(int x, int y) {
-    if (!OnToolbarScreen(FMode) || Screen.SelectedObject != -1) return;
+    if (!OnToolbarScreen(FMode) || Screen.Hand.Selected() != -1) return;
     if (PrintArea.Contains(x, y)) {
         FReturnMode = FMode;
         FMode = smPrint;
@@ -36,11 +36,11 @@ void TfrmScenes::ToolbarPressStep(int x, int y) {
         CuePrintScreen();
         FormPaint();
     } else if (SaveArea.Contains(x, y)) {
-        OpenGallery(*this, smSave);
+        OpenGallery(smSave);
         // Events that waited while the gallery was built are handled now, on the save screen.
         TApplication::Instance().ProcessMessages();
     } else if (LoadArea.Contains(x, y)) {
-        OpenGallery(*this, smLoad);
+        OpenGallery(smLoad);
     }
 }
 
@@ -66,17 +66,17 @@ void TfrmScenes::ShowTooltip(const std::string& name, int x, int y) {
 namespace {
 // The tooltip of the toolbar button under (x, y), the buttons tried in this order; null where
 // there is none. The about button is not here: an object in hand goes before it.
-const char* ButtonTooltip(const TfrmScenes& f, int x, int y) {
+const char* ButtonTooltip(TScreenMode mode, TPictureStyle style, int x, int y) {
     const struct {
         const TRect& area;
         const char* tooltip;
     } buttons[] = {
         {QuitArea, "T_Quitter"},
         {TrashArea, "T_Effacer"},
-        {ColouringArea, f.FMode == smColour ? "T_Scene" : "T_Coloriage"},
+        {ColouringArea, mode == smColour ? "T_Scene" : "T_Coloriage"},
         {UndoArea, "T_Annuler"},
         {PrintArea, "T_Imprimer"},
-        {StyleArea, f.FPictureStyle == psColour ? "T_noir" : "T_couleur"},
+        {StyleArea, style == psColour ? "T_noir" : "T_couleur"},
         {SaveArea, "T_sauver"},
         {LoadArea, "T_charger"},
     };
@@ -88,9 +88,9 @@ const char* ButtonTooltip(const TfrmScenes& f, int x, int y) {
 
 void TfrmScenes::TooltipStep(int x, int y) {
     if (!Screen.TooltipsOn || !OnToolbarScreen(FMode)) return;
-    if (const char* tooltip = ButtonTooltip(*this, x, y)) {
+    if (const char* tooltip = ButtonTooltip(FMode, FPictureStyle, x, y)) {
         ShowTooltip(tooltip, x, y);
-    } else if (FCarryKind == ckObject) {
+    } else if (Screen.Hand.Carried() == ckObject) {
         RedrawScreen(false);
         MainDraw.Draw(x, y, Screen.HandPicture);
         MainDraw.Flip();

@@ -54,6 +54,16 @@ inline void SavePicture(const std::string& appDir, const std::string& rel, const
     b.SaveToFile(p.string());
 }
 
+// A drawing file and its companion bitmap at `path`, written straight (the program's slots are
+// written by the screens, whole or not at all): what the reader is given.
+inline void WriteDrawingFiles(const TDrawing& drawing, const std::string& path) {
+    WriteDrawingText(drawing, path);
+    if (drawing.Canvas)
+        drawing.Canvas->SaveToFile(CompanionBitmapFile(path));
+    else
+        Bitmap(DrawingWidth, DrawingHeight).SaveToFile(CompanionBitmapFile(path));
+}
+
 inline Bitmap Solid(int w, int h, TColor c) {
     Bitmap b(w, h);
     b.Fill(c);

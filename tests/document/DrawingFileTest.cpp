@@ -89,7 +89,7 @@ TEST(DrawingFile, WorkedExampleIsWrittenByteForByteAndReadBack) {
     o.Fills.push_back({255, 16777215, 0, 30, 40, 130, 190});
     d.Objects->push_back(o);
 
-    WriteDrawing(d, path);
+    WriteDrawingFiles(d, path);
     const std::string expected =
         "2\r\n1\r\n4 2 1 100 150 0\r\n1\r\n255 16777215 0 30 40 130 190\r\n";
     EXPECT_EQ(expected.size(), 56u);
@@ -398,7 +398,7 @@ TEST(DrawingFile, FailedTextWriteStoresTheCanvasNowhere) {
         for (int toFile : {0, 1}) {
             try {
                 if (toFile == 1)
-                    WriteDrawing(d, path);
+                    WriteDrawingFiles(d, path);
                 else
                     WriteDrawingText(d, path);
                 ADD_FAILURE() << path << ": no error";

@@ -35,8 +35,9 @@ check "the loaded drawing shows" test "$(area_colours loaded)" -gt 8
 
 # Save through the save button: press on it, move onto slot 4, release.
 move 700 90
+shot before-save
 xdotool mousedown 1
-sleep 0.8
+snap save-gallery before-save # the press opens the gallery
 move 535 270
 xdotool mouseup 1
 for _ in $(seq 120); do [ -e "$APP/res/dessins/drw4/drw.drw" ] && break; sleep 0.25; done

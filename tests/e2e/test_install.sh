@@ -22,6 +22,34 @@ check "manual page reads" bash -c "zcat '$PREFIX/share/man/man1/mazurelle.1.gz' 
 check "French manual page reads" bash -c "zcat '$PREFIX/share/man/fr/man1/mazurelle.1.gz' | groff -k -man -Tutf8 -P-cbou 2>/dev/null | grep -q 'Une école'"
 check "the system-wide settings in the manual" bash -c "zcat '$PREFIX/share/man/man1/mazurelle.1.gz' | grep -q 'etc/xdg/mazurelle'"
 check "no system-wide settings file installed" test -z "$(find "$PREFIX" -iname 'mazurelle.ini')"
+DESKTOP=$PREFIX/share/applications/org.mazurelle.Mazurelle.desktop
+check "a menu action for the display settings" bash -c "sed -n '/^\[Desktop Action Configurer\]/,\$p' '$DESKTOP' | grep -qx 'Exec=mazurelle CONFIG' && grep -qx 'Actions=Configurer;' '$DESKTOP'"
+check "the README among the documentation" test -s "$PREFIX/share/doc/mazurelle/README.md"
+for picture in $(grep -o 'docs/[a-z]*\.png' "$PREFIX/share/doc/mazurelle/README.md" | sort -u); do
+  check "the README's $picture beside it" test -s "$PREFIX/share/doc/mazurelle/$picture"
+done
+
+# One release, told alike everywhere: the build's version, the change log's latest entry and
+# the AppStream release, with the same date in the last two.
+METAINFO=$PREFIX/share/metainfo/org.mazurelle.Mazurelle.metainfo.xml
+SOURCE=$(cd "$(dirname "$0")/../.." && pwd)
+RELEASE=$(sed -n 's/^project(Mazurelle VERSION \([0-9.]*\) .*/\1/p' "$SOURCE/CMakeLists.txt")
+zcat "$PREFIX/share/doc/mazurelle/changelog.gz" >"$WORK/changelog"
+check "the change log's latest entry is the release" \
+  test "$(head -n1 "$WORK/changelog" | sed -n 's/^mazurelle (\([^)]*\)).*/\1/p')" = "$RELEASE"
+check "the AppStream release is the same" \
+  test "$(grep -o '<release version="[^"]*"' "$METAINFO" | head -n1 | cut -d'"' -f2)" = "$RELEASE"
+check "on the same day" test "$(grep -o '<release [^>]*date="[^"]*"' "$METAINFO" | head -n1 | sed 's/.*date="//; s/"//')" = \
+  "$(date -u -d "$(grep -m1 '^ -- ' "$WORK/changelog" | sed 's/.*>  //')" +%F)"
+check "the release described" bash -c "sed -n '/<release /,/<\/release>/p' '$METAINFO' | grep -q '<description>'"
+# The screenshots it names are the README's pictures, which the program's own screens make.
+"$BUILD/tools/mazurelle-art" screenshots "$BUILD/res" "$WORK/shots" >/dev/null ||
+  fail "mazurelle-art screenshots failed"
+for shot in $(grep -o 'docs/[a-z]*\.png</image>' "$METAINFO" | sed 's|</image>||'); do
+  check "screenshot $shot in the README" grep -q "($shot)" "$SOURCE/README.md"
+  read -r size colours < <(identify -format '%wx%h %k\n' "$WORK/shots/${shot#docs/}" || true)
+  check "screenshot $shot made from the program's screen" test "${size:-}" = 801x600 -a "${colours:-0}" -gt 100
+done
 
 # The system tree is not the user's to write.
 chown -R root:root "$PREFIX"

@@ -42,9 +42,11 @@ drawing_shown() { shows ${OPTION[1]} "$(ref ${OPTION[1]})"; }
 drawing_shown ||
   fail "the scene was not set: the composition screen must set it to test printing"
 
+# open_print_screen: the print button clicked, and the screen shown once it has changed.
 open_print_screen() {
+  shot before-print
   click 700 230
-  sleep 0.5
+  snap print-screen before-print
 }
 
 # printed NAME: waits until the queue is done, and keeps what it printed as NAME.pdf.

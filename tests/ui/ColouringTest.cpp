@@ -74,13 +74,13 @@ class ColouringTest : public UiTest {
         Click(ObjectCellArea); // object in hand
         Click(x, y);           // placed
         Click(ColouringArea);  // colouring
-        EXPECT_EQ(Form->FMode, smColour);
+        EXPECT_EQ(Form->Mode(), smColour);
         return Form->Doc.Drawing.Objects->back();
     }
     void Choose(TColor colour, TMouseButton b = Left) {
         const TPoint p = SwatchOf(colour);
         Click(p.x, p.y, b);
-        ASSERT_EQ(static_cast<TColor>(Form->FCurrentColour), colour);
+        ASSERT_EQ(static_cast<TColor>(Form->CurrentColour()), colour);
     }
 };
 
@@ -117,7 +117,7 @@ class TFullDisk {
 } // namespace
 
 TEST_F(ColouringTest, EverySwatchChoosesItsColourWithAnyButtonAndShowsNothing) {
-    Form->FMode = smColour;
+    Form->EnterScreen(smColour, Form->ReturnMode());
     Form->RedrawScreen(true);
     const Bitmap before = Form->MainDraw.Surface();
     const TMouseButton buttons[] = {Left, Right, Middle};
@@ -125,13 +125,13 @@ TEST_F(ColouringTest, EverySwatchChoosesItsColourWithAnyButtonAndShowsNothing) {
     for (const TSwatch& s : PaletteSwatches) {
         const TPoint p = SwatchPoint(s);
         Release(p.x, p.y, buttons[n++ % 3]);
-        EXPECT_EQ(static_cast<TColor>(Form->FCurrentColour), s.Colour) << p.x << "," << p.y;
+        EXPECT_EQ(static_cast<TColor>(Form->CurrentColour()), s.Colour) << p.x << "," << p.y;
     }
     EXPECT_TRUE(Form->MainDraw.Surface().SamePixels(before));
 }
 
 TEST_F(ColouringTest, APointOffTheSwatchesChoosesNothing) {
-    Form->FMode = smColour;
+    Form->EnterScreen(smColour, Form->ReturnMode());
     constexpr int None = -1;
     struct Case {
         int x, y;
@@ -151,26 +151,26 @@ TEST_F(ColouringTest, APointOffTheSwatchesChoosesNothing) {
         {381, 579, int(LightOrange)},
     };
     for (const Case& c : cases) {
-        Form->FCurrentColour = None;
+        Form->SetCurrentColour(None);
         Release(c.x, c.y);
-        EXPECT_EQ(Form->FCurrentColour, c.chosen) << c.x << "," << c.y;
+        EXPECT_EQ(Form->CurrentColour(), c.chosen) << c.x << "," << c.y;
     }
-    Form->FCurrentColour = int(Green);
+    Form->SetCurrentColour(int(Green));
     Release(360, 540);
-    EXPECT_EQ(static_cast<TColor>(Form->FCurrentColour), Green); // kept when nothing is chosen
+    EXPECT_EQ(static_cast<TColor>(Form->CurrentColour()), Green); // kept when nothing is chosen
 
     // The palette picture decides as well: a black pixel of it is a border, not a swatch.
     TPictureItem& palette = Form->ToolImages.Edit("palette_coloriage");
     ASSERT_NE(palette.Picture.Pixel(330, 64), clBlack);
     palette.Picture.SetPixel(330, 64, clBlack);
     Release(PalettePicture.X + 330, PalettePicture.Y + 64);
-    EXPECT_EQ(static_cast<TColor>(Form->FCurrentColour), Green);
+    EXPECT_EQ(static_cast<TColor>(Form->CurrentColour()), Green);
     Release(361, 560);
-    EXPECT_EQ(static_cast<TColor>(Form->FCurrentColour), LightOrange);
+    EXPECT_EQ(static_cast<TColor>(Form->CurrentColour()), LightOrange);
 }
 
 TEST_F(ColouringTest, ThePaletteRegionComesBeforeTheTrashAndTheSceneButton) {
-    Form->FMode = smColour;
+    Form->EnterScreen(smColour, Form->ReturnMode());
     TPictureItem& palette = Form->ToolImages.Edit("palette_coloriage");
     Bitmap wide(800, 90);
     wide.Fill(clBlack);
@@ -178,7 +178,7 @@ TEST_F(ColouringTest, ThePaletteRegionComesBeforeTheTrashAndTheSceneButton) {
     Release(TrashArea);
     EXPECT_EQ(Form->Screen.TrashClicks, 0);
     Release(SceneButtonArea); // above the palette's top (y 496): the "Scene" button
-    EXPECT_EQ(Form->FMode, smCompose);
+    EXPECT_EQ(Form->Mode(), smCompose);
 }
 
 TEST_F(ColouringTest, AFillNeedsAColourAndNeverFillsAnOutline) {
@@ -228,7 +228,7 @@ TEST_F(ColouringTest, ACanvasFillPaintsTheRegionShownAtThePointAndUndoes) {
 
     Release(UndoArea); // undo
     EXPECT_TRUE(Form->Doc.Drawing.Canvas->SamePixels(canvas));
-    EXPECT_EQ(Form->FMode, smColour);
+    EXPECT_EQ(Form->Mode(), smColour);
 }
 
 TEST_F(ColouringTest, ObjectFillsRecolourTheFirstMarksRegionAndAppendOthers) {
@@ -311,24 +311,24 @@ TEST_F(ColouringTest, TheTrashCountsAtTheReleaseWithTheCompositionCounter) {
     Release(TrashArea, Right);
     EXPECT_EQ(Form->Screen.TrashClicks, 1);
     EXPECT_EQ(Form->Doc.Drawing.Objects->size(), 1u);
-    EXPECT_EQ(Form->FMode, smColour);
+    EXPECT_EQ(Form->Mode(), smColour);
     Release(TrashArea, Middle);
     EXPECT_EQ(Form->Screen.TrashClicks, 0);
     EXPECT_TRUE(Form->Doc.Drawing.Objects->empty());
     EXPECT_EQ(Form->Doc.Drawing.SceneIndex, -1);
     EXPECT_TRUE(Form->Doc.Undo.Available()); // the clear is taken back like any change
-    EXPECT_EQ(Form->FMode, smCompose);       // back to composing, with an empty drawing
-    EXPECT_EQ(static_cast<TColor>(Form->FCurrentColour), Red); // kept across the clear
+    EXPECT_EQ(Form->Mode(), smCompose);      // back to composing, with an empty drawing
+    EXPECT_EQ(static_cast<TColor>(Form->CurrentColour()), Red); // kept across the clear
 
     // Armed on the composition screen, cleared by the next trash click on this one.
     Click(ObjectCellArea);
     Click(300, 200);
     Press(TrashArea);
     Release(ColouringArea); // to the colouring screen: the counter is kept
-    ASSERT_EQ(Form->FMode, smColour);
+    ASSERT_EQ(Form->Mode(), smColour);
     Release(TrashArea);
     EXPECT_TRUE(Form->Doc.Drawing.Objects->empty());
-    EXPECT_EQ(Form->FMode, smCompose);
+    EXPECT_EQ(Form->Mode(), smCompose);
 }
 
 TEST_F(ColouringTest, TheSceneButtonIsSmallerThanItsTooltipArea) {
@@ -338,9 +338,9 @@ TEST_F(ColouringTest, TheSceneButtonIsSmallerThanItsTooltipArea) {
     } cases[] = {{651, 261, smCompose}, {754, 309, smCompose}, {650, 280, smColour},
                  {755, 280, smColour},  {700, 310, smColour},  {700, 260, smColour}};
     for (const Case& c : cases) {
-        Form->FMode = smColour;
+        Form->EnterScreen(smColour, Form->ReturnMode());
         Release(c.x, c.y, Right);
-        EXPECT_EQ(Form->FMode, c.mode) << c.x << "," << c.y;
+        EXPECT_EQ(Form->Mode(), c.mode) << c.x << "," << c.y;
     }
 }
 
@@ -394,7 +394,7 @@ TEST_F(ColouringTest, AnObjectWithNoRoomForAnotherMarkRefusesANewRegionOnly) {
 
 TEST_F(ColouringTest, AFullDiskNeverStopsTheFillsAndSaysSoOnce) {
     ComposeSceneWithObject(500, 400);
-    TFullDisk disk(Form->FWorkDir);
+    TFullDisk disk(Form->WorkDir());
     if (!disk.Mounted()) GTEST_SKIP() << "a small file system of its own needs root";
     // A point of the canvas showing its own pixel, away from the object.
     TPoint p{-1, -1};

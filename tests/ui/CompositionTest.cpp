@@ -131,18 +131,16 @@ TEST_F(CompositionTest, ThePressTableTakesTheFirstAreaWithStrictBounds) {
         {613, 540, ckNothing, 0, 0, psColour, 0},
     };
     for (const Case& c : cases) {
-        Form->FCarryKind = ckNothing;
-        Form->FSceneIndex = 0;
-        Form->LoadSceneObjects(1);
-        Form->FObjectIndex = 0;
-        Form->FPictureStyle = psColour;
+        Form->Screen.Hand.DropCarried();
+        Form->ShowInSelectors(0, 0);
+        Form->SetLook(psColour);
         Form->Screen.TrashClicks = 0;
         Press(c.x, c.y);
         const std::string at = std::to_string(c.x) + "," + std::to_string(c.y);
-        EXPECT_EQ(Form->FCarryKind, c.kind) << at;
-        EXPECT_EQ(Form->FSceneIndex, c.scene) << at;
-        EXPECT_EQ(Form->FObjectIndex, c.object) << at;
-        EXPECT_EQ(Form->FPictureStyle, c.style) << at;
+        EXPECT_EQ(Form->Screen.Hand.Carried(), c.kind) << at;
+        EXPECT_EQ(Form->SceneIndex(), c.scene) << at;
+        EXPECT_EQ(Form->ObjectIndex(), c.object) << at;
+        EXPECT_EQ(Form->PictureStyle(), c.style) << at;
         EXPECT_EQ(Form->Screen.TrashClicks, c.trash) << at;
     }
 }
@@ -162,7 +160,7 @@ TEST_F(CompositionTest, AnObjectIsPlacedCentredOnTheReleaseOnTopOfTheOthers) {
     EXPECT_TRUE(Form->Doc.Drawing.Objects->size() == 1) << "placed only at the release";
 
     Press(300, 200); // with something in hand a press in the drawing area does nothing
-    EXPECT_EQ(Form->Screen.SelectedObject, -1);
+    EXPECT_EQ(Form->Screen.Hand.Selected(), -1);
     Release(300, 200);
     ASSERT_EQ(Form->Doc.Drawing.Objects->size(), 2u);
     const TPlacedObject& o = Form->Doc.Drawing.Objects->back();
@@ -179,7 +177,7 @@ TEST_F(CompositionTest, AnObjectIsPlacedCentredOnTheReleaseOnTopOfTheOthers) {
     EXPECT_TRUE(o.Fills.empty());
     EXPECT_EQ(o.GrabX, 0);
     EXPECT_EQ(o.Mirrored, 0);
-    EXPECT_EQ(Form->FCarryKind, ckNothing);
+    EXPECT_EQ(Form->Screen.Hand.Carried(), ckNothing);
     EXPECT_TRUE(Form->Doc.Undo.Available());
     // On top: where both are opaque the newer one is hit and shown.
     const TPlacedObject& under = Form->Doc.Drawing.Objects->front();
@@ -251,7 +249,7 @@ TEST_F(CompositionTest, ASceneFromTheSelectorReplacesTheCanvasAndKeepsEveryObjec
         const int left = Form->Doc.Drawing.Objects->front().Left;
         Click(NextSceneArea); // next scene: scene 2
         TakeScene();
-        EXPECT_EQ(Form->FCarryKind, ckScene);
+        EXPECT_EQ(Form->Screen.Hand.Carried(), ckScene);
         const Bitmap before = Form->MainDraw.Surface();
         Move(300, 200);
         EXPECT_TRUE(Form->MainDraw.Surface().SamePixels(before)) << "a scene does not follow";
@@ -261,7 +259,7 @@ TEST_F(CompositionTest, ASceneFromTheSelectorReplacesTheCanvasAndKeepsEveryObjec
         EXPECT_TRUE(Form->Doc.Drawing.Canvas->SamePixels(LoadBmp(ScenePath(2, c.file)))) << c.file;
         EXPECT_EQ(Form->Doc.Drawing.Objects->size(), objects);
         EXPECT_EQ(Form->Doc.Drawing.Objects->front().Left, left);
-        EXPECT_EQ(Form->FCarryKind, ckNothing);
+        EXPECT_EQ(Form->Screen.Hand.Carried(), ckNothing);
         EXPECT_TRUE(Form->Doc.Undo.Available());
         Click(UndoArea); // undo: the green canvas comes back, the objects stay
         EXPECT_EQ(Form->Doc.Drawing.Canvas->Pixel(5, 5), 0x00FF00u);
@@ -281,7 +279,7 @@ TEST_F(CompositionTest, ASceneInHandIsGoneOnceThrownAwayOrDroppedByTheObjectArro
         Press(p.x, p.y);
         Move(p.x + 20, p.y + 10);
         Release(p.x + 20, p.y + 10);
-        EXPECT_EQ(Form->Screen.SelectedObject, -1);
+        EXPECT_EQ(Form->Screen.Hand.Selected(), -1);
         EXPECT_EQ(Form->Doc.Drawing.SceneIndex, -1) << dropAt;
         EXPECT_EQ(Form->Doc.Drawing.Canvas->Pixel(5, 5), clWhite);
     }
@@ -337,7 +335,7 @@ TEST_F(CompositionTest, APickedUpObjectShowsTheTrashArmedOverItAndIsDeletedThere
     const int height = o.Height;
     const TPoint p = OnObject(o);
     Press(p.x, p.y);
-    ASSERT_EQ(Form->Screen.SelectedObject, 0);
+    ASSERT_EQ(Form->Screen.Hand.Selected(), 0);
     EXPECT_TRUE(Form->Doc.Undo.Available()); // the snapshot taken at the pick-up
     EXPECT_EQ(o.GrabX, p.x - o.Left);
     EXPECT_EQ(o.GrabY, p.y - o.Top);
@@ -353,12 +351,12 @@ TEST_F(CompositionTest, APickedUpObjectShowsTheTrashArmedOverItAndIsDeletedThere
     Move(TrashArea);
     Press(TrashArea); // a press on the trash does nothing while an object is picked up
     EXPECT_EQ(Form->Screen.TrashClicks, 1);
-    EXPECT_EQ(Form->Screen.SelectedObject, 0);
+    EXPECT_EQ(Form->Screen.Hand.Selected(), 0);
 
     Release(TrashArea);
     ASSERT_EQ(Form->Doc.Drawing.Objects->size(), 1u);
     EXPECT_EQ(Form->Doc.Drawing.Objects->front().Fills.size(), 1u); // the one above moved down
-    EXPECT_EQ(Form->Screen.SelectedObject, -1);
+    EXPECT_EQ(Form->Screen.Hand.Selected(), -1);
     EXPECT_EQ(Form->Screen.TrashClicks, 0);
     Click(UndoArea); // undo: back where it was released, over the trash, brought into view
     ASSERT_EQ(Form->Doc.Drawing.Objects->size(), 2u);
@@ -369,7 +367,7 @@ TEST_F(CompositionTest, AMoveThatLeavesTheDraggedObjectWhereItIsDrawsNothing) {
     const TPlacedObject& o = PlaceAt(200, 150);
     const TPoint p = OnObject(o);
     Press(p.x, p.y);
-    ASSERT_EQ(Form->Screen.SelectedObject, 0);
+    ASSERT_EQ(Form->Screen.Hand.Selected(), 0);
     Move(p.x + 5, p.y + 3);
     const std::uint64_t drawn = Form->MainDraw.Changes();
     Move(p.x + 5, p.y + 3); // a second report on the same surface pixel
@@ -385,19 +383,19 @@ TEST_F(CompositionTest, RightPressesNeverPickUpAndMiddlePressesKeepTheLastOffset
     const TPoint p = OnObject(o);
 
     Press(p.x, p.y, Right);
-    EXPECT_EQ(Form->Screen.SelectedObject, -1);
+    EXPECT_EQ(Form->Screen.Hand.Selected(), -1);
     Release(p.x, p.y, Right);
 
     Press(p.x, p.y, Middle); // picked up with no snapshot and offsets (0, 0)
-    EXPECT_EQ(Form->Screen.SelectedObject, 0);
+    EXPECT_EQ(Form->Screen.Hand.Selected(), 0);
     EXPECT_FALSE(Form->Doc.Undo.Available());
     Move(100, 50);
     EXPECT_EQ(o.Left, 100);
     EXPECT_EQ(o.Top, 50);
     Release(100, 50, Middle); // only a left release puts it down here...
-    EXPECT_EQ(Form->Screen.SelectedObject, 0);
+    EXPECT_EQ(Form->Screen.Hand.Selected(), 0);
     Press(100, 50, Right); // ...or any press in the drawing area
-    EXPECT_EQ(Form->Screen.SelectedObject, -1);
+    EXPECT_EQ(Form->Screen.Hand.Selected(), -1);
 
     const TPoint q = OnObject(o);
     Press(q.x, q.y); // left: snapshot and offsets
@@ -410,30 +408,30 @@ TEST_F(CompositionTest, RightPressesNeverPickUpAndMiddlePressesKeepTheLastOffset
     EXPECT_EQ(o.Top, 90);
     EXPECT_FALSE(Form->Doc.Undo.Available());
     Release(q.x + 30, q.y + 40);
-    EXPECT_EQ(Form->Screen.SelectedObject, -1);
+    EXPECT_EQ(Form->Screen.Hand.Selected(), -1);
 
     Press(600, 20); // nothing there: nothing picked up, the screen is redrawn all the same
-    EXPECT_EQ(Form->Screen.SelectedObject, -1);
+    EXPECT_EQ(Form->Screen.Hand.Selected(), -1);
 }
 
 TEST_F(CompositionTest, WhilePickedUpOnlyTheObjectControlsAnswer) {
     const TPlacedObject& o = PlaceAt(300, 200);
     const TPoint p = OnObject(o);
     Press(p.x, p.y);
-    ASSERT_EQ(Form->Screen.SelectedObject, 0);
+    ASSERT_EQ(Form->Screen.Hand.Selected(), 0);
     for (auto [x, y] : {std::pair{100, 540}, {30, 540}, {165, 540}, {700, 100}}) {
         Press(x, y);
         EXPECT_FALSE(Form->Carrying()) << x;
-        EXPECT_EQ(Form->FSceneIndex, 0) << x;
-        EXPECT_EQ(Form->FMode, smCompose) << x; // the save button does nothing either
+        EXPECT_EQ(Form->SceneIndex(), 0) << x;
+        EXPECT_EQ(Form->Mode(), smCompose) << x; // the save button does nothing either
     }
     Press(NextObjectArea);
-    EXPECT_EQ(Form->FObjectIndex, 1);
-    EXPECT_EQ(Form->Screen.SelectedObject, 0);
+    EXPECT_EQ(Form->ObjectIndex(), 1);
+    EXPECT_EQ(Form->Screen.Hand.Selected(), 0);
     Release(ColouringArea); // not on the colouring button while something is picked up
-    EXPECT_EQ(Form->FMode, smCompose);
+    EXPECT_EQ(Form->Mode(), smCompose);
     Press(ObjectCellArea); // the object cell puts it down and takes an object in hand
-    EXPECT_EQ(Form->Screen.SelectedObject, -1);
+    EXPECT_EQ(Form->Screen.Hand.Selected(), -1);
     EXPECT_TRUE(Form->Carrying());
 }
 
@@ -450,14 +448,12 @@ TEST_F(CompositionTest, TheSelectorsWrapAround) {
         {200, 0, 0, 0, 11},   {340, 3, 11, 3, 0}, {30, 4, 3, 3, 0},
     };
     for (const Case& c : cases) {
-        Form->FSceneIndex = c.scene;
-        Form->LoadSceneObjects(c.scene + 1);
-        Form->FObjectIndex = c.object;
+        Form->ShowInSelectors(c.scene, c.object);
         Click(c.pressX, 540);
-        EXPECT_EQ(Form->FSceneIndex, c.sceneAfter) << c.pressX << " from " << c.scene;
-        EXPECT_EQ(Form->FObjectIndex, c.objectAfter) << c.pressX << " from " << c.scene;
+        EXPECT_EQ(Form->SceneIndex(), c.sceneAfter) << c.pressX << " from " << c.scene;
+        EXPECT_EQ(Form->ObjectIndex(), c.objectAfter) << c.pressX << " from " << c.scene;
     }
-    Form->FSceneIndex = 0;
+    Form->ShowInSelectors(0, 0);
     Click(PreviousSceneArea);
     EXPECT_EQ(Form->ObjColImages.Count(), 36); // the eleventh scene's objects are shown
 }
@@ -483,7 +479,7 @@ TEST_F(CompositionTest, CarriedPictureFollowsCentredAndHandsItsCornerToTheToolti
 TEST_F(CompositionTest, TheStyleButtonReloadsTheObjectInHandAndTheSceneArrowsDropIt) {
     TakeObject();
     Press(StyleArea); // line art
-    EXPECT_EQ(Form->FPictureStyle, psLineArt);
+    EXPECT_EQ(Form->PictureStyle(), psLineArt);
     EXPECT_TRUE(Form->Carrying());
     const Bitmap line = LoadBmp(ScenePath(1, "P1_bin.bmp"));
     EXPECT_TRUE(Form->Screen.HandPicture.SamePixels(line));
@@ -518,13 +514,13 @@ TEST_F(CompositionTest, TheColouringButtonTakesWhatIsInHandAlong) {
     } cases[] = {
         {650, 290, smCompose}, {700, 260, smCompose}, {700, 317, smCompose}, {651, 261, smColour}};
     for (const Case& c : cases) {
-        Form->FMode = smCompose;
+        Form->EnterScreen(smCompose, Form->ReturnMode());
         Release(c.x, c.y);
-        EXPECT_EQ(Form->FMode, c.mode) << c.x << "," << c.y;
+        EXPECT_EQ(Form->Mode(), c.mode) << c.x << "," << c.y;
     }
     Release(300, 200, Right); // colouring screen: a fill with no colour chosen does nothing
     Release(SceneButtonArea); // "Scene"
-    EXPECT_EQ(Form->FMode, smCompose);
+    EXPECT_EQ(Form->Mode(), smCompose);
     EXPECT_TRUE(Form->Carrying());
     Release(300, 200, Right); // only the left button releases on this screen
     EXPECT_TRUE(Form->Doc.Drawing.Objects->empty());
@@ -542,7 +538,7 @@ TEST_F(CompositionTest, AMissingObjectPictureIsReportedAndTheHandKeepsItsFormerP
     Guarded([&] { Press(ObjectCellArea); });
     ASSERT_EQ(Boxes.Messages.size(), 1u);
     EXPECT_EQ(Boxes.Messages[0], "Impossible d'ouvrir le fichier " + ScenePath(1, "P1_clr.bmp"));
-    EXPECT_EQ(Form->FCarryKind, ckObject);
+    EXPECT_EQ(Form->Screen.Hand.Carried(), ckObject);
     EXPECT_TRUE(Form->Screen.HandPicture.SamePixels(second));
 
     // The program goes on: another object is taken and placed.
@@ -560,12 +556,12 @@ TEST_F(CompositionTest, AMissingLineArtDropsTheObjectInHandAtTheStyleSwitch) {
     fs::remove(ScenePath(1, "P1_bin.bmp"));
     Guarded([&] { Press(StyleArea); });
     ASSERT_EQ(Boxes.Messages.size(), 1u);
-    EXPECT_EQ(Form->FPictureStyle, psLineArt);
+    EXPECT_EQ(Form->PictureStyle(), psLineArt);
     EXPECT_FALSE(Form->Carrying()); // nothing half-loaded can be placed
     Guarded([&] { Click(300, 200); });
     EXPECT_TRUE(Form->Doc.Drawing.Objects->empty());
     Guarded([&] { Click(StyleArea); });
-    EXPECT_EQ(Form->FPictureStyle, psColour);
+    EXPECT_EQ(Form->PictureStyle(), psColour);
     EXPECT_EQ(Boxes.Messages.size(), 1u);
 }
 
@@ -583,7 +579,7 @@ TEST_F(CompositionTest, AMissingScenePictureStopsTheSceneAfterItsSnapshot) {
     EXPECT_EQ(Form->Doc.Drawing.SceneIndex, 0);
     EXPECT_EQ(Form->Doc.Drawing.PictureStyle, 1);
     EXPECT_EQ(Form->Doc.Drawing.Canvas->Pixel(5, 5), 0x00FF00u);
-    EXPECT_EQ(Form->FCarryKind, ckUnusableScene);
+    EXPECT_EQ(Form->Screen.Hand.Carried(), ckUnusableScene);
 
     // What stays in hand is no object: a release in the drawing area places nothing, and
     // the trash throws it away.
@@ -608,13 +604,13 @@ TEST_F(CompositionTest, AMissingObjectLibraryStopsTheSceneArrowWithTheHandEmpty)
     TakeObject();
     Guarded([&] { Press(NextSceneArea); });
     ASSERT_EQ(Boxes.Messages.size(), 1u);
-    EXPECT_EQ(Form->FSceneIndex, 1);
-    EXPECT_EQ(Form->FObjectIndex, 1);
+    EXPECT_EQ(Form->SceneIndex(), 1);
+    EXPECT_EQ(Form->ObjectIndex(), 1);
     EXPECT_FALSE(Form->Carrying());
     Guarded([&] { Click(NextSceneArea); }); // on to scene 3, which is whole
     EXPECT_EQ(Boxes.Messages.size(), 1u);
-    EXPECT_EQ(Form->FSceneIndex, 2);
-    EXPECT_EQ(Form->FObjectIndex, 0);
+    EXPECT_EQ(Form->SceneIndex(), 2);
+    EXPECT_EQ(Form->ObjectIndex(), 0);
 }
 
 // A drawing with as many objects as a drawing file may hold takes no other: the object stays
@@ -659,7 +655,7 @@ TEST_F(CompositionTest, WithSeveralLevelsAPickUpThatMovesNothingSpendsNone) {
     Press(p.x, p.y);                // put down by the next press, still where it was
     Release(DrawingWidth + 5, p.y); // beside the drawing, where nothing answers
     Press(p.x, p.y);
-    EXPECT_EQ(Form->Screen.SelectedObject, -1);
+    EXPECT_EQ(Form->Screen.Hand.Selected(), -1);
     EXPECT_EQ(Form->Doc.Undo.Count(), 2);
     Release(p.x, p.y);
 

@@ -88,10 +88,10 @@ TEST_F(ConfigGateTest, ConfigAsFirstArgumentInAnyCaseAsksOnceAndEndsTheRun) {
             Folder.Settings(File("1", "8"));
             Run(args, {confirm ? FullScreen16 : Cancel});
             EXPECT_EQ(Seen, Strings{"dialog"}) << trace;
-            EXPECT_EQ(Form->FMode, smQuit) << trace;
+            EXPECT_EQ(Form->Mode(), smQuit) << trace;
             // FormCreate stopped right after the gate: no splash, no work folder, no surface.
             EXPECT_EQ(Form->SplashProgress(), 0) << trace;
-            EXPECT_TRUE(Form->FWorkDir.empty()) << trace;
+            EXPECT_TRUE(Form->WorkDir().empty()) << trace;
             EXPECT_FALSE(Form->MainDraw.Initialized()) << trace;
             EXPECT_EQ(Settings(), confirm ? File("0", "16") : File("1", "8")) << trace;
         }
@@ -102,7 +102,7 @@ TEST_F(ConfigGateTest, AnyOtherCommandLineStartsNormallyWithoutAsking) {
                                 Strings{"CONFIG "}, Strings{""}}) {
         Run(args, {});
         EXPECT_TRUE(Seen.empty()) << ::testing::PrintToString(args);
-        EXPECT_EQ(Form->FMode, smCompose) << ::testing::PrintToString(args);
+        EXPECT_EQ(Form->Mode(), smCompose) << ::testing::PrintToString(args);
         EXPECT_EQ(Form->SplashProgress(), 10);
     }
     EXPECT_EQ(Settings(), File("1", "32")); // untouched
@@ -112,7 +112,7 @@ TEST_F(ConfigGateTest, ConfigWithoutAFileConfirmedWritesItAndEnds) {
     RemoveSettings();
     Run({"CONFIG"}, {Ok});
     EXPECT_EQ(Seen, Strings{"dialog"});
-    EXPECT_EQ(Form->FMode, smQuit);
+    EXPECT_EQ(Form->Mode(), smQuit);
     EXPECT_EQ(Settings(), File("1", "32"));
 }
 
@@ -121,9 +121,9 @@ TEST_F(ConfigGateTest, ConfigWithoutAFileCancelledGoesThroughTheFirstRunLoopThen
     Run({"config"}, {Cancel, Escape, FullScreen16});
     EXPECT_EQ(Seen, (Strings{"dialog", "warning", "dialog", "warning", "dialog"}));
     // A normal start that reads what was just chosen.
-    EXPECT_EQ(Form->FMode, smCompose);
+    EXPECT_EQ(Form->Mode(), smCompose);
     EXPECT_EQ(Form->SplashProgress(), 10);
-    EXPECT_FALSE(Form->FWindowed);
+    EXPECT_FALSE(Form->Windowed());
     EXPECT_EQ(Form->MainDraw.Depth, 16);
     EXPECT_TRUE(Form->MainDraw.FullScreenOption);
 }
@@ -135,8 +135,8 @@ TEST_F(ConfigGateTest, WithoutAFileTheWarningAndTheDialogComeBackUntilItIsWritte
     for (int i = 0; i < 5; ++i)
         expected.insert(expected.end(), {"warning", "dialog"});
     EXPECT_EQ(Seen, expected);
-    EXPECT_EQ(Form->FMode, smCompose);
-    EXPECT_TRUE(Form->FWindowed);
+    EXPECT_EQ(Form->Mode(), smCompose);
+    EXPECT_TRUE(Form->Windowed());
     EXPECT_EQ(Form->MainDraw.Depth, 32);
     EXPECT_EQ(Settings(), File("1", "32"));
     EXPECT_TRUE(Boxes.Messages.empty());
@@ -153,7 +153,7 @@ TEST_F(ConfigGateTest, ASettingsFileThatCannotBeWrittenIsReportedAndAskedForAgai
     Run({}, {Ok, repairThenOk});
     EXPECT_EQ(Seen, (Strings{"warning", "dialog", "warning", "dialog"}));
     EXPECT_EQ(Boxes.Messages, Strings{"Impossible d'écrire dans " + (Folder / "mazurelle.ini")});
-    EXPECT_EQ(Form->FMode, smCompose);
+    EXPECT_EQ(Form->Mode(), smCompose);
     EXPECT_EQ(Settings(), File("1", "32"));
 }
 
@@ -161,8 +161,8 @@ TEST_F(ConfigGateTest, WithNobodyToAnswerAHeadlessStartDoesNotWait) {
     SetConfigPrompts({});
     RemoveSettings();
     Run({}, {});
-    EXPECT_EQ(Form->FMode, smCompose);
-    EXPECT_FALSE(Form->FWindowed); // the defaults: full screen at 32 bits
+    EXPECT_EQ(Form->Mode(), smCompose);
+    EXPECT_FALSE(Form->Windowed()); // the defaults: full screen at 32 bits
     EXPECT_EQ(Form->MainDraw.Depth, 32);
     EXPECT_FALSE(FileExists(Folder / "mazurelle.ini"));
 }
@@ -224,8 +224,8 @@ TEST_F(ConfigGateTest, SystemWideSettingsThatAnswerBothQuestionsStartANewUserStr
         const std::string trace = std::string(c.school) + "|" + c.vendor + "|" + c.own;
         Run(c.args, c.answers, true);
         EXPECT_EQ(Seen, c.seen) << trace;
-        EXPECT_EQ(Form->FMode, smCompose) << trace;
-        EXPECT_EQ(Form->FWindowed, c.windowed) << trace;
+        EXPECT_EQ(Form->Mode(), smCompose) << trace;
+        EXPECT_EQ(Form->Windowed(), c.windowed) << trace;
         EXPECT_EQ(Form->MainDraw.Depth, c.depth) << trace;
         EXPECT_EQ(ReadFileBytes(own), ownBytes(c.ownAfter)) << trace;
         if (*c.school) { // the school's file is only ever read
@@ -247,13 +247,13 @@ TEST_F(ConfigGateTest, ConfigStillWritesTheUsersOwnFileOverTheSystemWideOne) {
     ExpectedSettingsPath = home / "config/mazurelle/mazurelle.ini";
     Run({"CONFIG"}, {FullScreen16}, true);
     EXPECT_EQ(Seen, Strings{"dialog"});
-    EXPECT_EQ(Form->FMode, smQuit);
+    EXPECT_EQ(Form->Mode(), smQuit);
     EXPECT_EQ(ReadFileBytes(home / "config/mazurelle/mazurelle.ini"), File("0", "16"));
     EXPECT_EQ(ReadFileBytes(home / "school/mazurelle/mazurelle.ini"), school);
     // The next start takes the user's choice.
     Run({}, {}, true);
     EXPECT_TRUE(Seen.empty());
-    EXPECT_FALSE(Form->FWindowed);
+    EXPECT_FALSE(Form->Windowed());
     EXPECT_EQ(Form->MainDraw.Depth, 16);
 }
 
@@ -265,7 +265,7 @@ TEST_F(ConfigGateTest, APortableCopyTakesNothingFromTheSystemWideSettings) {
     RemoveSettings();
     Run({}, {Ok});
     EXPECT_EQ(Seen, (Strings{"warning", "dialog"}));
-    EXPECT_TRUE(Form->FWindowed);
+    EXPECT_TRUE(Form->Windowed());
     EXPECT_EQ(Settings(), File("1", "32"));
 }
 
@@ -275,7 +275,7 @@ TEST_F(ConfigGateTest, AFileNamedInCapitalsIsTheSettingsFile) {
     ExpectedSettingsPath = Folder / "MAZURELLE.INI";
     Run({}, {});
     EXPECT_TRUE(Seen.empty());
-    EXPECT_FALSE(Form->FWindowed);
+    EXPECT_FALSE(Form->Windowed());
     EXPECT_EQ(Form->MainDraw.Depth, 16);
     std::filesystem::remove_all(Folder / "WorkDir"); // the dialog comes before anything is built
     Run({"CONFIG"}, {Ok});
@@ -288,7 +288,7 @@ using ConfigGateDeathTest = ConfigGateTest;
 
 TEST_F(ConfigGateDeathTest, AConfigurationOnlyRunClosesAtActivationAndReleasesAnEmptyDrawing) {
     Run({"CONFIG"}, {Cancel});
-    ASSERT_EQ(Form->FMode, smQuit);
+    ASSERT_EQ(Form->Mode(), smQuit);
     // Closing the application is for good, so it is watched in a child process.
     EXPECT_EXIT(
         {

@@ -51,7 +51,7 @@ class DrawingPictureTest : public UiTest {
     }
     void SaveInto(int slot, const std::vector<std::pair<int, int>>& slotPoints) {
         Click(SaveArea); // the save button
-        ASSERT_EQ(Form->FMode, smSave);
+        ASSERT_EQ(Form->Mode(), smSave);
         for (auto [x, y] : slotPoints) {
             Move(x, y);
             Guarded([&] { Form->MainDrawMouseUp(TMouseButton::mbLeft, x, y); });
@@ -91,10 +91,10 @@ TEST_F(DrawingPictureTest, ASaveIntoSlotTwoLeavesItsPictureAsTheCompositionScree
     StartWith("");
     Click(SceneCellArea); // the scene
     const TPlacedObject coloured = PlaceAt(200, 200);
-    Form->FPictureStyle = psLineArt; // the next one in line art
+    Form->SetLook(psLineArt); // the next one in line art
     const TPlacedObject outlined = PlaceAt(450, 300);
     SaveInto(2, {Slot2});
-    ASSERT_EQ(Form->FMode, smCompose);
+    ASSERT_EQ(Form->Mode(), smCompose);
     EXPECT_TRUE(Boxes.Messages.empty());
     EXPECT_TRUE(FileExists(Form->SlotPath(2)));
 
@@ -135,7 +135,7 @@ TEST_F(DrawingPictureTest, SavingTheSlotAgainReplacesItsPictureAndTheAlbumKeepsB
     EXPECT_EQ(LoadPngFile(Pictures / "Mazurelle/dessin-2.png").Pixel(320, 240), Red);
     Form->Doc.Drawing.Canvas->Fill(Green);
     SaveInto(2, {Slot2, Slot2}); // an occupied slot: the second click overwrites
-    ASSERT_EQ(Form->FMode, smCompose);
+    ASSERT_EQ(Form->Mode(), smCompose);
     EXPECT_EQ(LoadPngFile(Pictures / "Mazurelle/dessin-2.png").Pixel(320, 240), Green);
     EXPECT_EQ(PictureFolderEntries(), (std::set<std::string>{"album", "dessin-2.png"}));
     // Saved within the same minute: the second one is numbered on, the first stays.
@@ -159,7 +159,7 @@ TEST_F(DrawingPictureTest, ImagesAndAlbumInTheSettingsTurnEachPictureOff) {
         fs::remove(Form->SlotPath(2));
         StartWith(c.settings);
         SaveInto(2, {Slot2});
-        ASSERT_EQ(Form->FMode, smCompose);
+        ASSERT_EQ(Form->Mode(), smCompose);
         EXPECT_TRUE(FileExists(Form->SlotPath(2)));
         EXPECT_EQ(PictureFolderEntries(), c.left) << c.settings;
         EXPECT_EQ(fs::exists(Pictures / "Mazurelle"), !c.left.empty()) << c.settings;
@@ -209,7 +209,7 @@ TEST_F(DrawingPictureTest, APictureThatCannotBeWrittenIsSaidGentlyAndTheSaveStan
         ASSERT_EQ(Boxes.Messages.size(), 1u) << c.what;
         EXPECT_EQ(Boxes.Messages[0].rfind("Le dessin 2 est bien enregistré, mais son image", 0), 0u)
             << Boxes.Messages[0];
-        EXPECT_EQ(Form->FMode, smCompose) << c.what;
+        EXPECT_EQ(Form->Mode(), smCompose) << c.what;
         EXPECT_TRUE(FileExists(Form->SlotPath(2))) << c.what;
         EXPECT_NE(log.find("dessin 2"), std::string::npos) << c.what << ": " << log;
         EXPECT_EQ(std::count(log.begin(), log.end(), '\n'), c.lines) << c.what << ": " << log;

@@ -3,6 +3,8 @@
 // were, and the program goes on (the child can still place an object and see it).
 #include "ui/UiFixture.h"
 
+#include "ui/SaveSlot.h"
+
 #include "document/DrawingFile.h"
 #include "document/Regions.h"
 #include "platform/Printer.h"
@@ -120,7 +122,7 @@ void LoadSlot(FaultsTest& t, int n) {
     t.Release(at[n - 1][0], at[n - 1][1]);
 }
 void CancelLoad(FaultsTest& t) {
-    t.Click(550, 420);
+    t.Click(GalleryCancelArea);
 }
 
 const TFault Faults[] = {
@@ -168,7 +170,7 @@ const TFault Faults[] = {
      },
      [](FaultsTest&) { return MsgNoPrintService(); },
      [](FaultsTest& t) {
-         if (t.F().FMode == smPrint) t.Click(PrintCancelArea); // its cancel button
+         if (t.F().Mode() == smPrint) t.Click(PrintCancelArea); // its cancel button
      }},
 };
 
@@ -188,18 +190,18 @@ TEST_F(FaultsTest, EachDamagedInputIsReportedOnceAndLosesNothing) {
     for (const TFault& f : Faults) {
         SCOPED_TRACE(f.what);
         // Saved drawings in slots 1 and 3 (scene 2's first object), a plain one in slot 4.
-        WriteDrawing(SceneDrawing(app, 1), Form->SlotPath(1));
-        WriteDrawing(SceneDrawing(app, 2), Form->SlotPath(3));
+        SaveSlot(SceneDrawing(app, 1), Form->SlotPath(1), 1);
+        SaveSlot(SceneDrawing(app, 2), Form->SlotPath(3), 3);
         TDrawing plain = NewBlankDrawing();
         plain.Canvas->Fill(Blue);
-        WriteDrawing(plain, Form->SlotPath(4));
+        SaveSlot(plain, Form->SlotPath(4), 4);
         f.damage(*this);
 
         // The current drawing: a red canvas of scene 5 with an object of scene 1 on it.
         Form->ReplaceDrawing(SceneDrawing(app, 1));
         Form->Doc.Drawing.SceneIndex = 4;
         Form->Doc.Drawing.Canvas->Fill(Red);
-        Form->FMode = smCompose;
+        Form->EnterScreen(smCompose, Form->ReturnMode());
         Form->RedrawScreen(true);
         const std::string slots = AllSlots();
         const TDrawingState before = StateOf(Form->Doc.Drawing);
@@ -219,7 +221,7 @@ TEST_F(FaultsTest, EachDamagedInputIsReportedOnceAndLosesNothing) {
         // Still usable: back to composing, an object taken and placed shows on the screen.
         Boxes.Messages.clear();
         Guarded([&] { f.recover(*this); });
-        EXPECT_EQ(Form->FMode, smCompose);
+        EXPECT_EQ(Form->Mode(), smCompose);
         Guarded([&] {
             Click(ObjectCellArea);
             Move(420, 300);

@@ -2,6 +2,8 @@
 // a failed save or load leaves behind.
 #include "ui/UiFixture.h"
 
+#include "ui/SaveSlot.h"
+
 #include "document/DrawingFile.h"
 #include "document/Regions.h"
 #include "platform/FileTransaction.h"
@@ -27,17 +29,12 @@ constexpr TColor Plain = 0x60B0D0;
 
 struct TPlace {
     int Left, Top; // the thumbnails' top-left corner
-    int X, Y;      // a point inside the slot's hover area
+    int X, Y;      // a point inside the slot's hover area: its middle
 };
-const TPlace Places[5] = {
-    {30, 225, 100, 270},  {145, 30, 215, 80},   {350, 30, 420, 80},
-    {465, 225, 535, 270}, {248, 355, 320, 405},
-};
-const TPlace& Slot(int n) {
-    return Places[n - 1];
+TPlace Slot(int n) {
+    const TGallerySlot& slot = GallerySlots[static_cast<size_t>(n - 1)];
+    return {slot.Left, slot.Top, UiTest::MiddleX(slot.Area), UiTest::MiddleY(slot.Area)};
 }
-
-const std::pair<int, int> CancelPoint{550, 420};
 
 class GalleryTest : public UiTest {
   protected:
@@ -56,7 +53,7 @@ class GalleryTest : public UiTest {
     void PlainSlot(int n, TColor colour) {
         TDrawing d = NewBlankDrawing();
         d.Canvas->Fill(colour);
-        WriteDrawing(d, Form->SlotPath(n));
+        SaveSlot(d, Form->SlotPath(n), n);
     }
     std::string SlotFolder(int n) const { return Folder / ("res/dessins/drw" + std::to_string(n)); }
     std::string SlotBytes(int n) const {
@@ -71,8 +68,8 @@ class GalleryTest : public UiTest {
 
     // Through the toolbar, as a press on the save or load button does.
     void Enter(TScreenMode mode) {
-        Form->MainDrawMouseDown(TMouseButton::mbLeft, 700, mode == smSave ? 100 : 150);
-        ASSERT_EQ(Form->FMode, mode);
+        Press(mode == smSave ? SaveArea : LoadArea);
+        ASSERT_EQ(Form->Mode(), mode);
     }
     void MoveTo(int n) { Form->MainDrawMouseMove(Slot(n).X, Slot(n).Y); }
     // A release as the event loop delivers it: a failure ends in the error box.
@@ -80,7 +77,7 @@ class GalleryTest : public UiTest {
         TApplication::Instance().Guard([&] { Form->MainDrawMouseUp(TMouseButton::mbLeft, x, y); });
     }
     void ClickSlot(int n) { Release(Slot(n).X, Slot(n).Y); }
-    void Cancel() { Release(CancelPoint.first, CancelPoint.second); }
+    void Cancel() { Release(MiddleX(GalleryCancelArea), MiddleY(GalleryCancelArea)); }
 
     // The colours found on the one-pixel outline just around slot n's small thumbnail.
     std::set<TColor> FrameColours(int n) const {
@@ -146,7 +143,7 @@ TEST_F(GalleryTest, TheHoveredSlotIsShownEnlargedOverItsSmallThumbnail) {
     }
     for (int n = 1; n <= 5; ++n) {
         MoveTo(n);
-        const TPlace& p = Slot(n);
+        const TPlace p = Slot(n);
         EXPECT_EQ(At(p.Left + 144, p.Top + 47), colours[n - 1]) << n; // small frame covered
         EXPECT_EQ(At(p.Left + 200, p.Top + 150), colours[n - 1]) << n;
         EXPECT_EQ(At(p.Left + 289, p.Top + 189), clWhite) << n; // the enlarged one's frame
@@ -167,7 +164,7 @@ TEST_F(GalleryTest, ThumbnailsAverageWhatTheyShrink) {
     TDrawing d = NewBlankDrawing();
     for (int x = 0; x < 640; x += 2)
         d.Canvas->FillRect({x, 0, x + 1, 480}, clBlack);
-    WriteDrawing(d, Form->SlotPath(1));
+    SaveSlot(d, Form->SlotPath(1), 1);
     Enter(smSave);
     MoveTo(1);
     for (const auto& [bmp, w, h] : {std::tuple{&*Form->Screen.GalleryThumbs[0], 145, 95},
@@ -195,7 +192,7 @@ TEST_F(GalleryTest, ThumbnailsAverageWhatTheyShrink) {
 // Real slots (scene pictures, objects of both looks, some half outside, fills replayed): each
 // thumbnail is exactly the plain average of the slot's composition, framed in white.
 TEST_F(GalleryTest, ThumbnailsOfRealSlotsAreThePlainAverageOfTheirComposition) {
-    const std::string& app = Form->FAppDir;
+    const std::string& app = Form->AppDir();
     for (int n = 1; n <= 5; ++n) {
         const int scene = n - 1;
         const TPictureStyle look = n % 2 ? psColour : psLineArt;
@@ -276,20 +273,20 @@ TEST_F(GalleryTest, TheBrushIsLeftSolidBlackForTheNextRedraw) {
 }
 
 TEST_F(GalleryTest, SavingIntoAnEmptySlotWritesAndReturnsAtOnce) {
-    Form->FMode = smColour;
+    Form->EnterScreen(smColour, Form->ReturnMode());
     Form->Doc.Drawing.Canvas->Fill(Red);
     Enter(smSave);
     MoveTo(2);
     ClickSlot(2);
     EXPECT_TRUE(Boxes.Messages.empty());
-    EXPECT_EQ(Form->FMode, smColour);
+    EXPECT_EQ(Form->Mode(), smColour);
     EXPECT_EQ(ScreenCursor(), TCursor::crHandPoint);
     EXPECT_EQ(Form->Screen.SaveArmedSlot, NoSlot);
     EXPECT_FALSE(Form->Screen.GalleryReady);
     EXPECT_EQ(ReadFileBytes(Form->SlotPath(2)), "-1\r\n-1\r\n");
     EXPECT_EQ(SlotEntries(2), (std::set<std::string>{"drw.drw", "drw.bmp"})); // nothing left over
     TDrawing back = NewBlankDrawing();
-    ReadDrawing(Form->FAppDir, back, Form->SlotPath(2));
+    ReadDrawing(Form->AppDir(), back, Form->SlotPath(2));
     EXPECT_EQ(back.Canvas->Pixel(320, 240), Red);
 }
 
@@ -303,7 +300,7 @@ TEST_F(GalleryTest, AnOccupiedSlotIsOverwrittenOnlyByASecondClickOnIt) {
     const Bitmap shown = Form->MainDraw.Surface();
     ClickSlot(3);
     EXPECT_EQ(Form->Screen.SaveArmedSlot, 3);
-    EXPECT_EQ(Form->FMode, smSave);
+    EXPECT_EQ(Form->Mode(), smSave);
     EXPECT_TRUE(Form->MainDraw.Surface().SamePixels(shown)); // nothing visible happens
     MoveTo(4);
     ClickSlot(4); // another occupied slot takes the arm
@@ -316,12 +313,12 @@ TEST_F(GalleryTest, AnOccupiedSlotIsOverwrittenOnlyByASecondClickOnIt) {
     EXPECT_TRUE(Form->Screen.GalleryReady);
 
     ClickSlot(3);
-    EXPECT_EQ(Form->FMode, smCompose);
+    EXPECT_EQ(Form->Mode(), smCompose);
     EXPECT_EQ(Form->Screen.SaveArmedSlot, -1);
     EXPECT_FALSE(Form->Screen.GalleryReady);
     EXPECT_EQ(SlotBytes(4), blue);
     TDrawing back = NewBlankDrawing();
-    ReadDrawing(Form->FAppDir, back, Form->SlotPath(3));
+    ReadDrawing(Form->AppDir(), back, Form->SlotPath(3));
     EXPECT_EQ(back.Canvas->Pixel(10, 10), Red);
     EXPECT_EQ(SlotEntries(3), (std::set<std::string>{"drw.drw", "drw.bmp"}));
 }
@@ -331,16 +328,16 @@ TEST_F(GalleryTest, TheSlotJustLoadedIsOverwrittenByOneClick) {
     Enter(smLoad);
     MoveTo(3);
     ClickSlot(3);
-    ASSERT_EQ(Form->FMode, smCompose);
+    ASSERT_EQ(Form->Mode(), smCompose);
     EXPECT_EQ(Form->Screen.SaveArmedSlot, 3);
     Form->Doc.Drawing.Canvas->Fill(Red);
     Enter(smSave);
     MoveTo(3);
     ClickSlot(3);
-    EXPECT_EQ(Form->FMode, smCompose);
+    EXPECT_EQ(Form->Mode(), smCompose);
     EXPECT_EQ(Form->Screen.SaveArmedSlot, -1);
     TDrawing back = NewBlankDrawing();
-    ReadDrawing(Form->FAppDir, back, Form->SlotPath(3));
+    ReadDrawing(Form->AppDir(), back, Form->SlotPath(3));
     EXPECT_EQ(back.Canvas->Pixel(10, 10), Red);
 }
 
@@ -353,13 +350,13 @@ TEST_F(GalleryTest, BeforeAnyMoveOnlyTheCancelActs) {
         ASSERT_EQ(Form->Screen.GalleryHover, -1);
         for (int n = 1; n <= 5; ++n)
             ClickSlot(n);
-        EXPECT_EQ(Form->FMode, mode);
+        EXPECT_EQ(Form->Mode(), mode);
         EXPECT_EQ(Form->Screen.SaveArmedSlot, NoSlot);
         EXPECT_EQ(SlotBytes(3), green);
         EXPECT_FALSE(FileExists(Form->SlotPath(1)));
         EXPECT_EQ(Form->Doc.Drawing.Canvas->Pixel(10, 10), Red);
         Cancel();
-        EXPECT_EQ(Form->FMode, smCompose);
+        EXPECT_EQ(Form->Mode(), smCompose);
     }
 }
 
@@ -372,16 +369,17 @@ TEST_F(GalleryTest, TheCancelAreaIsInclusiveAndChangesNoGalleryState) {
     PlainSlot(2, Green);
     for (TScreenMode mode : {smSave, smLoad})
         for (const Case& c : cases) {
-            Form->FMode = smColour;
+            Form->EnterScreen(smColour, Form->ReturnMode());
             Enter(mode);
             MoveTo(2);
             Form->Screen.SaveArmedSlot = 4; // whatever a first click left
             Form->MainDrawMouseMove(c.x, c.y);
             Release(c.x, c.y);
-            EXPECT_EQ(Form->FMode, c.cancels ? smColour : mode) << mode << " " << c.x << "," << c.y;
+            EXPECT_EQ(Form->Mode(), c.cancels ? smColour : mode)
+                << mode << " " << c.x << "," << c.y;
             EXPECT_EQ(Form->Screen.SaveArmedSlot, 4);
             EXPECT_TRUE(Form->Screen.GalleryReady);
-            if (Form->FMode == mode) Cancel();
+            if (Form->Mode() == mode) Cancel();
         }
 }
 
@@ -390,7 +388,7 @@ TEST_F(GalleryTest, TheCancelAreaIsInclusiveAndChangesNoGalleryState) {
 // that a kept thumbnail is told apart from one made again).
 TEST_F(GalleryTest, ThumbnailsAreKeptWhileTheFilesTheyWereMadeFromStayTheSame) {
     PrivateScene(1);
-    const std::string objectPicture = ObjectPicturePath(Form->FAppDir, 0, 0, psColour);
+    const std::string objectPicture = ObjectPicturePath(Form->AppDir(), 0, 0, psColour);
     const std::string companion = SlotFolder(1) + "/drw.bmp";
     const struct {
         const char* What;
@@ -401,7 +399,7 @@ TEST_F(GalleryTest, ThumbnailsAreKeptWhileTheFilesTheyWereMadeFromStayTheSame) {
         {"the drawing text written again",
          [&] {
              TDrawing d = NewBlankDrawing();
-             ReadDrawing(Form->FAppDir, d, Form->SlotPath(1));
+             ReadDrawing(Form->AppDir(), d, Form->SlotPath(1));
              WriteDrawingText(d, Form->SlotPath(1));
          },
          false},
@@ -426,7 +424,7 @@ TEST_F(GalleryTest, ThumbnailsAreKeptWhileTheFilesTheyWereMadeFromStayTheSame) {
         object.Left = 500; // clear of the thumbnail's centre
         object.Top = 400;
         d.Objects->push_back(object);
-        WriteDrawing(d, Form->SlotPath(1));
+        SaveSlot(d, Form->SlotPath(1), 1);
         Enter(smSave);
         EXPECT_EQ(SmallCentre(1), Green) << c.What;
         Cancel();
@@ -453,7 +451,7 @@ TEST_F(GalleryTest, ThumbnailsAreMadeAgainAfterTheProgramSavesIntoTheirSlot) {
         MoveTo(slot);
         ClickSlot(slot);
         if (slot == 3) ClickSlot(slot); // the second click overwrites
-        ASSERT_EQ(Form->FMode, smCompose);
+        ASSERT_EQ(Form->Mode(), smCompose);
         Enter(smSave);
         EXPECT_EQ(SmallCentre(slot), Red) << slot;
         EXPECT_EQ(SmallCentre(1), Orange) << slot; // the untouched slot is not made again
@@ -472,10 +470,10 @@ TEST_F(GalleryTest, LoadingReplacesTheDrawingButNotTheUndo) {
         if (undo) Form->Doc.Undo.Take(Form->Doc.Drawing); // of the red canvas
         fs::remove(Form->UndoPath());
         Form->Screen.TrashClicks = 1;
-        Form->FReturnMode = smColour;
+        Form->EnterScreen(Form->Mode(), smColour);
         ClickSlot(5);
         EXPECT_TRUE(Boxes.Messages.empty());
-        EXPECT_EQ(Form->FMode, smColour);
+        EXPECT_EQ(Form->Mode(), smColour);
         EXPECT_EQ(ScreenCursor(), TCursor::crHandPoint);
         // No snapshot taken: the one before the load is still the newest.
         ASSERT_EQ(Form->Doc.Undo.Count(), undo ? 1 : 0);
@@ -490,7 +488,7 @@ TEST_F(GalleryTest, LoadingReplacesTheDrawingButNotTheUndo) {
         EXPECT_EQ((*Form->Doc.Drawing.Objects)[0].ObjectIndex, 3);
         EXPECT_EQ((*Form->Doc.Drawing.Objects)[0].Left, 100);
         EXPECT_NE(Form->Doc.Drawing.Canvas->Pixel(10, 10), Red); // the scene's picture
-        Form->FMode = smCompose;
+        Form->EnterScreen(smCompose, Form->ReturnMode());
     }
 }
 
@@ -499,7 +497,7 @@ TEST_F(GalleryTest, ALoadOfAnEmptySlotDoesNothing) {
     Enter(smLoad);
     MoveTo(4);
     ClickSlot(4);
-    EXPECT_EQ(Form->FMode, smLoad);
+    EXPECT_EQ(Form->Mode(), smLoad);
     EXPECT_EQ(Form->Screen.SaveArmedSlot, NoSlot);
     EXPECT_EQ(Form->Doc.Drawing.Canvas->Pixel(10, 10), Red);
 }
@@ -536,7 +534,7 @@ TEST_F(GalleryTest, DamagedSlotsAreReportedOnceAndTheOthersStillShow) {
         Damage(*Form, 1, d);
         Damage(*Form, 2, d);
         PlainSlot(3, Blue);
-        Form->FMode = smCompose;
+        Form->EnterScreen(smCompose, Form->ReturnMode());
         Form->ReplaceDrawing(
             NewBlankDrawing()); // a cleared drawing: the thumbnails are built again
         Enter(smLoad);
@@ -583,7 +581,7 @@ TEST_F(GalleryTest, ADamagedSlotIsToldOnceUntilItsFilesChange) {
 TEST_F(GalleryTest, ADamagedSlotLoadsNothingAndKeepsTheCurrentDrawing) {
     for (const TDamage& d : Damages) {
         Damage(*Form, 2, d);
-        Form->FMode = smCompose;
+        Form->EnterScreen(smCompose, Form->ReturnMode());
         Form->Doc.Drawing.SceneIndex = 4;
         Form->Doc.Drawing.Canvas->Fill(Red);
         Enter(smLoad);
@@ -595,7 +593,7 @@ TEST_F(GalleryTest, ADamagedSlotLoadsNothingAndKeepsTheCurrentDrawing) {
         ASSERT_EQ(Boxes.Messages.size(), 1u) << d.what;
         EXPECT_NE(Boxes.Messages[0].find(Form->SlotPath(2)), std::string::npos)
             << d.what << ": " << Boxes.Messages[0]; // the slot, even for a missing picture
-        EXPECT_EQ(Form->FMode, smLoad) << d.what;
+        EXPECT_EQ(Form->Mode(), smLoad) << d.what;
         EXPECT_EQ(Form->Doc.Drawing.SceneIndex, 4) << d.what;
         EXPECT_TRUE(Form->Doc.Drawing.Objects->empty()) << d.what;
         EXPECT_EQ(Form->Doc.Drawing.Canvas->Pixel(10, 10), Red) << d.what;
@@ -616,7 +614,7 @@ TEST_F(GalleryTest, AFailedOverwriteLeavesTheSlotAsItWasAndNamesIt) {
     int failures = 0;
     for (const char* refused : {"mkdtemp", "open", "write", "fsync", "fsync folder", "exchange"}) {
         Boxes.Messages.clear();
-        Form->FMode = smCompose;
+        Form->EnterScreen(smCompose, Form->ReturnMode());
         Form->Doc.Drawing.Canvas->Fill(Red);
         Form->Screen.SaveArmedSlot = NoSlot; // the failed save before left the slot armed
         Enter(smSave);
@@ -629,7 +627,7 @@ TEST_F(GalleryTest, AFailedOverwriteLeavesTheSlotAsItWasAndNamesIt) {
         // The slot named for the parent, and why (the test refuses as a dead stick would).
         EXPECT_EQ(Boxes.Messages[0],
                   WithReason("Impossible d'écrire dans " + Form->SlotPath(2) + " (dessin 2)", EIO));
-        EXPECT_EQ(Form->FMode, smSave) << refused;
+        EXPECT_EQ(Form->Mode(), smSave) << refused;
         EXPECT_EQ(Form->Screen.SaveArmedSlot, 2) << refused;
         EXPECT_EQ(SlotBytes(2), green) << refused;
         EXPECT_EQ(SlotEntries(2), (std::set<std::string>{"drw.drw", "drw.bmp"})) << refused;
@@ -640,7 +638,7 @@ TEST_F(GalleryTest, AFailedOverwriteLeavesTheSlotAsItWasAndNamesIt) {
     Enter(smSave);
     MoveTo(2);
     ClickSlot(2); // nothing in the way any more: the same click saves
-    EXPECT_EQ(Form->FMode, smCompose);
+    EXPECT_EQ(Form->Mode(), smCompose);
     EXPECT_NE(SlotBytes(2), green);
     for (const auto& e : fs::directory_iterator(Folder / "res/dessins")) // nothing left beside
         EXPECT_NE(e.path().filename().string()[0], '.') << e.path();
@@ -663,7 +661,7 @@ TEST_F(GalleryTest, LeftoversOfAnInterruptedSaveNeitherShowNorBlock) {
     ClickSlot(3);
     ClickSlot(3);
     EXPECT_TRUE(Boxes.Messages.empty()) << Boxes.Messages[0];
-    EXPECT_EQ(Form->FMode, smCompose);
+    EXPECT_EQ(Form->Mode(), smCompose);
     Bitmap saved;
     saved.LoadFromFile(SlotFolder(3) + "/drw.bmp");
     EXPECT_EQ(saved.Pixel(5, 5), Blue);
@@ -676,14 +674,15 @@ TEST_F(GalleryTest, SlotFilesInAnotherCaseAreTheSlotsOwn) {
     d.SceneIndex = 0;
     d.PictureStyle = 1;
     d.Canvas->Fill(Violet);
-    WriteDrawing(d, SlotFolder(5) + "/DRW.DRW");
+    WriteDrawingText(d, SlotFolder(5) + "/DRW.DRW"); // not as the program writes its slots
+    d.Canvas->SaveToFile(SlotFolder(5) + "/DRW.bmp");
     ASSERT_EQ(SlotEntries(5), (std::set<std::string>{"DRW.DRW", "DRW.bmp"}));
     fs::rename(SlotFolder(5) + "/DRW.bmp", SlotFolder(5) + "/DRW.BMP");
     Enter(smLoad);
     EXPECT_EQ(SmallCentre(5), Violet);
     MoveTo(5);
     ClickSlot(5);
-    EXPECT_EQ(Form->FMode, smCompose);
+    EXPECT_EQ(Form->Mode(), smCompose);
     EXPECT_EQ(Form->Doc.Drawing.Canvas->Pixel(10, 10), Violet);
     Form->Doc.Drawing.Canvas->Fill(Orange);
     Enter(smSave);
@@ -706,7 +705,7 @@ TEST_F(GalleryTest, ALinkInTheSlotIsReplacedNeverWrittenThrough) {
     MoveTo(1);
     ClickSlot(1);
     ClickSlot(1);
-    EXPECT_EQ(Form->FMode, smCompose);
+    EXPECT_EQ(Form->Mode(), smCompose);
     EXPECT_EQ(ReadFileBytes(Folder / "precious.bmp"), "someone else's");
     EXPECT_FALSE(fs::is_symlink(SlotFolder(1) + "/drw.bmp"));
 }
@@ -719,8 +718,8 @@ TEST_F(GalleryTest, ASaveIntoAFolderThatIsNotThereShowsTheBoxAndStays) {
     ClickSlot(4);
     ASSERT_EQ(Boxes.Messages.size(), 1u);
     EXPECT_NE(Boxes.Messages[0].find("Impossible d'écrire dans"), std::string::npos);
-    EXPECT_EQ(Form->FMode, smSave);
+    EXPECT_EQ(Form->Mode(), smSave);
     EXPECT_EQ(ReadFileBytes(SlotFolder(4)), "a file where the slot's folder should be");
     Cancel();
-    EXPECT_EQ(Form->FMode, smCompose);
+    EXPECT_EQ(Form->Mode(), smCompose);
 }

@@ -41,14 +41,14 @@ class KeptDrawingTest : public UiTest {
     // A scene, an object of the third scene in line art, a painted canvas corner: every part
     // of what the child left.
     void MakeDrawing() {
-        Click(30, 540);  // the previous scene: the last one
-        Click(100, 540); // the scene in hand
-        Click(320, 240); // set
-        Form->FPictureStyle = psLineArt;
-        Click(270, 540); // the object in hand
-        Click(200, 200); // placed
+        Click(PreviousSceneArea); // the previous scene: the last one
+        Click(SceneCellArea);     // the scene in hand
+        Click(320, 240);          // set
+        Form->SetLook(psLineArt);
+        Click(ObjectCellArea); // the object in hand
+        Click(200, 200);       // placed
         Form->Doc.Drawing.Canvas->FillRect({0, 0, 8, 8}, Painted);
-        Form->FObjectIndex = 1;
+        Form->ShowInSelectors(Form->SceneIndex(), 1);
         Form->ActionDone();
     }
     void Restart() {
@@ -60,8 +60,8 @@ class KeptDrawingTest : public UiTest {
         EXPECT_EQ(Form->Doc.Drawing.SceneIndex, -1) << why;
         EXPECT_TRUE(Form->Doc.Drawing.Objects->empty()) << why;
         EXPECT_EQ(Form->Doc.Drawing.Canvas->Pixel(0, 0), clWhite) << why;
-        EXPECT_EQ(Form->FSceneIndex, 0) << why;
-        EXPECT_EQ(Form->FMode, smCompose) << why;
+        EXPECT_EQ(Form->SceneIndex(), 0) << why;
+        EXPECT_EQ(Form->Mode(), smCompose) << why;
         EXPECT_TRUE(Boxes.Messages.empty()) << why; // never a box for the child
     }
 };
@@ -96,23 +96,23 @@ TEST_F(KeptDrawingTest, TheNextStartShowsTheDrawingAsTheChildLeftIt) {
     EXPECT_EQ(Form->PendingWorkDue(), -1);
     EXPECT_TRUE(FileExists(Kept() + "/drw.drw"));
     // A change after that waits for the second to pass; the end keeps it whatever the time.
-    Form->FPictureStyle = psColour;
+    Form->SetLook(psColour);
     Form->ActionDone();
     EXPECT_GT(Form->PendingWorkDue(), 0);
     const std::string text = Text(Form->Doc.Drawing);
-    const int scene = Form->FSceneIndex;
+    const int scene = Form->SceneIndex();
     EXPECT_TRUE(Form->Doc.Undo.Available());
     Restart();
     EXPECT_EQ(Text(Form->Doc.Drawing), text);
     EXPECT_EQ(Form->Doc.Drawing.SceneIndex, scene);
-    EXPECT_EQ(Form->FSceneIndex, scene);
-    EXPECT_EQ(Form->FObjectIndex, 1);
-    EXPECT_EQ(Form->FPictureStyle, psColour);
+    EXPECT_EQ(Form->SceneIndex(), scene);
+    EXPECT_EQ(Form->ObjectIndex(), 1);
+    EXPECT_EQ(Form->PictureStyle(), psColour);
     EXPECT_EQ(Form->Doc.Drawing.Canvas->Pixel(3, 3), Painted);
     EXPECT_EQ((*Form->Doc.Drawing.Objects)[0].Picture.Width(),
               (*Form->Doc.Drawing.Objects)[0].Width); // rebuilt from its picture file
     EXPECT_FALSE(Form->Doc.Undo.Available());
-    EXPECT_EQ(Form->FMode, smCompose);
+    EXPECT_EQ(Form->Mode(), smCompose);
     // Taken up unchanged: nothing is written again until the child changes something.
     Form->ActionDone();
     EXPECT_EQ(Form->PendingWorkDue(), -1);
@@ -185,7 +185,7 @@ TEST_F(KeptDrawingTest, ALinkAtTheKeptNameIsNeverFollowedAndIsReplacedByTheDrawi
     Form = std::make_unique<TfrmScenes>(Folder.Path(), std::vector<std::string>{});
     Start();
     ExpectBlank("link");
-    Click(100, 540);
+    Click(SceneCellArea);
     Click(320, 240); // a scene set
     Form->ActionDone();
     Form->RunPendingWork();

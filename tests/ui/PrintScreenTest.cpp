@@ -94,7 +94,7 @@ class PrintScreenTest : public UiTest {
     void EnterPrintScreen() {
         Press(PrintArea); // the toolbar's print button
         Release(PrintArea);
-        ASSERT_EQ(Form->FMode, smPrint);
+        ASSERT_EQ(Form->Mode(), smPrint);
         const TPictureItem& box = Form->ToolImages.Find("printbox");
         X0 = (640 - box.Width()) / 2;
         Y0 = (480 - box.Height()) / 2;
@@ -251,7 +251,7 @@ TEST_F(PrintScreenTest, ThePrintButtonWithNoChoiceDoesNothing) {
     Move(PrintButtonArea);
     const Bitmap before = Form->MainDraw.Surface();
     ReleaseOnPrintButton();
-    EXPECT_EQ(Form->FMode, smPrint);
+    EXPECT_EQ(Form->Mode(), smPrint);
     EXPECT_TRUE(Paper->Calls.empty());
     EXPECT_FALSE(FileExists(Scratch()));
     EXPECT_TRUE(Form->Screen.PrintPreviewReady);
@@ -275,7 +275,7 @@ TEST_F(PrintScreenTest, PrintsEachOptionOnItsPageAndLeavesTheScreen) {
     ASSERT_FALSE(colour.SamePixels(line));
     for (const Case& c : cases) {
         SCOPED_TRACE("option " + std::to_string(c.option));
-        Form->FMode = smColour;
+        Form->EnterScreen(smColour, Form->ReturnMode());
         Form->RedrawScreen(true);
         const TColor palette = At(100, 520);
         Paper->Calls.clear();
@@ -308,7 +308,7 @@ TEST_F(PrintScreenTest, PrintsEachOptionOnItsPageAndLeavesTheScreen) {
         scratch.LoadFromFile(Scratch());
         EXPECT_TRUE(scratch.SamePixels(page));
 
-        EXPECT_EQ(Form->FMode, smColour);
+        EXPECT_EQ(Form->Mode(), smColour);
         EXPECT_EQ(Form->Screen.PrintChoice, -1);
         EXPECT_FALSE(Form->Screen.PrintPreviewReady);
         EXPECT_FALSE(Form->Screen.PrintColourShot || Form->Screen.PrintColourThumb ||
@@ -329,7 +329,7 @@ TEST_F(PrintScreenTest, APageNarrowerThanTheBitmapPrintsBlank) {
     ReleaseOnPrintButton();
     EXPECT_EQ(Paper->Rect, (TRect{0, 0, 0, 0}));
     EXPECT_EQ(Paper->Calls.back(), "EndDoc");
-    EXPECT_EQ(Form->FMode, smCompose);
+    EXPECT_EQ(Form->Mode(), smCompose);
 }
 
 TEST_F(PrintScreenTest, AFailedPrintShowsTheErrorAndStaysOnTheScreen) {
@@ -355,7 +355,7 @@ TEST_F(PrintScreenTest, AFailedPrintShowsTheErrorAndStaysOnTheScreen) {
         Choose(3);
         ReleaseOnPrintButton();
         EXPECT_EQ(Boxes.Messages, std::vector<std::string>{c.message});
-        EXPECT_EQ(Form->FMode, smPrint);
+        EXPECT_EQ(Form->Mode(), smPrint);
         EXPECT_EQ(Form->Screen.PrintChoice, 3);
         EXPECT_TRUE(Form->Screen.PrintPreviewReady);
         EXPECT_TRUE(Form->Screen.PrintColourShot && Form->Screen.PrintBothThumb);
@@ -363,7 +363,7 @@ TEST_F(PrintScreenTest, AFailedPrintShowsTheErrorAndStaysOnTheScreen) {
         Move(X0 + 100, Y0 + 80);
         EXPECT_EQ(Outlined(), "3");
         Click(PrintCancelArea);
-        EXPECT_EQ(Form->FMode, smCompose);
+        EXPECT_EQ(Form->Mode(), smCompose);
     }
     std::filesystem::remove_all(Scratch());
 }
@@ -374,8 +374,8 @@ TEST_F(PrintScreenTest, CancelGoesBackAndKeepsTheHoverForTheNextVisit) {
     EnterPrintScreen();
     Choose(1);
     Move(X0 + 280, Y0 + 150);
-    Click(482, 403); // the cancel button's last pixel
-    EXPECT_EQ(Form->FMode, smCompose);
+    Click(PrintCancelArea.Right - 1, PrintCancelArea.Bottom - 1); // the cancel button's last pixel
+    EXPECT_EQ(Form->Mode(), smCompose);
     EXPECT_EQ(Form->Screen.PrintChoice, -1);
     EXPECT_EQ(Form->Screen.PrintHover, 0); // the move onto the button found no option
     EXPECT_FALSE(Form->Screen.PrintPreviewReady);
@@ -387,12 +387,12 @@ TEST_F(PrintScreenTest, CancelGoesBackAndKeepsTheHoverForTheNextVisit) {
     // The option last hovered is outlined at the next visit, until the pointer moves.
     EnterPrintScreen();
     Move(X0 + 280, Y0 + 150);
-    Form->MainDrawMouseUp(TMouseButton::mbLeft, 483, 385); // just right of the cancel button
-    EXPECT_EQ(Form->FMode, smPrint);
-    Form->MainDrawMouseUp(TMouseButton::mbLeft, 400, 365); // just above it
-    EXPECT_EQ(Form->FMode, smPrint);
-    Form->MainDrawMouseUp(TMouseButton::mbLeft, 400, 403);
-    ASSERT_EQ(Form->FMode, smCompose);
+    Release(PrintCancelArea.Right, MiddleY(PrintCancelArea)); // just right of the cancel button
+    EXPECT_EQ(Form->Mode(), smPrint);
+    Release(MiddleX(PrintCancelArea), PrintCancelArea.Top - 1); // just above it
+    EXPECT_EQ(Form->Mode(), smPrint);
+    Release(MiddleX(PrintCancelArea), PrintCancelArea.Bottom - 1);
+    ASSERT_EQ(Form->Mode(), smCompose);
     EnterPrintScreen();
     EXPECT_EQ(Outlined(), "3");
 }
@@ -402,7 +402,7 @@ TEST_F(PrintScreenTest, PreviewsAreBuiltOnceAVisitFromTheCurrentDrawing) {
     EnterPrintScreen();
     Choose(1);
     ReleaseOnPrintButton();
-    ASSERT_EQ(Form->FMode, smCompose);
+    ASSERT_EQ(Form->Mode(), smCompose);
 
     const TColor before = Form->Doc.Drawing.Canvas->Pixel(5, 5), after = 0x123456;
     ASSERT_NE(before, after);

@@ -48,21 +48,21 @@ TEST_F(UiTest, ALongRandomSessionKeepsEveryInvariant) {
             ASSERT_EQ(o.Width, o.Picture.Width());
             ASSERT_EQ(o.Height, o.Picture.Height());
         }
-        const TScreenMode mode = Form->FMode;
+        const TScreenMode mode = Form->Mode();
         ++modesSeen[mode];
         mostObjects = std::max(mostObjects, Form->Doc.Drawing.Objects->size());
         ASSERT_TRUE(mode == smCompose || mode == smColour || mode == smPrint || mode == smSave ||
                     mode == smLoad || mode == smAbout)
             << mode;
         ASSERT_TRUE(
-            Form->Screen.SelectedObject == -1 ||
-            (Form->Screen.SelectedObject >= 0 &&
-             Form->Screen.SelectedObject < static_cast<int>(Form->Doc.Drawing.Objects->size())))
-            << Form->Screen.SelectedObject;
-        ASSERT_GE(Form->FSceneIndex, 0);
-        ASSERT_LT(Form->FSceneIndex, Form->ScnColImages.Count());
-        ASSERT_GE(Form->FObjectIndex, 0);
-        ASSERT_LT(Form->FObjectIndex, Form->ObjColImages.Count());
+            Form->Screen.Hand.Selected() == -1 ||
+            (Form->Screen.Hand.Selected() >= 0 &&
+             Form->Screen.Hand.Selected() < static_cast<int>(Form->Doc.Drawing.Objects->size())))
+            << Form->Screen.Hand.Selected();
+        ASSERT_GE(Form->SceneIndex(), 0);
+        ASSERT_LT(Form->SceneIndex(), Form->ScnColImages.Count());
+        ASSERT_GE(Form->ObjectIndex(), 0);
+        ASSERT_LT(Form->ObjectIndex(), Form->ObjColImages.Count());
         // The only failure a session may meet here is the missing printer.
         for (const std::string& m : Boxes.Messages)
             ASSERT_TRUE(m.find("imprim") != std::string::npos ||

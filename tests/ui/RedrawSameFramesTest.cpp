@@ -56,9 +56,9 @@ void BottomButtons(TSurfaceControl& s, const TfrmScenes& f) {
 void ComposeInterface(TSurfaceControl& s, const TfrmScenes& f) {
     Tool(s, f, "interf", 0, 0);
     Tool(s, f, "logo-kt", 651, 340);
-    const bool colour = f.FPictureStyle == psColour;
-    Cell(s, colour ? f.ScnColImages : f.ScnBinImages, f.FSceneIndex, 50, 500);
-    Cell(s, colour ? f.ObjColImages : f.ObjBinImages, f.FObjectIndex, 220, 500);
+    const bool colour = f.PictureStyle() == psColour;
+    Cell(s, colour ? f.ScnColImages : f.ScnBinImages, f.SceneIndex(), 50, 500);
+    Cell(s, colour ? f.ObjColImages : f.ObjBinImages, f.ObjectIndex(), 220, 500);
     Tool(s, f, "fleche_gauche", 20, 520);
     Tool(s, f, "fleche_droite", 150, 520);
     Tool(s, f, "fleche_gauche", 190, 520);
@@ -71,11 +71,11 @@ void ComposeInterface(TSurfaceControl& s, const TfrmScenes& f) {
 // The composition, colouring and about screens as a whole repaint draws them.
 void PaintFromScratch(TSurfaceControl& s, TfrmScenes& f) {
     WhiteStart(s);
-    switch (f.FMode) {
+    switch (f.Mode()) {
     case smCompose:
-        if (f.Screen.SelectedObject == -1) Compose(s, f.Doc.Drawing);
+        if (f.Screen.Hand.Selected() == -1) Compose(s, f.Doc.Drawing);
         ComposeInterface(s, f);
-        if (f.Screen.SelectedObject != -1) Compose(s, f.Doc.Drawing);
+        if (f.Screen.Hand.Selected() != -1) Compose(s, f.Doc.Drawing);
         break;
     case smColour:
         Compose(s, f.Doc.Drawing);
@@ -102,7 +102,7 @@ class RedrawSameFrames : public UiTest {
     // over it, nor anything in hand: a press on the scene cell with an object in hand leaves the
     // object's picture where the last move drew it).
     bool ShowsARedraw() const {
-        const TScreenMode mode = Form->FMode;
+        const TScreenMode mode = Form->Mode();
         return (mode == smCompose || mode == smColour || mode == smAbout) &&
                !Form->Screen.TooltipsOn && !Form->Carrying();
     }
@@ -133,7 +133,7 @@ class RedrawSameFrames : public UiTest {
                     GrabX = o.Left + x;
                     GrabY = o.Top + y;
                     Press(GrabX, GrabY);
-                    return Form->Screen.SelectedObject == index;
+                    return Form->Screen.Hand.Selected() == index;
                 }
         return false;
     }

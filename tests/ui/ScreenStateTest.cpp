@@ -6,7 +6,7 @@ using namespace mz;
 
 TEST(ScreenState, ANewDrawingDropsWhatWasMadeFromTheOldOneAndKeepsTheRest) {
     TScreenState s;
-    s.SelectedObject = 3;
+    s.Hand.Select(3);
     s.TrashClicks = 1;
     s.PrintPreviewReady = true;
     s.GalleryHover = 2;
@@ -18,7 +18,7 @@ TEST(ScreenState, ANewDrawingDropsWhatWasMadeFromTheOldOneAndKeepsTheRest) {
     s.TooltipsOn = true;
 
     s.DrawingReplaced();
-    EXPECT_EQ(s.SelectedObject, -1);
+    EXPECT_EQ(s.Hand.Selected(), -1);
     EXPECT_EQ(s.TrashClicks, 0);
     EXPECT_FALSE(s.PrintPreviewReady);
     EXPECT_EQ(s.GalleryHover, -1);
@@ -72,4 +72,23 @@ TEST(ScreenState, TheGalleryLooksAtTheSlotsAgainAtEachOpeningAndAfterTheProgramW
         EXPECT_TRUE(s.GallerySources[n].empty()) << n;
     }
     EXPECT_FALSE(s.GalleryReady);
+}
+
+TEST(ScreenState, TheHandHoldsSomethingCarriedOrAPickedUpObjectNeverBoth) {
+    THand hand;
+    hand.Carry(ckObject);
+    hand.Select(2); // picking up a placed object lets go of what was carried
+    EXPECT_EQ(hand.Selected(), 2);
+    EXPECT_FALSE(hand.Carrying());
+    hand.Carry(ckScene); // and taking from a selector puts the picked-up object down
+    EXPECT_EQ(hand.Carried(), ckScene);
+    EXPECT_EQ(hand.Selected(), -1);
+    hand.Select(-1); // picking up nothing keeps what is carried
+    EXPECT_EQ(hand.Carried(), ckScene);
+    hand.Select(0);
+    hand.DropCarried(); // dropping what is carried keeps the picked-up object
+    EXPECT_EQ(hand.Selected(), 0);
+    hand.Deselect();
+    EXPECT_EQ(hand.Selected(), -1);
+    EXPECT_FALSE(hand.Carrying());
 }

@@ -66,10 +66,10 @@ TEST_F(UiTest, CompositionScreenDrawsTheDrawingUnderTheInterfaceAndWhiteSelector
 
     // A picked-up object is drawn after the interface: over the frame's opaque parts.
     Form->Doc.Drawing.Objects->push_back(Block(600, 440, 100, 100, Red));
-    Form->Screen.SelectedObject = 0;
+    Form->Screen.Hand.Select(0);
     Form->RedrawScreen(true);
     EXPECT_EQ(At(650, 500), Red);
-    Form->Screen.SelectedObject = -1;
+    Form->Screen.Hand.Deselect();
     Form->RedrawScreen(true);
     EXPECT_NE(At(650, 500), Red);
     EXPECT_EQ(At(620, 460), Red);
@@ -95,7 +95,7 @@ TEST_F(UiTest, UndoAndTrashPicturesFollowTheirState) {
             Form->Doc.Undo.Clear();
         Form->Screen.TrashClicks = c.trash;
         for (TScreenMode mode : {smCompose, smColour}) {
-            Form->FMode = mode;
+            Form->EnterScreen(mode, Form->ReturnMode());
             Form->RedrawScreen(false);
             EXPECT_TRUE(Shows(*Form, c.undoPicture, 490, 501, 490 + ux, 501 + uy)) << mode;
             EXPECT_TRUE(Shows(*Form, c.trashPicture, 560, 501, 560 + tx, 501 + ty)) << mode;
@@ -105,7 +105,7 @@ TEST_F(UiTest, UndoAndTrashPicturesFollowTheirState) {
 
 TEST_F(UiTest, ColouringScreenShowsThePaletteAndTheSceneButton) {
     Start();
-    Form->FMode = smColour;
+    Form->EnterScreen(smColour, Form->ReturnMode());
     Form->RedrawScreen(true);
     EXPECT_TRUE(Shows(*Form, "Scene", 651, 260, 700, 280));
     EXPECT_EQ(At(360, 560), 0x99CCFFu); // swatch 16 of the palette
@@ -120,8 +120,7 @@ TEST_F(UiTest, AboutPictureIsCentredFromItsSizeAndAnyReleaseLeavesIt) {
     about.Picture.SetPixel(0, 0, Red); // see-through once prepared
     about.SetTransparent(false);
     Form->Doc.Drawing.Canvas->Fill(Green);
-    Form->FReturnMode = smColour;
-    Form->FMode = smAbout;
+    Form->EnterScreen(smAbout, smColour);
     Form->RedrawScreen(true);
     EXPECT_EQ(At(220, 165), Red);
     EXPECT_EQ(At(221, 165), Blue);
@@ -131,7 +130,7 @@ TEST_F(UiTest, AboutPictureIsCentredFromItsSizeAndAnyReleaseLeavesIt) {
     EXPECT_TRUE(Shows(*Form, "coloriage", 651, 260, 700, 290)); // the composition interface
 
     Form->MainDrawMouseUp(TMouseButton::mbRight, 300, 300);
-    EXPECT_EQ(Form->FMode, smColour);
+    EXPECT_EQ(Form->Mode(), smColour);
     EXPECT_EQ(At(300, 100), Green);
 }
 
@@ -139,7 +138,7 @@ TEST_F(UiTest, ScreensWithNothingToDrawLeaveTheSurfaceAlone) {
     Start();
     for (int mode : {-1, 3, static_cast<int>(smQuit), 42}) {
         Form->MainDraw.Surface().Fill(Red);
-        Form->FMode = static_cast<TScreenMode>(mode);
+        Form->EnterScreen(static_cast<TScreenMode>(mode), Form->ReturnMode());
         Form->RedrawScreen(true);
         EXPECT_EQ(At(10, 10), Red) << mode;
         EXPECT_EQ(At(700, 590), Red) << mode;

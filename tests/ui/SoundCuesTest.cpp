@@ -188,12 +188,12 @@ TEST_F(SoundCuesTest, AFillIsHeardOnlyWhenItChangesWhatTheChildSees) {
         {"the region filled", [&] { Click(300, 200); }, {FillFx}},
         {"filled again with the same colour", [&] { Click(300, 300); }, {Nothing}},
         {"a choice in the black gap between two swatches: nothing", [&] { Click(360, 540); }, {}},
-        {"another colour", [&] { Click(275, 518); }, {ColourSoundPath(5)}},
+        {"another colour", [&] { Click(PaletteSwatches[5].Area); }, {ColourSoundPath(5)}},
         {"the region filled with it", [&] { Click(300, 300); }, {FillFx}},
         {"the trash armed from this screen", [&] { Click(TrashArea); }, {Armed, ArmedSaid}},
         {"and the drawing cleared", [&] { Click(TrashArea); }, {Emptied}},
     });
-    EXPECT_EQ(Form->FMode, smCompose);
+    EXPECT_EQ(Form->Mode(), smCompose);
 }
 
 TEST_F(SoundCuesTest, AnObjectFillIsHeardAndAnUnchangedOneIsNot) {
@@ -201,7 +201,7 @@ TEST_F(SoundCuesTest, AnObjectFillIsHeardAndAnUnchangedOneIsNot) {
     Click(ObjectCellArea);
     Click(300, 200);
     Click(ColouringArea);
-    Click(275, 518); // red
+    Click(PaletteSwatches[5].Area); // red
     Recorder.Take();
     const auto [x, y] = OnTopObject();
     Run({
@@ -218,24 +218,24 @@ TEST_F(SoundCuesTest, TheGalleryTellsWhatItIsForAndWhatASaveDid) {
         {"the save screen says what it is for", enterSave, {SaveScreen}},
         {"saved in an empty slot",
          [&] {
-             Move(100, 270);
-             Release(100, 270);
+             Move(GallerySlots[0].Area);
+             Release(GallerySlots[0].Area);
          },
          {Saved, SavedSaid}},
         {"the same slot, first click: nothing is written, the next click is told",
          [&] {
              enterSave();
-             Move(100, 270);
-             Release(100, 270);
+             Move(GallerySlots[0].Area);
+             Release(GallerySlots[0].Area);
          },
          {SaveScreen, SlotArmed}},
-        {"second click overwrites it", [&] { Release(100, 270); }, {Saved, SavedSaid}},
+        {"second click overwrites it", [&] { Release(GallerySlots[0].Area); }, {Saved, SavedSaid}},
         {"the load screen says something else", [&] { Press(LoadArea); }, {LoadScreen}},
-        {"moving over the slots says nothing", [&] { Move(100, 270); }, {}},
-        {"a load is heard as the drawing it shows", [&] { Release(100, 270); }, {}},
+        {"moving over the slots says nothing", [&] { Move(GallerySlots[0].Area); }, {}},
+        {"a load is heard as the drawing it shows", [&] { Release(GallerySlots[0].Area); }, {}},
     });
     EXPECT_NE(SaveScreen, LoadScreen);
-    EXPECT_EQ(Form->FMode, smCompose);
+    EXPECT_EQ(Form->Mode(), smCompose);
 }
 
 TEST_F(SoundCuesTest, APageSentToThePrinterIsHeardAndAFailedOneIsNot) {
@@ -262,7 +262,7 @@ TEST_F(SoundCuesTest, APageSentToThePrinterIsHeardAndAFailedOneIsNot) {
     EXPECT_EQ(Recorder.Take(), TSounds{PrintScreen}) << "entering, then nothing on a move";
     Guarded([&] { Click(PrintButtonArea); });
     EXPECT_EQ(Recorder.Take(), (TSounds{Nothing, ChooseFirst})) << "print before a layout";
-    EXPECT_EQ(Form->FMode, smPrint);
+    EXPECT_EQ(Form->Mode(), smPrint);
     Guarded([&] { Click(PrintCancelArea); }); // cancel
 
     quiet->FailAtEnd = true;

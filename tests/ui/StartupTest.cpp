@@ -8,16 +8,16 @@ using namespace mz::test;
 TEST_F(UiTest, StartUpBuildsEveryPieceOfRunTimeState) {
     Form->FormCreate();
     EXPECT_EQ(Form->SplashProgress(), 10); // ten of twenty steps when the splash goes away
-    EXPECT_EQ(Form->FMode, smCompose);
-    EXPECT_EQ(Form->FAppDir, Folder.Path());
-    EXPECT_EQ(Form->FWorkDir, Folder / "WorkDir");
-    EXPECT_TRUE(DirectoryExists(Form->FWorkDir));
-    EXPECT_EQ(Form->FPictureStyle, psColour);
-    EXPECT_EQ(Form->FSceneIndex, 0);
-    EXPECT_EQ(Form->FObjectIndex, 0);
-    EXPECT_EQ(Form->FCurrentColour, -1);
-    EXPECT_EQ(Form->FReturnMode, smNone); // no screen to return to yet
-    EXPECT_EQ(Form->FCarryKind, ckNothing);
+    EXPECT_EQ(Form->Mode(), smCompose);
+    EXPECT_EQ(Form->AppDir(), Folder.Path());
+    EXPECT_EQ(Form->WorkDir(), Folder / "WorkDir");
+    EXPECT_TRUE(DirectoryExists(Form->WorkDir()));
+    EXPECT_EQ(Form->PictureStyle(), psColour);
+    EXPECT_EQ(Form->SceneIndex(), 0);
+    EXPECT_EQ(Form->ObjectIndex(), 0);
+    EXPECT_EQ(Form->CurrentColour(), -1);
+    EXPECT_EQ(Form->ReturnMode(), smNone); // no screen to return to yet
+    EXPECT_EQ(Form->Screen.Hand.Carried(), ckNothing);
     EXPECT_EQ(Form->ToolImages.Count(), 31);
     EXPECT_EQ(Form->ScnColImages.Count(), 11);
     EXPECT_EQ(Form->ScnBinImages.Count(), 11);
@@ -50,7 +50,7 @@ TEST_F(UiTest, SettingsDecideTheDisplay) {
         if (c.file) Folder.Settings(c.file);
         TfrmScenes form(Folder.Path(), {});
         form.FormCreate();
-        EXPECT_EQ(form.FWindowed, c.windowed) << (c.file ? c.file : "no file");
+        EXPECT_EQ(form.Windowed(), c.windowed) << (c.file ? c.file : "no file");
         EXPECT_EQ(form.MainDraw.Depth, c.depth) << (c.file ? c.file : "no file");
         // Full screen is only an option until the activation initialises the surface again.
         EXPECT_EQ(form.MainDraw.FullScreenOption, !c.windowed);
@@ -71,8 +71,8 @@ TEST_F(UiTest, AnUnreadableSettingsFileStartsWithTheDefaultsAndSaysSo) {
         Boxes.Messages.clear();
         TfrmScenes form(Folder.Path(), {});
         form.FormCreate();
-        EXPECT_EQ(form.FMode, smCompose) << folder;
-        EXPECT_FALSE(form.FWindowed) << folder; // the default: full screen
+        EXPECT_EQ(form.Mode(), smCompose) << folder;
+        EXPECT_FALSE(form.Windowed()) << folder; // the default: full screen
         ASSERT_EQ(Boxes.Messages.size(), 1u) << folder;
         EXPECT_EQ(Boxes.Messages[0].rfind(folder
                                               ? MsgCannotOpen(path)
@@ -94,7 +94,7 @@ TEST_F(UiTest, AMissingLibraryStopsTheStartUpWithItsPath) {
         EXPECT_EQ(std::string(e.what()),
                   "Impossible d'ouvrir le fichier " + (Folder / "res/Scenes/thScnbin.dxg"));
     }
-    EXPECT_EQ(Form->FMode, smNone);
+    EXPECT_EQ(Form->Mode(), smNone);
 }
 
 TEST_F(UiTest, TheToolLibraryPreparationSkipsTooltipsAndTheLastItem) {

@@ -36,7 +36,7 @@ class ToolbarTest : public UiTest {
 } // namespace
 
 TEST_F(ToolbarTest, TooltipsFollowF1) {
-    Form->FMode = smColour;
+    Form->EnterScreen(smColour, Form->ReturnMode());
     Form->RedrawScreen(true);
     // Where the tooltip of a pointer in the middle of the quit button starts.
     const int x = MiddleX(QuitArea) + TooltipOffsetX, y = MiddleY(QuitArea);
@@ -63,12 +63,12 @@ TEST_F(ToolbarTest, TooltipsFollowF1) {
         {smCompose, LoadArea, "T_charger"},   {smCompose, AboutArea, "T_APropos"},
     };
     for (const Case& c : cases) {
-        Form->FMode = c.mode;
+        Form->EnterScreen(c.mode, Form->ReturnMode());
         Move(c.area);
         EXPECT_TRUE(TooltipAt(*Form, c.tip, MiddleX(c.area) + TooltipOffsetX, MiddleY(c.area)))
             << c.tip;
     }
-    Form->FPictureStyle = psLineArt;
+    Form->SetLook(psLineArt);
     Move(StyleArea);
     EXPECT_TRUE(
         TooltipAt(*Form, "T_couleur", MiddleX(StyleArea) + TooltipOffsetX, MiddleY(StyleArea)));
@@ -86,11 +86,11 @@ TEST_F(ToolbarTest, PressesOpenPrintSaveAndLoadOnlyWithNothingPickedUp) {
     } cases[] = {{700, 100, smSave},  {760, 100, smSave},    {700, 150, smLoad},
                  {700, 230, smPrint}, {760, 220, smCompose}, {700, 30, smCompose}};
     for (const Case& c : cases) {
-        Form->FMode = smCompose;
+        Form->EnterScreen(smCompose, Form->ReturnMode());
         Form->MainDrawMouseDown(TMouseButton::mbLeft, c.x, c.y);
-        EXPECT_EQ(Form->FMode, c.mode) << c.x << "," << c.y;
+        EXPECT_EQ(Form->Mode(), c.mode) << c.x << "," << c.y;
         if (c.mode != smCompose) {
-            EXPECT_EQ(Form->FReturnMode, smCompose);
+            EXPECT_EQ(Form->ReturnMode(), smCompose);
             EXPECT_EQ(ScreenCursor(), TCursor::crHourGlass);
             Form->MainDrawMouseMove(5, 5); // the first move brings the hand back
             EXPECT_EQ(ScreenCursor(), TCursor::crHandPoint);
@@ -102,35 +102,34 @@ TEST_F(ToolbarTest, PressesOpenPrintSaveAndLoadOnlyWithNothingPickedUp) {
     o.Picture = Bitmap(10, 10);
     o.Width = o.Height = 10;
     Form->Doc.Drawing.Objects->push_back(o);
-    Form->Screen.SelectedObject = 0;
-    Form->FMode = smColour;
+    Form->Screen.Hand.Select(0);
+    Form->EnterScreen(smColour, Form->ReturnMode());
     Press(SaveArea);
-    EXPECT_EQ(Form->FMode, smColour);
+    EXPECT_EQ(Form->Mode(), smColour);
 }
 
 TEST_F(ToolbarTest, QuitAndAboutAtTheRelease) {
     for (TScreenMode mode : {smCompose, smColour, smAbout}) {
         TApplication::Instance().CancelClose();
-        Form->FReturnMode = smColour;
-        Form->FMode = mode;
+        Form->EnterScreen(mode, smColour);
         Release(QuitArea, TMouseButton::mbRight);
         EXPECT_TRUE(TApplication::Instance().Closing()) << mode;
     }
     TApplication::Instance().CancelClose();
 
-    Form->FMode = smColour;
+    Form->EnterScreen(smColour, Form->ReturnMode());
     Release(AboutArea);
-    EXPECT_EQ(Form->FMode, smAbout);
-    EXPECT_EQ(Form->FReturnMode, smColour);
+    EXPECT_EQ(Form->Mode(), smAbout);
+    EXPECT_EQ(Form->ReturnMode(), smColour);
     // A release on the logo while the about picture shows: left, then at once shown again.
     Release(AboutArea);
-    EXPECT_EQ(Form->FMode, smAbout);
+    EXPECT_EQ(Form->Mode(), smAbout);
     Form->MainDrawMouseUp(TMouseButton::mbLeft, 300, 300);
-    EXPECT_EQ(Form->FMode, smColour);
+    EXPECT_EQ(Form->Mode(), smColour);
 }
 
 TEST_F(ToolbarTest, UndoRestoresOnceAndRedrawsEitherWay) {
-    Form->FMode = smColour;
+    Form->EnterScreen(smColour, Form->ReturnMode());
     Form->Doc.Drawing.Canvas->Fill(0x00FF00);
     Form->TakeUndoSnapshot();
     Form->Doc.Drawing.Canvas->Fill(0x0000FF);

@@ -13,6 +13,7 @@
 #include "tools/art/Checks.h"
 #include "tools/art/Layout.h"
 #include "tools/art/Render.h"
+#include "tools/art/Screenshots.h"
 #include "ui/InterfaceManifest.h"
 
 #include <algorithm>
@@ -314,7 +315,8 @@ int Usage() {
                          "       mazurelle-art check ASSETS\n"
                          "       mazurelle-art sheet ASSETS OUT.png [FIRST [LAST]]\n"
                          "       mazurelle-art layout RES OUTDIR\n"
-                         "       mazurelle-art check-layout RES\n");
+                         "       mazurelle-art check-layout RES\n"
+                         "       mazurelle-art screenshots RES OUTDIR\n");
     return 2;
 }
 
@@ -327,6 +329,8 @@ int main(int argc, char** argv) {
         if (args.size() == 2 && args[0] == "check") return Check(args[1]);
         if (args.size() == 3 && args[0] == "layout") return LayoutSheetsCommand(args[1], args[2]);
         if (args.size() == 2 && args[0] == "check-layout") return CheckLayoutCommand(args[1]);
+        if (args.size() == 3 && args[0] == "screenshots")
+            return ScreenshotsCommand(args[1], args[2]);
         if (args.size() >= 3 && args.size() <= 5 && args[0] == "sheet") {
             const int first = args.size() > 3 ? std::stoi(args[3]) : 1;
             const int last =

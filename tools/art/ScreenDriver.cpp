@@ -83,9 +83,9 @@ TScreenDriver::TScreenDriver(const std::string& res) {
     setenv("SDL_AUDIODRIVER", "dummy", 1);
     FFolder = std::make_unique<TFolder>(res);
     FForm = std::make_unique<TfrmScenes>(FFolder->Path, std::vector<std::string>{});
-    FForm->FOnToolDrawn = [this](const TPictureItem& picture, const TRect& where) {
+    FForm->OnToolDrawn([this](const TPictureItem& picture, const TRect& where) {
         FDrawn.push_back({picture, where});
-    };
+    });
     FForm->FormCreate();
     FForm->FormActivate();
 }
@@ -166,14 +166,14 @@ TShot TScreenDriver::Visit(TScreen screen, const std::function<void()>& beforeSh
 constexpr int MostClicks = 64;
 
 void TScreenDriver::ShowScene(int scene) {
-    for (int n = 0; FForm->FSceneIndex != scene - 1; ++n) {
+    for (int n = 0; FForm->SceneIndex() != scene - 1; ++n) {
         if (n == MostClicks) Fail("mazurelle-art: pas de scène " + std::to_string(scene));
         Click(NextSceneArea);
     }
 }
 
 void TScreenDriver::ShowObject(int object) {
-    for (int n = 0; FForm->FObjectIndex != object - 1; ++n) {
+    for (int n = 0; FForm->ObjectIndex() != object - 1; ++n) {
         if (n == MostClicks) Fail("mazurelle-art: pas d'objet " + std::to_string(object));
         Click(NextObjectArea);
     }
