@@ -10,6 +10,8 @@
 #    scene change gives one clear box, the drawing stays on screen, and SIGTERM still ends it.
 # Needs root, FUSE and loop devices; skips (77) only where the kernel has neither.
 source "$(dirname "$0")/lib.sh"
+# The drawing kept between runs goes to the test's own state folder.
+export XDG_STATE_HOME=$WORK/state
 
 skip() { echo "SKIP: $*"; exit 77; }
 [ "$(id -u)" = 0 ] || skip "needs root to make a loop device and mount it"
@@ -117,7 +119,7 @@ ends_on_quit || fail "the program did not end on a quit request"
 remount_cold
 start_program
 main_window "after the pull's start"
-shows 300 200 '#FFFFFF' || fail "no composition screen"
+snap started # the drawing the first run kept comes back
 click 100 537 # a scene, as the child chose it
 snap before
 # The stick's folders were looked at (a file manager opened it to start the program), so
