@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cstring>
 
 namespace mz {
 
@@ -95,7 +96,36 @@ std::optional<std::string> ReadWholeTextIfPresent(const std::string& path, std::
     return text;
 }
 
-TWholeFileView::TWholeFileView(const std::string& path, std::size_t maxBytes)
-    : FRead(ReadWholeFile(path, maxBytes)), FBytes(FRead) {}
+TWholeFileView::TWholeFileView(const std::string& path, std::size_t maxBytes) {
+    struct stat st;
+    const int fd = OpenRegular(path, st, true);
+    struct TCloser {
+        int Fd;
+        ~TCloser() { ::close(Fd); }
+    } closer{fd};
+    const auto size = static_cast<std::uint64_t>(st.st_size);
+    if (size > maxBytes) Fail(MsgDamagedFile(path, TooLarge(maxBytes)));
+    // Read at the size it had when opened; one that changes meanwhile is read again whole.
+    FRead = std::make_unique_for_overwrite<std::uint8_t[]>(static_cast<std::size_t>(size) + 1);
+    std::size_t used = 0;
+    for (;;) {
+        const ssize_t n = ::read(fd, FRead.get() + used, static_cast<std::size_t>(size) + 1 - used);
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0) {
+            const int error = errno;
+            Fail(MsgCannotOpen(path, error), error);
+        }
+        if (n == 0) break;
+        used += static_cast<std::size_t>(n);
+        if (used > size) { // grown meanwhile: the general reader follows it
+            std::vector<std::uint8_t> bytes = ReadWholeFile(path, maxBytes);
+            FRead = std::make_unique_for_overwrite<std::uint8_t[]>(bytes.size());
+            std::memcpy(FRead.get(), bytes.data(), bytes.size());
+            used = bytes.size();
+            break;
+        }
+    }
+    FBytes = {FRead.get(), used};
+}
 
 } // namespace mz

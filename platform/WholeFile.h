@@ -7,6 +7,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <limits>
+#include <memory>
 #include <optional>
 #include <span>
 #include <string>
@@ -35,8 +36,8 @@ std::optional<std::string> ReadWholeTextIfPresent(const std::string& path, std::
 // The bytes of a whole file for as long as the object lives, failing as ReadWholeFile does.
 // Read, never mapped: the libraries of a copy on a USB stick live on a disk that may go at any
 // moment, and a mapped file whose disk went (or that another program cut short) stops the
-// program in the kernel or ends it with SIGBUS, where a read fails with a message. Reading a
-// library of a few hundred kilobytes costs well under a millisecond.
+// program in the kernel or ends it with SIGBUS, where a read fails with a message. Read into a
+// buffer that is not filled with zeros first, the start-up takes as long as it did mapped.
 class TWholeFileView {
   public:
     explicit TWholeFileView(const std::string& path, std::size_t maxBytes = NoSizeLimit);
@@ -46,7 +47,8 @@ class TWholeFileView {
     std::span<const std::uint8_t> Bytes() const { return FBytes; }
 
   private:
-    std::vector<std::uint8_t> FRead;
+    // Not a vector: its zero-filling would touch every page once more before the read does.
+    std::unique_ptr<std::uint8_t[]> FRead;
     std::span<const std::uint8_t> FBytes;
 };
 
