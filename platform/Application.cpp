@@ -101,7 +101,7 @@ void TApplication::Dispatch(const void* p) {
     int x = 0, y = 0;
     switch (e.type) {
     case SDL_QUIT:
-        Close();
+        if (QuitRequested() || f.CloseQuery()) Close();
         break;
     case SDL_MOUSEBUTTONDOWN:
         x = e.button.x, y = e.button.y;
@@ -117,6 +117,14 @@ void TApplication::Dispatch(const void* p) {
         x = e.motion.x, y = e.motion.y;
         if (MapPointer(x, y, TPointer::Move, 0))
             Guard([&] { f.MouseMove(x, y); }, TEventKind::Redraw);
+        break;
+    case SDL_KEYDOWN:
+        // A combination is told when its last key goes down: the modifiers may be let go first.
+        if (!e.key.repeat)
+            Guard([&] {
+                f.KeyDown(KeyOf(e.key.keysym.sym), {(e.key.keysym.mod & KMOD_SHIFT) != 0,
+                                                    (e.key.keysym.mod & KMOD_CTRL) != 0});
+            });
         break;
     case SDL_KEYUP:
         Guard([&] { f.KeyUp(KeyOf(e.key.keysym.sym)); });

@@ -14,6 +14,12 @@ enum class TMouseButton { mbLeft, mbRight, mbMiddle };
 
 constexpr int VK_F1 = 0x70;
 constexpr int VK_F2 = 0x71;
+constexpr int VK_ESCAPE = 0x1B;
+
+// The modifier keys held with a key.
+struct TShiftState {
+    bool Shift = false, Ctrl = false;
+};
 
 // The main form's event handlers, as the loop calls them.
 class IFormEvents {
@@ -33,6 +39,11 @@ class IFormEvents {
     // or -1 when none waits, and the loop then sleeps until the next event.
     virtual int PendingWorkDue() { return -1; }
     virtual void RunPendingWork() {}
+    // A key pressed (not its repeats), with the modifiers held.
+    virtual void KeyDown(int key, TShiftState shift) {}
+    // The window manager asks the window to close (its close button, Alt+F4): false keeps the
+    // program running. Never asked for a quit request (a signal): that always ends it.
+    virtual bool CloseQuery() { return true; }
 };
 
 class TApplication {

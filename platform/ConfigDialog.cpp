@@ -24,13 +24,16 @@ namespace mz {
 
 // ---- the dialog's state and handlers -------------------------------------------------------
 
-TfrmConfig::TfrmConfig(std::string settingsPath, std::string bannerPath)
-    : FSettingsPath(std::move(settingsPath)), FBannerPath(std::move(bannerPath)) {
-    RadioButton1 = {false, false};
-    RadioButton2 = {false, false};
-    RadioButton3 = {true, false};
-    RadioButton4 = {true, true};
-    RadioButton5 = {false, true};
+TfrmConfig::TfrmConfig(std::string settingsPath, std::string bannerPath, TConfigLocks locks)
+    : FSettingsPath(std::move(settingsPath)), FBannerPath(std::move(bannerPath)), FLocks(locks) {
+    const bool windowed = FLocks.Windowed.value_or(true);
+    RadioButton4 = {windowed, !FLocks.Windowed};
+    RadioButton5 = {!windowed, !FLocks.Windowed};
+    const int depth = FLocks.Depth.value_or(32);
+    RadioButton1 = {depth == 8, false};
+    RadioButton2 = {depth == 16, false};
+    RadioButton3 = {depth != 8 && depth != 16, false};
+    if (!windowed) RadioButton5Click();
 }
 
 TfrmConfig::~TfrmConfig() = default;
@@ -52,11 +55,11 @@ TRadioButton& TfrmConfig::Radio(int index) {
 
 void TfrmConfig::Button1Click() {
     TSettingsFile settings(FSettingsPath); // a missing file is created by the first write
-    settings.WriteInteger("Général", "Fenêtre", RadioButton4.Checked ? 1 : 0);
+    if (!FLocks.Windowed) settings.WriteInteger("Général", "Fenêtre", RadioButton4.Checked ? 1 : 0);
     // The depth goes in whichever mode was chosen: in a window it is simply the choice last
     // checked, which the next full-screen start will use.
     const int depth = RadioButton1.Checked ? 8 : RadioButton2.Checked ? 16 : 32;
-    settings.WriteInteger("Général", "Couleur", depth);
+    if (!FLocks.Depth) settings.WriteInteger("Général", "Couleur", depth);
     Close();
 }
 
@@ -71,9 +74,10 @@ void TfrmConfig::RadioButton4Click() {
 }
 
 void TfrmConfig::RadioButton5Click() {
-    RadioButton1.Enabled = true;
-    RadioButton2.Enabled = true;
-    RadioButton3.Enabled = true;
+    const bool free = !FLocks.Depth;
+    RadioButton1.Enabled = free;
+    RadioButton2.Enabled = free;
+    RadioButton3.Enabled = free;
 }
 
 void TfrmConfig::ClickRadio(int index) {

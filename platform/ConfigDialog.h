@@ -5,6 +5,7 @@
 #pragma once
 
 #include <functional>
+#include <optional>
 #include <string>
 
 namespace mz {
@@ -14,12 +15,21 @@ struct TRadioButton {
     bool Enabled = true;
 };
 
+// The display settings a system-wide file locks (see Settings.h), with their locked values: the
+// dialog shows them greyed out and never writes them.
+struct TConfigLocks {
+    std::optional<bool> Windowed; // "Fenêtre"
+    std::optional<int> Depth;     // "Couleur": 8, 16 or 32
+};
+
 class TfrmConfig {
   public:
     // settingsPath: where OK writes the settings. The dialog never reads that file: it
-    // always opens on "Oui" with the depth choices disabled and 32 bits checked.
+    // always opens on "Oui" with the depth choices disabled and 32 bits checked, except where
+    // `locks` holds a value: that group shows it, greyed out.
     // bannerPath: the title banner (854x148 BMP) shown at the top; may be left out.
-    explicit TfrmConfig(std::string settingsPath, std::string bannerPath = {});
+    explicit TfrmConfig(std::string settingsPath, std::string bannerPath = {},
+                        TConfigLocks locks = {});
     ~TfrmConfig();
     TfrmConfig(const TfrmConfig&) = delete;
     TfrmConfig& operator=(const TfrmConfig&) = delete;
@@ -30,12 +40,12 @@ class TfrmConfig {
     TRadioButton RadioButton4, RadioButton5;
 
     // ---- the handlers --------------------------------------------------------------------
-    // OK: writes "Fenêtre" and "Couleur", then closes. Throws EPlatformError when the file
-    // cannot be written (before closing).
+    // OK: writes "Fenêtre" and "Couleur" (those not locked), then closes. Throws
+    // EPlatformError when the file cannot be written (before closing).
     void Button1Click();
     void BitBtn2Click();      // Annuler: closes, writes nothing
     void RadioButton4Click(); // "Oui": the depth choices are disabled, their checks stay
-    void RadioButton5Click(); // "Non": the depth choices are enabled
+    void RadioButton5Click(); // "Non": the depth choices are enabled, unless locked
 
     // ---- what the user does, as the window reports it ------------------------------------
     // A click on radio button 1 to 5: ignored when disabled; otherwise it becomes the one
@@ -61,6 +71,7 @@ class TfrmConfig {
     void Close() { FClosed = true; }
     std::string FSettingsPath;
     std::string FBannerPath;
+    TConfigLocks FLocks;
     bool FClosed = false;
 };
 

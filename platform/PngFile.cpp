@@ -50,7 +50,22 @@ cairo_status_t WriteAll(void* closure, const unsigned char* data, unsigned int l
     Fail(MsgCannotWrite(path, error), error);
 }
 
+// Writes the picture as PNG data to the open descriptor; answers 0 or the error met.
+int EncodePng(const Bitmap& picture, int fd) {
+    const TCairoSurface surface = CairoImageOf(picture, TKeyedPixels::Opaque);
+    if (!surface) return ENOMEM;
+    errno = 0;
+    if (cairo_surface_write_to_png_stream(surface.get(), WriteAll, &fd) != CAIRO_STATUS_SUCCESS)
+        return errno ? errno : EIO;
+    return 0;
+}
+
 } // namespace
+
+void WritePngFile(const Bitmap& picture, int fd, const std::string& path) {
+    if (const int error = EncodePng(picture, fd)) FailWriting(path, error);
+    if (::fsync(fd) != 0 && errno != EINVAL) FailWriting(path, errno);
+}
 
 void SavePngFile(const Bitmap& picture, const std::string& path) {
     namespace fs = std::filesystem;
@@ -74,13 +89,7 @@ void SavePngFile(const Bitmap& picture, const std::string& path) {
         FailWriting(path, error);
     };
 
-    const TCairoSurface surface = CairoImageOf(picture, TKeyedPixels::Opaque);
-    if (!surface) discard(ENOMEM);
-    int descriptor = file.Get();
-    errno = 0;
-    if (cairo_surface_write_to_png_stream(surface.get(), WriteAll, &descriptor) !=
-        CAIRO_STATUS_SUCCESS)
-        discard(errno ? errno : EIO);
+    if (const int error = EncodePng(picture, file.Get())) discard(error);
     if (::fsync(file.Get()) != 0 && errno != EINVAL) discard(errno);
     if (!file.Close()) discard(errno);
     if (::rename(temporary.c_str(), path.c_str()) != 0) discard(errno);

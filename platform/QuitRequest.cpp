@@ -3,6 +3,7 @@
 #include <SDL.h>
 
 #include <atomic>
+#include <chrono>
 #include <cstdio>
 #include <mutex>
 #include <pthread.h>
@@ -21,6 +22,20 @@ sigset_t WatchedSignals() {
     for (int s : {SIGTERM, SIGINT, SIGHUP, RaiseSignal})
         sigaddset(&set, s);
     return set;
+}
+
+// The drawing is kept after every change, so an ending the main loop does not reach in time
+// (stuck in the window system, a box, a long task) loses nothing a second could have saved.
+constexpr int QuitGraceMs = 800;
+
+// Called on the signal thread after a quit request: the main loop normally ends the program
+// well within the grace; if it has not, the process ends here.
+void EndUnlessEndedBy(int ms) {
+    std::thread([ms] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(ms));
+        std::fprintf(stderr, "Mazurelle : fin demandée, le programme ne répondait pas.\n");
+        EndOnQuitRequest();
+    }).detach();
 }
 
 // Wakes the main loop; harmless before the event queue exists (the flags are read anyway).
@@ -48,6 +63,7 @@ void WatchQuitSignals() {
                     WakeMainLoop(SDL_USEREVENT);
                 } else {
                     RequestQuit();
+                    EndUnlessEndedBy(QuitGraceMs);
                 }
             }
         }).detach();

@@ -7,6 +7,7 @@
 
 #include <filesystem>
 #include <limits>
+#include <string_view>
 
 namespace mz {
 
@@ -87,13 +88,61 @@ std::string Trim(const std::string& s) {
 bool NameMatches(const std::string& inFile, const std::string& utf8Name) {
     return SameTextAscii(inFile, Utf8ToCp1252(utf8Name)) || SameTextAscii(inFile, utf8Name);
 }
-bool SectionName(const std::string& line, std::string& name) {
+// The lock mark of a kiosk file, after a key's name or a section line.
+constexpr std::string_view LockMark = "[$i]";
+// Takes a trailing lock mark off `name`; answers whether there was one.
+bool TakeLockMark(std::string& name) {
+    if (!name.ends_with(LockMark)) return false;
+    name = Trim(name.substr(0, name.size() - LockMark.size()));
+    return true;
+}
+bool SectionName(const std::string& line, std::string& name, bool* locked = nullptr) {
     const std::string t = Trim(line);
     if (t.size() < 2 || t.front() != '[') return false;
     const size_t close = t.find(']');
     if (close == std::string::npos) return false;
     name = Trim(t.substr(1, close - 1));
+    if (locked) *locked = Trim(t.substr(close + 1)) == LockMark;
     return true;
+}
+// Whether the bytes are well-formed UTF-8.
+bool IsUtf8(const std::string& s) {
+    for (size_t i = 0; i < s.size();) {
+        const auto c = static_cast<unsigned char>(s[i]);
+        const size_t n = c < 0x80             ? 1
+                         : (c & 0xE0) == 0xC0 ? 2
+                         : (c & 0xF0) == 0xE0 ? 3
+                         : (c & 0xF8) == 0xF0 ? 4
+                                              : 0;
+        if (n == 0 || i + n > s.size() || (n == 2 && c < 0xC2)) return false;
+        for (size_t k = 1; k < n; ++k)
+            if ((static_cast<unsigned char>(s[i + k]) & 0xC0) != 0x80) return false;
+        i += n;
+    }
+    return true;
+}
+std::string Cp1252ToUtf8(const std::string& s) {
+    // 0x80 to 0x9F: the characters Windows-1252 puts where Latin-1 has control codes.
+    static constexpr char16_t High[32] = {
+        0x20AC, 0xFFFD, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021, 0x02C6, 0x2030, 0x0160,
+        0x2039, 0x0152, 0xFFFD, 0x017D, 0xFFFD, 0xFFFD, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022,
+        0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0xFFFD, 0x017E, 0x0178};
+    std::string out;
+    for (char ch : s) {
+        const auto c = static_cast<unsigned char>(ch);
+        const unsigned cp = c >= 0x80 && c < 0xA0 ? High[c - 0x80] : c;
+        if (cp < 0x80) {
+            out += static_cast<char>(cp);
+        } else if (cp < 0x800) {
+            out += static_cast<char>(0xC0 | (cp >> 6));
+            out += static_cast<char>(0x80 | (cp & 0x3F));
+        } else {
+            out += static_cast<char>(0xE0 | (cp >> 12));
+            out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
+            out += static_cast<char>(0x80 | (cp & 0x3F));
+        }
+    }
+    return out;
 }
 constexpr char ByteOrderMark[] = "\xEF\xBB\xBF";
 bool StartsWithByteOrderMark(const std::string& bytes) {
@@ -154,19 +203,31 @@ TSettingsFile TSettingsFile::FromText(const std::string& bytes) {
 
 std::optional<std::string> TSettingsFile::RawValue(const std::string& section,
                                                    const std::string& key) const {
+    return Entry(section, key).Value;
+}
+
+TSettingsFile::TEntry TSettingsFile::Entry(const std::string& section,
+                                           const std::string& key) const {
+    TEntry entry;
     bool inSection = false;
     for (const std::string& line : FLines) {
         std::string name;
-        if (SectionName(line, name)) {
+        bool sectionLocked = false;
+        if (SectionName(line, name, &sectionLocked)) {
             inSection = NameMatches(name, section);
+            if (inSection && sectionLocked) entry.Locked = true;
             continue;
         }
-        if (!inSection) continue;
+        if (!inSection || entry.Value) continue;
         const size_t eq = line.find('=');
         if (eq == std::string::npos) continue;
-        if (NameMatches(Trim(line.substr(0, eq)), key)) return line.substr(eq + 1);
+        std::string keyName = Trim(line.substr(0, eq));
+        const bool keyLocked = TakeLockMark(keyName);
+        if (!NameMatches(keyName, key)) continue;
+        entry.Value = line.substr(eq + 1);
+        entry.Locked = entry.Locked || keyLocked;
     }
-    return std::nullopt;
+    return entry;
 }
 
 std::int32_t TSettingsFile::ReadInteger(const std::string& section, const std::string& key,
@@ -181,8 +242,20 @@ bool TSettingsFile::ReadBool(const std::string& section, const std::string& key,
     return ReadInteger(section, key, defaultValue ? 1 : 0) != 0;
 }
 
+std::string TSettingsFile::ReadString(const std::string& section, const std::string& key,
+                                      const std::string& defaultValue) const {
+    const auto raw = RawValue(section, key);
+    if (!raw) return defaultValue;
+    const std::string value = Trim(*raw);
+    return IsUtf8(value) ? value : Cp1252ToUtf8(value);
+}
+
 bool TSettingsFile::Holds(const std::string& section, const std::string& key) const {
     return RawValue(section, key).has_value();
+}
+
+bool TSettingsFile::Locks(const std::string& section, const std::string& key) const {
+    return Entry(section, key).Locked;
 }
 
 std::string TSettingsFile::Text() const {
@@ -231,17 +304,36 @@ void TSettingsFile::WriteInteger(const std::string& section, const std::string& 
     FLines = std::move(lines);
 }
 
-TSettings TSettings::FromFolders(const std::vector<std::string>& folders) {
+TSettings TSettings::FromFolders(const std::vector<std::string>& folders, std::size_t ownFolders) {
     std::vector<TSettingsFile> files;
     for (const std::string& folder : folders)
         files.emplace_back(SettingsFileIn(folder));
-    return TSettings(std::move(files));
+    return TSettings(std::move(files), ownFolders);
 }
 
 const TSettingsFile* TSettings::Holder(const std::string& section, const std::string& key) const {
-    for (const TSettingsFile& file : FFiles)
-        if (file.Holds(section, key)) return &file;
+    // The least important system-wide file that locks the key decides where reading starts.
+    size_t from = 0;
+    for (size_t i = FFiles.size(); i-- > FOwnFiles;)
+        if (FFiles[i].Locks(section, key)) {
+            from = i;
+            break;
+        }
+    for (size_t i = from; i < FFiles.size(); ++i)
+        if (FFiles[i].Holds(section, key)) return &FFiles[i];
     return nullptr;
+}
+
+bool TSettings::Locked(const std::string& section, const std::string& key) const {
+    for (size_t i = FOwnFiles; i < FFiles.size(); ++i)
+        if (FFiles[i].Locks(section, key)) return true;
+    return false;
+}
+
+std::string TSettings::ReadString(const std::string& section, const std::string& key,
+                                  const std::string& defaultValue) const {
+    const TSettingsFile* file = Holder(section, key);
+    return file ? file->ReadString(section, key, defaultValue) : defaultValue;
 }
 
 std::int32_t TSettings::ReadInteger(const std::string& section, const std::string& key,

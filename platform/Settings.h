@@ -4,7 +4,9 @@
 // as well.
 //
 // The program may see several such files (TSettings): its own, which the configuration dialog
-// writes, and the system-wide ones a school writes once for every account.
+// writes, and the system-wide ones a school writes once for every account. A system-wide file
+// may lock a key against the files before it, as KDE's kiosk files do: "Clé[$i]=valeur" locks
+// that key, a section line "[Général][$i]" every key of the section.
 #pragma once
 
 #include <cstddef>
@@ -28,6 +30,11 @@ inline constexpr const char* KeySound = "Son";              // 0: no sound effec
 inline constexpr const char* KeyVoice = "Voix";             // 0: no spoken names
 inline constexpr const char* KeyResume = "Reprendre";       // 0: every start is blank
 inline constexpr const char* KeyAlbum = "Album";            // 0: no picture of each save kept apart
+inline constexpr const char* KeyQuit = "Quitter";           // 0: only a grown-up's keys end it
+inline constexpr const char* KeyPrint = "Imprimer";         // 0: the print button sends nothing
+inline constexpr const char* KeyPrintDelay = "DélaiImpression"; // N: one print every N seconds
+inline constexpr const char* KeyClassFolder = "Dossier"; // a folder receiving each save's picture
+inline constexpr const char* KeyUndoLevels = "Annulations"; // N: undo takes back N changes
 
 // The settings file of `folder`: the entry whose name is SettingsFileName without regard to
 // letter case when there is one, else SettingsFileName itself (where a new file goes).
@@ -56,8 +63,15 @@ class TSettingsFile {
     std::int32_t ReadInteger(const std::string& section, const std::string& key,
                              std::int32_t defaultValue) const;
     bool ReadBool(const std::string& section, const std::string& key, bool defaultValue) const;
+    // The value as text, blanks around it taken off: UTF-8 as it is, other bytes read as
+    // Windows-1252 (a path written by an editor of that system).
+    std::string ReadString(const std::string& section, const std::string& key,
+                           const std::string& defaultValue) const;
     // Whether the file has a line for the key in the section, whatever its value.
     bool Holds(const std::string& section, const std::string& key) const;
+    // Whether the file marks the key locked: its line written "Clé[$i]=", or a line of its
+    // section written "[Section][$i]" (then even without a line for the key).
+    bool Locks(const std::string& section, const std::string& key) const;
 
     // Sets the key and writes the whole file at once, beside it and renamed over it, so a kill
     // never leaves it half written; every other line stays as it was. Through a link, the
@@ -73,6 +87,11 @@ class TSettingsFile {
 
   private:
     TSettingsFile() = default;
+    struct TEntry {
+        std::optional<std::string> Value; // after the '=' of the key's first line
+        bool Locked = false;
+    };
+    TEntry Entry(const std::string& section, const std::string& key) const;
     std::optional<std::string> RawValue(const std::string& section, const std::string& key) const;
     std::string FPath;
     std::vector<std::string> FLines; // without their line ends
@@ -83,23 +102,36 @@ class TSettingsFile {
 // The settings as the program sees them: several files in order of precedence, each key read
 // from the first file that holds it, under that file's reading rules (a value it cannot read
 // gives the default; it does not fall through to the next file).
+//
+// The first `ownFiles` files are the user's own; the others are system-wide and may lock keys.
+// A locked key is read only from the locking file and the files after it: the user's file
+// and the more important system-wide files cannot change it. Where several lock it, the last
+// (least important) one holds, as a kiosk lock does.
 class TSettings {
   public:
     TSettings() = default;
-    explicit TSettings(std::vector<TSettingsFile> files) : FFiles(std::move(files)) {}
-    // The settings file of each folder (SettingsFileIn), in the order given.
-    static TSettings FromFolders(const std::vector<std::string>& folders);
+    explicit TSettings(std::vector<TSettingsFile> files, std::size_t ownFiles = 1)
+        : FFiles(std::move(files)), FOwnFiles(ownFiles) {}
+    // The settings file of each folder (SettingsFileIn), in the order given: the first
+    // `ownFolders` are the user's own, the others system-wide.
+    static TSettings FromFolders(const std::vector<std::string>& folders,
+                                 std::size_t ownFolders = 1);
 
     std::int32_t ReadInteger(const std::string& section, const std::string& key,
                              std::int32_t defaultValue) const;
     bool ReadBool(const std::string& section, const std::string& key, bool defaultValue) const;
+    std::string ReadString(const std::string& section, const std::string& key,
+                           const std::string& defaultValue) const;
     bool Holds(const std::string& section, const std::string& key) const;
     // The Problem() of every file that is there but could not be read, in order.
     std::vector<std::string> Problems() const;
+    // Whether a system-wide file locks the key: the user cannot change it.
+    bool Locked(const std::string& section, const std::string& key) const;
 
   private:
     const TSettingsFile* Holder(const std::string& section, const std::string& key) const;
     std::vector<TSettingsFile> FFiles;
+    std::size_t FOwnFiles = 1;
 };
 
 } // namespace mz

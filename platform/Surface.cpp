@@ -6,6 +6,7 @@
 #include "platform/Handles.h"
 #include "platform/Stretch.h"
 #include "platform/Text.h"
+#include "platform/WindowMapping.h"
 
 #include <FL/Fl_PNG_Image.H>
 #include <SDL.h>
@@ -209,7 +210,7 @@ void TSurfaceControl::Initialize() {
     const bool full = FullScreenOption && !d.FullScreenRefused;
     if (full && !d.FullScreen) {
         // The display keeps its own resolution: the surface is scaled onto it.
-        SDL_ShowWindow(d.Window.get());
+        ShowWindowSurely(d.Window.get());
         SDL_GetWindowSize(d.Window.get(), &d.WindowedWidth, &d.WindowedHeight);
         const bool set =
             HasWindowManager(d.Window.get()) &&
@@ -222,7 +223,7 @@ void TSurfaceControl::Initialize() {
             // Full screen cannot be had at all: the program goes on in its window and says so,
             // once; it never tries again in this run.
             SDL_SetWindowFullscreen(d.Window.get(), 0);
-            SDL_ShowWindow(d.Window.get());
+            ShowWindowSurely(d.Window.get());
             d.FullScreenRefused = true;
             FInitialized = true;
             ShowErrorBox(MsgDisplayMode(800, 600, Depth));
@@ -236,7 +237,7 @@ void TSurfaceControl::Initialize() {
         }
         d.FullScreen = d.CoveredByHand = false;
     }
-    if (!(SDL_GetWindowFlags(d.Window.get()) & SDL_WINDOW_SHOWN)) SDL_ShowWindow(d.Window.get());
+    if (!(SDL_GetWindowFlags(d.Window.get()) & SDL_WINDOW_SHOWN)) ShowWindowSurely(d.Window.get());
     SDL_RaiseWindow(d.Window.get());
     FInitialized = true;
 }

@@ -245,7 +245,12 @@ void TfrmScenes::ComposeMouseDown(TMouseButton button, int x, int y) {
     if (SceneCellArea.Contains(x, y)) {
         if (Screen.Hand.Selected() != -1) return;
         Screen.TrashClicks = 0;
+        // An object in hand was drawn where the pointer last moved; the scene in hand does not
+        // follow the pointer, so without a redraw that picture would stay on screen as if
+        // placed. Taking a scene with nothing carried still redraws nothing.
+        const bool objectShown = Screen.Hand.Carried() == ckObject;
         Screen.Hand.Carry(ckScene);
+        if (objectShown) RedrawScreen(true);
         PlayEffect(TSoundEffect::sePickUp);
     } else if (PreviousSceneArea.Contains(x, y)) {
         if (Screen.Hand.Selected() != -1) return;

@@ -19,10 +19,27 @@ std::string UpperAscii(std::string s) {
     return s;
 }
 
-void RunConfigDialog(const std::string& settingsPath, const std::string& bannerPath) {
-    TfrmConfig frmConfig(settingsPath, bannerPath);
+void RunConfigDialog(const std::string& settingsPath, const std::string& bannerPath,
+                     const TConfigLocks& locks) {
+    TfrmConfig frmConfig(settingsPath, bannerPath, locks);
     frmConfig.ShowModal(); // what the dialog answers is not looked at: only the file counts
 }
+
+// The display settings a school's file locks, with the values that hold: read from the
+// system-wide files alone, since the user's file can neither lock nor change them (and one
+// that cannot be read must not stop the dialog that could write it).
+TConfigLocks DisplayLocks(const TSettings& settings) {
+    TConfigLocks locks;
+    if (settings.Locked(SettingsSection, KeyWindowed))
+        locks.Windowed = settings.ReadBool(SettingsSection, KeyWindowed, true);
+    if (settings.Locked(SettingsSection, KeyDepth))
+        locks.Depth = settings.ReadInteger(SettingsSection, KeyDepth, 32);
+    return locks;
+}
+
+const char* const DisplayLockedText =
+    "L'affichage de Mazurelle est réglé pour tous les comptes de cet ordinateur, dans les "
+    "réglages du système : il ne peut pas être changé ici.";
 } // namespace
 
 std::string TfrmScenes::SettingsPath() const {
@@ -48,14 +65,22 @@ bool NoFileCanBeThere(const std::string& path) {
 bool TfrmScenes::DisplayQuestionsAnswered() const {
     if (FileExists(SettingsPath()) || NoFileCanBeThere(SettingsPath())) return true;
     const TSettings settings = ReadSettings();
-    return settings.Holds(SettingsSection, KeyWindowed) &&
-           settings.Holds(SettingsSection, KeyDepth);
+    // A key the school locks is answered too, by its default when the school gives no value:
+    // the user could not change it anyway.
+    auto answered = [&](const char* key) {
+        return settings.Holds(SettingsSection, key) || settings.Locked(SettingsSection, key);
+    };
+    return answered(KeyWindowed) && answered(KeyDepth);
 }
 
 void TfrmScenes::ConfigurationGate() {
     // Only the first argument counts; the others are left alone.
     if (!FArgs.empty() && UpperAscii(FArgs[0]) == "CONFIG") {
-        RunConfigDialog(SettingsPath(), ResPath("\\res\\ui\\banner.bmp"));
+        const TConfigLocks locks = DisplayLocks(TSettings::FromFolders(FSharedSettingsDirs, 0));
+        if (locks.Windowed && locks.Depth) // nothing the dialog could change: nothing written
+            ShowConfigWarning("Configuration", DisplayLockedText);
+        else
+            RunConfigDialog(SettingsPath(), ResPath("\\res\\ui\\banner.bmp"), locks);
         FMode = smQuit;
     }
     // The first-run loop. A run that first came for "CONFIG" but had to pass through here
@@ -66,7 +91,8 @@ void TfrmScenes::ConfigurationGate() {
         if (!ConfigPromptsAvailable()) break;
         ShowConfigWarning("Avertissement", "C'est le premier lancement de Mazurelle.\n"
                                            "Vous devez configurer les options d'affichage");
-        RunConfigDialog(SettingsPath(), ResPath("\\res\\ui\\banner.bmp"));
+        RunConfigDialog(SettingsPath(), ResPath("\\res\\ui\\banner.bmp"),
+                        DisplayLocks(TSettings::FromFolders(FSharedSettingsDirs, 0)));
         FMode = smNone;
     }
 }

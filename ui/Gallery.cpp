@@ -259,9 +259,11 @@ void TfrmScenes::GalleryMouseUp(int x, int y) {
         // Before the redraw: the slot has changed even if the redraw fails.
         Screen.GalleryReady = false;
         RedrawScreen(true);
-        if (FMode != smSave) // left only once the slot is saved
+        if (FMode != smSave) { // left only once the slot is saved
             LeaveDrawingPicture(
                 FSettings, [&] { return ComposedDrawing(Doc.Drawing, rsColoured); }, slot);
+            LeaveClassFolderPicture();
+        }
         return;
     }
 

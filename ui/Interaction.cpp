@@ -61,6 +61,11 @@ void TfrmScenes::EnterScreen(TScreenMode mode, TScreenMode comingBackTo) {
     FMode = mode;
 }
 
+void TfrmScenes::FormKeyDown(int key, TShiftState shift) {
+    // Whatever the settings say of the door.
+    if (IsGrownUpQuitKey(key, shift.Shift, shift.Ctrl)) TApplication::Instance().Close();
+}
+
 void TfrmScenes::FormKeyUp(int key) {
     if (key == VK_F2) ToggleSessionSound(); // for the session only: the settings keep theirs
     if (key != VK_F1) return;

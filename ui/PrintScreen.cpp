@@ -118,6 +118,7 @@ void TfrmScenes::PrintDrawing() {
     const int k = both ? printer.PageHeight() / page.Height() : printer.PageWidth() / page.Width();
     printer.StretchDraw({0, 0, k * page.Width(), k * page.Height()}, page);
     printer.EndDoc();
+    FPrintPace.Printed(TPrintPace::TClock::now());
     CuePrintSent();
     RenderDrawing(Doc.Drawing, true, rsColoured);
 

@@ -10,6 +10,7 @@
 #include "platform/Settings.h"
 #include "platform/Splash.h"
 #include "platform/Surface.h"
+#include "ui/Classroom.h"
 #include "ui/KeptDrawing.h"
 #include "ui/ScreenGeometry.h"
 #include "ui/ScreenLayers.h"
@@ -73,6 +74,9 @@ class TfrmScenes : public IFormEvents {
     TScreenState Screen;
     // The five picture libraries, alive for the whole run; only their contents are reloaded.
     TPictureLibrary ToolImages, ObjBinImages, ObjColImages, ScnBinImages, ScnColImages;
+
+    // What the school's settings decide, as read at start-up.
+    const TClassroomRules& Rules() const { return FRules; }
 
     // Something taken from a selector is in hand.
     bool Carrying() const { return Screen.Hand.Carrying(); }
@@ -147,6 +151,9 @@ class TfrmScenes : public IFormEvents {
     void DrawGalleryScreen();
     void GalleryMouseMove(int x, int y);
     void GalleryMouseUp(int x, int y);
+    // After a save: the drawing's picture into the class folder, when the settings name one.
+    // A failure is one line on standard error, never a box: the save itself is done.
+    void LeaveClassFolderPicture();
     std::string SlotPath(int slot) const; // "\res\dessins\drw<slot>\drw.drw"
 
     // ---- print screen -------------------------------------------------------------------
@@ -183,10 +190,13 @@ class TfrmScenes : public IFormEvents {
     void MouseMove(int x, int y) override { MainDrawMouseMove(x, y); }
     void MouseUp(TMouseButton button, int x, int y) override { MainDrawMouseUp(button, x, y); }
     void KeyUp(int key) override { FormKeyUp(key); }
+    void KeyDown(int key, TShiftState shift) override { FormKeyDown(key, shift); }
+    bool CloseQuery() override;
     void MainDrawMouseDown(TMouseButton button, int x, int y);
     void MainDrawMouseMove(int x, int y);
     void MainDrawMouseUp(TMouseButton button, int x, int y);
     void FormKeyUp(int key);
+    void FormKeyDown(int key, TShiftState shift);
 
     // A resource path: the program's folder followed by a fixed relative part such as
     // "\res\sc1\S_clr.bmp", matched on disk without regard to letter case.
@@ -262,6 +272,8 @@ class TfrmScenes : public IFormEvents {
     std::vector<std::string> FArgs;
     std::unique_ptr<TSplashForm> frmSplash;
     bool FSnapshotFaultShown = false; // the box for a snapshot file not written was shown
+    TClassroomRules FRules;
+    TPrintPace FPrintPace;
     int FSplashProgress = 0;
 };
 

@@ -61,6 +61,8 @@ void TfrmScenes::FormCreate() {
     SetScreenCursor(TCursor::crHourGlass);
     SplashStep("Lecture de la configuration");
     FSettings = ReadSettings();
+    FRules = ReadClassroomRules(FSettings);
+    FPrintPace = TPrintPace(FRules.PrintDelaySeconds);
     // A settings file that is there but cannot be read leaves its keys at their defaults: the
     // child can play all the same, and the parent learns why things look as they do.
     for (const std::string& problem : FSettings.Problems())
@@ -125,6 +127,7 @@ void TfrmScenes::StartRunState() {
     FreeDrawing(Doc.Drawing);
     Doc = TDocument{};
     Doc.Undo.SetFile(UndoPath());
+    Doc.Undo.SetDepth(FRules.UndoLevels);
     InitDrawing(Doc.Drawing);
     Screen = TScreenState{};
 }

@@ -29,6 +29,15 @@ void TfrmScenes::OpenGallery(TScreenMode mode) {
 void TfrmScenes::ToolbarPressStep(int x, int y) {
     if (!OnToolbarScreen(FMode) || Screen.Hand.Selected() != -1) return;
     if (PrintArea.Contains(x, y)) {
+        // The school's rules answer at the button: the print screen is not even shown.
+        if (!FRules.PrintAllowed) {
+            CuePrintingOff();
+            return;
+        }
+        if (!FPrintPace.Allowed(TPrintPace::TClock::now())) {
+            CuePrintTooSoon();
+            return;
+        }
         FReturnMode = FMode;
         FMode = smPrint;
         SetScreenCursor(TCursor::crHourGlass);
@@ -49,12 +58,18 @@ void TfrmScenes::ToolbarReleaseStep(int x, int y) {
     if (UndoArea.Contains(x, y)) {
         UndoClick();
     } else if (QuitArea.Contains(x, y)) {
-        TApplication::Instance().Close();
+        if (CloseQuery()) TApplication::Instance().Close();
     } else if (AboutArea.Contains(x, y)) {
         FReturnMode = FMode;
         FMode = smAbout;
         RedrawScreen(true);
     }
+}
+
+bool TfrmScenes::CloseQuery() {
+    if (FRules.QuitAllowed) return true;
+    CueQuitRefused(); // a grown-up ends it with IsGrownUpQuitKey's keys
+    return false;
 }
 
 void TfrmScenes::ShowTooltip(const std::string& name, int x, int y) {

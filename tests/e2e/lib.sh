@@ -345,11 +345,12 @@ sshows_not() {
 
 # ---- an installed program and a new user -----------------------------------------------------
 # as_user [ARGUMENTS...]: USER_BIN/mazurelle started by the user new_user_saves made, in
-# its home (PROGRAM is its process).
+# its home, with the variables in USER_ENV too (PROGRAM is its process).
+USER_ENV=()
 as_user() {
   (cd "$USER_HOME" && exec setpriv --reuid=nobody --regid=nogroup --clear-groups \
     env -i HOME="$USER_HOME" DISPLAY="$DISPLAY" PATH="$USER_BIN:/usr/bin:/bin" \
-    XDG_CONFIG_DIRS="$WORK/xdg" mazurelle "$@" >"$WORK/out.log" 2>&1) &
+    XDG_CONFIG_DIRS="$WORK/xdg" "${USER_ENV[@]}" mazurelle "$@" >"$WORK/out.log" 2>&1) &
   PROGRAM=$!
   PIDS+=($PROGRAM)
 }

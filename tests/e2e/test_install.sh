@@ -57,9 +57,16 @@ start_x 1024 768
 new_user_saves "$PREFIX/bin"
 check "nothing written in the system tree" test -z "$(find "$PREFIX" -newer "$WORK/before-start")"
 
-# The boxes too take their icon from the installed tree: the configuration dialog.
+# The boxes too take their icon from the installed tree: the configuration dialog. It is
+# shown on a machine with only the fonts the package brings, where fontconfig's "sans" is a
+# monospace face: the dialog names its face, and gets it.
+printf '%s\n' '<?xml version="1.0"?>' '<fontconfig>' \
+  '<dir>/usr/share/fonts/truetype/liberation</dir>' \
+  '<include ignore_missing="yes">/etc/fonts/conf.d</include>' '</fontconfig>' >"$WORK/fonts.conf"
+USER_ENV=(FONTCONFIG_FILE="$WORK/fonts.conf")
 as_user CONFIG
 DIALOG=$(wait_window "Mazurelle v1.0 - Configuration") || { cat "$WORK/out.log" >&2; fail "no configuration dialog"; }
 check "the dialog's icon" bash -c "xprop -id $DIALOG _NET_WM_ICON | grep -q 'Icon (64 x 64)'"
+check "the dialog's face is a proportional one" bash -c "grep -q LiberationSans-Regular /proc/$PROGRAM/maps && ! grep -q LiberationMono /proc/$PROGRAM/maps"
 kill "$PROGRAM"
 summary install

@@ -249,3 +249,60 @@ TEST(Settings, TheFileIsReplacedWholeAndThroughALinkItsTargetIs) {
     EXPECT_THROW(dangling.WriteInteger(SettingsSection, KeyDepth, 8), EPlatformError);
     EXPECT_TRUE(std::filesystem::is_symlink(dir / "dangling.ini"));
 }
+
+// A school's file locks keys as KDE's kiosk files do, with names in either encoding; the lock
+// is the system-wide files' alone.
+TEST(Settings, LockedKeysAndSectionsHoldOverTheUsersFile) {
+    const std::string cp = "[G\xe9n\xe9ral]\r\n", utf = "[Général]\n";
+    struct Case {
+        const char* what;
+        std::string own, school, later;
+        int windowed; // read with the default 7
+        bool locked;
+    } cases[] = {
+        {"no lock: the user's file wins", cp + "Fen\xeatre=0", cp + "Fen\xeatre=1", "", 0, false},
+        {"a locked key, Windows-1252", cp + "Fen\xeatre=0", cp + "Fen\xeatre[$i]=1", "", 1, true},
+        {"a locked key, UTF-8", utf + "Fenêtre=0", utf + "fenêtre [$i] = 1", "", 1, true},
+        {"a locked section, Windows-1252", cp + "Fen\xeatre=0",
+         "[G\xe9n\xe9ral][$i]\r\nFen\xeatre=1\r\n", "", 1, true},
+        {"a locked section, UTF-8", utf + "Fenêtre=0", "[Général] [$i]\nFenêtre=1\n", "", 1, true},
+        {"a locked section without the key: the default", utf + "Fenêtre=0",
+         "[Général][$i]\nCouleur=8\n", "", 7, true},
+        {"a lock in a later file beats an earlier one", utf + "Fenêtre=0", utf + "Fenêtre=2",
+         utf + "Fenêtre[$i]=3", 3, true},
+        {"a locked section reads on into later files", utf + "Fenêtre=0", "[Général][$i]\n",
+         utf + "Fenêtre=4", 4, true},
+        {"a lock in the user's own file locks nothing", utf + "Fenêtre[$i]=0", utf + "Fenêtre=1",
+         "", 0, false},
+        {"another section's lock is not ours", utf + "Fenêtre=0",
+         "[Autre][$i]\nFenêtre=1\n" + utf + "Fenêtre=5\n", "", 0, false},
+    };
+    for (const Case& c : cases) {
+        std::vector<TSettingsFile> files;
+        for (const std::string* body : {&c.own, &c.school, &c.later})
+            files.push_back(TSettingsFile::FromText(*body + "\r\n"));
+        const TSettings s(std::move(files));
+        EXPECT_EQ(s.ReadInteger(SettingsSection, KeyWindowed, 7), c.windowed) << c.what;
+        EXPECT_EQ(s.Locked(SettingsSection, KeyWindowed), c.locked) << c.what;
+        EXPECT_FALSE(s.Locked(SettingsSection, KeyDepth) && c.what[0] == 'n') << c.what;
+    }
+}
+
+TEST(Settings, TextValuesAreReadInEitherEncoding) {
+    const struct {
+        std::string line;
+        std::string value;
+    } cases[] = {
+        {"Dossier= /srv/classe/\xc9l\xe8ves \r\n", "/srv/classe/Élèves"}, // Windows-1252
+        {"Dossier=/srv/classe/Élèves\n", "/srv/classe/Élèves"},           // UTF-8 as it is
+        {"Dossier=\x80\n", "€"},
+        {"Dossier=\n", ""},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(TSettingsFile::FromText("[G\xe9n\xe9ral]\r\n" + c.line)
+                      .ReadString(SettingsSection, KeyClassFolder, "none"),
+                  c.value)
+            << c.line;
+    EXPECT_EQ(TSettingsFile::FromText("").ReadString(SettingsSection, KeyClassFolder, "none"),
+              "none");
+}

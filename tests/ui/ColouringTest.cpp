@@ -413,7 +413,7 @@ TEST_F(ColouringTest, AFullDiskNeverStopsTheFillsAndSaysSoOnce) {
     ASSERT_EQ(Boxes.Messages.size(), 1u) << "said once, not at every click";
     EXPECT_EQ(Boxes.Messages[0].rfind("Le disque est plein.", 0), 0u) << Boxes.Messages[0];
     EXPECT_EQ(Boxes.Messages[0].find(Form->UndoPath()), std::string::npos) << Boxes.Messages[0];
-    ClickIn(UndoArea);
+    Click(UndoArea);
     EXPECT_EQ(Form->Doc.Drawing.Canvas->Pixel(p.x, p.y), Red) << "the undo kept in memory";
 
     // Room again: the snapshot's file is written, and a later fault is said again.

@@ -476,6 +476,22 @@ TEST_F(CompositionTest, CarriedPictureFollowsCentredAndHandsItsCornerToTheToolti
     EXPECT_EQ(At(x2 + p.x, y2 + p.y), Form->Screen.HandPicture.Pixel(p.x, p.y));
 }
 
+// The carried object's picture was drawn at the pointer; taking the scene instead must not
+// leave it there, as if placed.
+TEST_F(CompositionTest, TakingTheSceneWithAnObjectInHandLeavesNoPictureOfIt) {
+    TakeObject();
+    const int w = Form->Screen.HandPicture.Width(), h = Form->Screen.HandPicture.Height();
+    const TPoint p = OpaquePoint(Form->Screen.HandPicture);
+    const int x = 300 - w / 2 + p.x, y = 200 - h / 2 + p.y;
+    const TColor before = At(x, y);
+    Move(300, 200);
+    ASSERT_NE(At(x, y), before); // the object in hand is shown there
+    Press(SceneCellArea);
+    EXPECT_EQ(Form->Screen.Hand.Carried(), ckScene);
+    EXPECT_EQ(At(x, y), before);
+    EXPECT_TRUE(Form->Doc.Drawing.Objects->empty());
+}
+
 TEST_F(CompositionTest, TheStyleButtonReloadsTheObjectInHandAndTheSceneArrowsDropIt) {
     TakeObject();
     Press(StyleArea); // line art
@@ -663,12 +679,12 @@ TEST_F(CompositionTest, WithSeveralLevelsAPickUpThatMovesNothingSpendsNone) {
     Move(p.x - 50, p.y - 30);
     Release(p.x - 50, p.y - 30);
     EXPECT_EQ(Form->Doc.Undo.Count(), 3);
-    ClickIn(UndoArea);
+    Click(UndoArea);
     EXPECT_EQ(Form->Doc.Drawing.Objects->back().Left, left);
     EXPECT_EQ(Form->Doc.Drawing.Objects->back().Top, top);
-    ClickIn(UndoArea);
+    Click(UndoArea);
     EXPECT_EQ(Form->Doc.Drawing.Objects->size(), 1u);
-    ClickIn(UndoArea);
+    Click(UndoArea);
     EXPECT_TRUE(Form->Doc.Drawing.Objects->empty());
     EXPECT_FALSE(Form->Doc.Undo.Available());
 }
@@ -680,6 +696,6 @@ TEST_F(CompositionTest, WithOneLevelAPickUpStillTakesItsSnapshot) {
     const TPoint p = OnObject(o);
     Click(p.x, p.y);
     ASSERT_TRUE(Form->Doc.Undo.Available());
-    ClickIn(UndoArea);
+    Click(UndoArea);
     EXPECT_EQ(Form->Doc.Drawing.Objects->size(), 1u) << "the pick-up was taken back, not the place";
 }

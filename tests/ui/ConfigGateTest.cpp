@@ -36,9 +36,13 @@ class ConfigGateTest : public UiTest {
     void SetUp() override {
         UiTest::SetUp();
         FOld = SetConfigPrompts({[this](const std::string& caption, const std::string& text) {
-                                     Seen.push_back("warning");
-                                     EXPECT_EQ(caption, "Avertissement");
-                                     EXPECT_EQ(text, WarningText);
+                                     // The first-run warning, or another box by its caption.
+                                     if (caption == "Avertissement") {
+                                         Seen.push_back("warning");
+                                         EXPECT_EQ(text, WarningText);
+                                     } else {
+                                         Seen.push_back(caption + ": " + text);
+                                     }
                                  },
                                  [this](TfrmConfig& d) {
                                      Seen.push_back("dialog");
@@ -299,4 +303,58 @@ TEST_F(ConfigGateDeathTest, AConfigurationOnlyRunClosesAtActivationAndReleasesAn
         ::testing::ExitedWithCode(0), "");
     Form->FormDestroy(); // the drawing was never initialised: releasing it is harmless
     EXPECT_FALSE(Form->Doc.Drawing.Canvas.has_value());
+}
+
+TEST_F(ConfigGateTest, DisplayKeysTheSchoolLocksAreGreyedOutAndNeverWritten) {
+    const std::string lockedBox =
+        "Configuration: L'affichage de Mazurelle est réglé pour tous les comptes de cet "
+        "ordinateur, dans les réglages du système : il ne peut pas être changé ici.";
+    const std::string own = "[G\xe9n\xe9ral]\r\nFen\xeatre=1\r\nSon=0\r\n";
+    struct Case {
+        const char* school;
+        Strings seen;
+        std::vector<int> disabled; // radio buttons greyed out once the user has clicked
+        const char* ownAfter;      // "" for the user's file left byte for byte
+    } cases[] = {
+        {"Fenêtre[$i]=0\nCouleur[$i]=16\n", {lockedBox}, {}, ""},
+        {"Fenêtre=0\n[Général][$i]\nCouleur=16\n", {lockedBox}, {}, ""},
+        {"Fen\xeatre[$i]=0\n",
+         {"dialog"},
+         {4, 5},
+         "[G\xe9n\xe9ral]\r\nFen\xeatre=1\r\nSon=0\r\nCouleur=8\r\n"},
+        {"Couleur[$i]=16\n", {"dialog"}, {1, 2, 3}, "[G\xe9n\xe9ral]\r\nFen\xeatre=0\r\nSon=0\r\n"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.school);
+        TTempDir home;
+        TScopedEnv config("XDG_CONFIG_HOME", (home / "config").c_str());
+        TScopedEnv data("XDG_DATA_HOME", (home / "data").c_str());
+        TScopedEnv dirs("XDG_CONFIG_DIRS", (home / "school").c_str());
+        std::filesystem::create_directories(home / "school/mazurelle");
+        WriteFileBytes(home / "school/mazurelle/mazurelle.ini",
+                       std::string("[Général]\n") + c.school);
+        std::filesystem::create_directories(home / "config/mazurelle");
+        const std::string ownPath = home / "config/mazurelle/mazurelle.ini";
+        WriteFileBytes(ownPath, own);
+        ExpectedSettingsPath = ownPath;
+        std::vector<int> disabled;
+        const TAnswer answer = [&](TfrmConfig& d) {
+            d.ClickRadio(5); // full screen, 8 bits: a locked group ignores the click
+            d.ClickRadio(1);
+            for (int i = 1; i <= 5; ++i)
+                if (!d.Radio(i).Enabled) disabled.push_back(i);
+            d.ClickOK();
+        };
+        Run({"CONFIG"},
+            c.seen.front() == "dialog" ? std::vector<TAnswer>{answer} : std::vector<TAnswer>{},
+            true);
+        EXPECT_EQ(Seen, c.seen);
+        EXPECT_EQ(Form->Mode(), smQuit);
+        if (c.seen.front() == "dialog") {
+            EXPECT_EQ(disabled, c.disabled);
+            EXPECT_EQ(ReadFileBytes(ownPath), c.ownAfter);
+        } else {
+            EXPECT_EQ(ReadFileBytes(ownPath), own);
+        }
+    }
 }

@@ -4,6 +4,7 @@
 #include "platform/Paths.h"
 #include "platform/Printer.h"
 
+#include <algorithm>
 #include <filesystem>
 
 using namespace mz;
@@ -91,10 +92,16 @@ class PrintScreenTest : public UiTest {
         shot.CopyRect({0, 0, 640, 480}, Form->MainDraw.Surface(), {0, 0, 640, 480});
         return shot;
     }
-    void EnterPrintScreen() {
+    void PressPrintButton() {
         Press(PrintArea); // the toolbar's print button
         Release(PrintArea);
+    }
+    void EnterPrintScreen() {
+        PressPrintButton();
         ASSERT_EQ(Form->Mode(), smPrint);
+        LocateBox();
+    }
+    void LocateBox() {
         const TPictureItem& box = Form->ToolImages.Find("printbox");
         X0 = (640 - box.Width()) / 2;
         Y0 = (480 - box.Height()) / 2;
@@ -418,4 +425,34 @@ TEST_F(PrintScreenTest, PreviewsAreBuiltOnceAVisitFromTheCurrentDrawing) {
     Form->Screen.PrintPreviewReady = false;
     Move(X0 + 100, Y0 + 81);
     EXPECT_EQ(Form->Screen.PrintColourShot->Pixel(5, 5), before);
+}
+
+TEST_F(PrintScreenTest, ImprimerZeroSendsNothingAndDelaiImpressionPacesThePrints) {
+    const struct {
+        const char* lines;
+        int pages; // of two tries, one after the other
+    } cases[] = {{"", 2}, {"Imprimer=0\r\n", 0}, {"D\xe9laiImpression=60\r\n", 1}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.lines);
+        Form->FormDestroy();
+        Form = std::make_unique<TfrmScenes>(Folder.Path(), std::vector<std::string>{});
+        Folder.Settings("[G\xe9n\xe9ral]\r\nFen\xeatre=1\r\nCouleur=32\r\n" + std::string(c.lines));
+        StartWithColouredDrawing();
+        int pages = 0;
+        for (int k = 0; k < 2; ++k) {
+            Paper->Calls.clear();
+            PressPrintButton();
+            if (Form->Mode() != smPrint) {
+                EXPECT_EQ(Form->Mode(), smCompose) << "refused at the button, no screen shown";
+                continue;
+            }
+            LocateBox();
+            Choose(1);
+            ReleaseOnPrintButton();
+            pages +=
+                static_cast<int>(std::count(Paper->Calls.begin(), Paper->Calls.end(), "EndDoc"));
+        }
+        EXPECT_EQ(pages, c.pages);
+        EXPECT_TRUE(Boxes.Messages.empty());
+    }
 }

@@ -98,10 +98,6 @@ class UiTest : public ::testing::Test {
         Press(area, b);
         Release(area, b);
     }
-    // A click in the middle of one of the screens' areas (ScreenGeometry.h).
-    void ClickIn(const TRect& area, TMouseButton b = TMouseButton::mbLeft) {
-        Click((area.Left + area.Right) / 2, (area.Top + area.Bottom) / 2, b);
-    }
     // As the running program calls a handler: a failure ends it and shows the error box.
     void Guarded(const std::function<void()>& handler) { TApplication::Instance().Guard(handler); }
 
