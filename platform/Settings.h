@@ -35,6 +35,7 @@ inline constexpr const char* KeyPrint = "Imprimer";         // 0: the print butt
 inline constexpr const char* KeyPrintDelay = "DélaiImpression"; // N: one print every N seconds
 inline constexpr const char* KeyClassFolder = "Dossier"; // a folder receiving each save's picture
 inline constexpr const char* KeyUndoLevels = "Annulations"; // N: undo takes back N changes
+inline constexpr const char* KeyAids = "Repères";           // 1: visible aids, larger areas
 
 // The settings file of `folder`: the entry whose name is SettingsFileName without regard to
 // letter case when there is one, else SettingsFileName itself (where a new file goes).

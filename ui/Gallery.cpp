@@ -183,6 +183,7 @@ void TfrmScenes::DrawGalleryScreen() {
 
     StretchToolItem(ToolImages.Find(GalleryPictureName), DrawingArea);
     DrawTool(GalleryCancelPicture);
+    if (FAids) DrawTool(FMode == smSave ? SaveScreenSign : LoadScreenSign);
 
     const std::string title = FMode == smSave ? "Sélectionne un dessin pour enregistrer"
                                               : "Sélectionne un dessin à charger";
@@ -213,6 +214,18 @@ void TfrmScenes::DrawGalleryScreen() {
             MainDraw.Draw(PlaceOf(n).Left, PlaceOf(n).Top, *Screen.GalleryBigThumbs[n - 1]);
             MainDraw.ReleaseCanvas();
         }
+    // The slot the next click replaces, around the thumbnail it shows.
+    const int armed = Screen.SaveArmedSlot;
+    if (FAids && FMode == smSave && armed >= 1 && armed <= SlotCount &&
+        Screen.GalleryThumbs[armed - 1]) {
+        const bool big = Screen.GalleryHover == armed && Screen.GalleryBigThumbs[armed - 1];
+        const TGallerySlot& p = PlaceOf(armed);
+        const int right = p.Left + (big ? BigThumbWidth : ThumbWidth);
+        DrawAidOutline({p.Left, p.Top, right, p.Top + (big ? BigThumbHeight : ThumbHeight)});
+        const TPictureItem& badge = ToolImages.Find(ArmedSlotBadgeName);
+        DrawToolItem(badge, right - ArmedSlotBadgeInset,
+                     p.Top - badge.Height() + ArmedSlotBadgeInset);
+    }
 
     if (!failure.empty()) {
         // The screen is complete: show it behind the box, which names the first slot at fault
@@ -247,6 +260,7 @@ void TfrmScenes::GalleryMouseUp(int x, int y) {
         if (!armed && FileExists(path)) { // first click on an occupied slot: nothing is written
             Screen.SaveArmedSlot = slot;
             CueSlotArmed();
+            if (FAids) RedrawScreen(true); // the slot marked
             return;
         }
         // Before the write, which may fail half-way.

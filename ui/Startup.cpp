@@ -70,6 +70,7 @@ void TfrmScenes::FormCreate() {
     FWorkDir = FDataDir + "/WorkDir";
     ForceDirectories(FWorkDir); // a folder that cannot be made shows up at its first write
     FWindowed = FSettings.ReadBool(SettingsSection, KeyWindowed, false);
+    FAids = FSettings.ReadBool(SettingsSection, KeyAids, false);
 
     SplashStep("Initialisation des listes d'images");
     ToolImages = {};

@@ -18,7 +18,7 @@ TEST_F(UiTest, StartUpBuildsEveryPieceOfRunTimeState) {
     EXPECT_EQ(Form->CurrentColour(), -1);
     EXPECT_EQ(Form->ReturnMode(), smNone); // no screen to return to yet
     EXPECT_EQ(Form->Screen.Hand.Carried(), ckNothing);
-    EXPECT_EQ(Form->ToolImages.Count(), 31);
+    EXPECT_EQ(Form->ToolImages.Count(), 35); // with the four pictures of the visible aids
     EXPECT_EQ(Form->ScnColImages.Count(), 11);
     EXPECT_EQ(Form->ScnBinImages.Count(), 11);
     EXPECT_EQ(Form->ObjColImages.Count(), 12);
