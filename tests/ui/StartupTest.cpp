@@ -58,6 +58,32 @@ TEST_F(UiTest, SettingsDecideTheDisplay) {
     }
 }
 
+// A settings file that cannot be read (too large, or a folder at its name) starts the program
+// with the defaults and one box naming it; no question is asked that could never be answered.
+TEST_F(UiTest, AnUnreadableSettingsFileStartsWithTheDefaultsAndSaysSo) {
+    const std::string path = Folder / "mazurelle.ini";
+    for (bool folder : {false, true}) {
+        std::filesystem::remove_all(path);
+        if (folder)
+            std::filesystem::create_directories(path);
+        else
+            Folder.Settings("[G\xe9n\xe9ral]\r\nFen\xeatre=1\r\n; " + std::string(2 << 20, 'x'));
+        Boxes.Messages.clear();
+        TfrmScenes form(Folder.Path(), {});
+        form.FormCreate();
+        EXPECT_EQ(form.Mode(), smCompose) << folder;
+        EXPECT_FALSE(form.Windowed()) << folder; // the default: full screen
+        ASSERT_EQ(Boxes.Messages.size(), 1u) << folder;
+        EXPECT_EQ(Boxes.Messages[0].rfind(folder
+                                              ? MsgCannotOpen(path)
+                                              : MsgDamagedFile(path, "trop grand : plus de 1 Mo"),
+                                          0),
+                  0u)
+            << Boxes.Messages[0];
+        form.FormDestroy();
+    }
+}
+
 TEST_F(UiTest, AMissingLibraryStopsTheStartUpWithItsPath) {
     std::filesystem::remove(Folder / "res/Scenes");
     std::filesystem::create_directories(Folder / "res/Scenes");
