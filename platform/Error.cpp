@@ -1,5 +1,6 @@
 #include "platform/Error.h"
 
+#include <cctype>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -70,23 +71,13 @@ std::string MsgNoMoreFills(int maxPerObject, int maxPerDrawing) {
 }
 
 std::string DiskFaultReason(int err) {
-    switch (err) {
-    case ENOSPC:
-    case EDQUOT:
-        return "Le disque est plein.";
-    case EROFS:
-        return "Le disque est protégé en écriture : on ne peut que le lire.";
-    case EIO:
-    case ENODEV:
-    case ENXIO:
-    case ENOENT:
-        return "Le disque ne répond plus (une clé USB a peut-être été retirée).";
-    case EACCES:
-    case EPERM:
-        return "Mazurelle n'a pas le droit d'écrire sur ce disque.";
-    default:
+    // The work folder gone from under the program, or its device, is a disk that no longer
+    // answers, as a read error is.
+    std::string reason = ParentReason(err == ENOENT || err == ENXIO ? EIO : err);
+    if (reason.empty())
         return std::string("Le disque refuse d'écrire (") + std::strerror(err) + ").";
-    }
+    reason[0] = static_cast<char>(std::toupper(static_cast<unsigned char>(reason[0])));
+    return reason + ".";
 }
 
 std::string MsgSnapshotNotWritten(int err) {

@@ -37,8 +37,8 @@ std::string MsgDamagedFile(const std::string& path, const std::string& why);
 // A drawing at the most objects, or fills, a drawing file may hold.
 std::string MsgDrawingFull(int maxObjects);
 std::string MsgNoMoreFills(int maxPerObject, int maxPerDrawing);
-// Why a file could not be written, in words a parent understands, from the system's error
-// number: "Le disque est plein.", "Le disque est protégé en écriture.", ...
+// ParentReason as a sentence of its own ("Il n'y a plus de place sur le disque (ou la clé
+// USB)."), with the system's words where it has none.
 std::string DiskFaultReason(int err);
 // The undo's snapshot could not be written: the child goes on drawing, and undo still works.
 std::string MsgSnapshotNotWritten(int err);
