@@ -12,7 +12,6 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
-#include <ctime>
 #include <exception>
 #include <filesystem>
 #include <utility>
@@ -36,12 +35,7 @@ namespace {
 // "2027-01-02 14h05 dessin 3": sorted by date in any file viewer, and never the name of a
 // picture an earlier save left (TUniqueFile numbers it on).
 std::string AlbumName(int slot) {
-    const std::time_t now = std::time(nullptr);
-    std::tm local{};
-    localtime_r(&now, &local);
-    char stamp[32];
-    std::strftime(stamp, sizeof stamp, "%Y-%m-%d %Hh%M", &local);
-    return std::string(stamp) + " dessin " + std::to_string(slot);
+    return DateTimeNamePart() + " dessin " + std::to_string(slot);
 }
 
 void LeaveAlbumPicture(const Bitmap& picture, int slot) {
