@@ -198,9 +198,11 @@ void TApplication::ProcessMessages() {
 
 void UseRealErrorBox(TSurfaceControl& surface) {
     TApplication::Instance().SetSurface(&surface);
+    // Each box is also one line on standard error: what a parent saw can be found again (and
+    // is there where no box can be shown).
     SetErrorBoxHandler([](const std::string& message) {
-        if (!ShowMessageBox(TBoxIcon::biError, TApplication::Instance().Title, message))
-            std::fprintf(stderr, "%s: %s\n", ApplicationTitle, message.c_str());
+        std::fprintf(stderr, "%s: %s\n", ApplicationTitle, message.c_str());
+        ShowMessageBox(TBoxIcon::biError, TApplication::Instance().Title, message);
     });
 }
 

@@ -367,6 +367,9 @@ bool PlausibleBmpHeader(std::span<const std::uint8_t> bytes) {
     if ((compression == 1 || compression == 2) && headerSize != 12) {
         const std::int64_t data = static_cast<std::int64_t>(bytes.size()) - offset;
         if (data <= 0 || w * h > data * 128) return false;
+        // No run-length picture of the program is larger than the drawing area; within the
+        // ratio above, a few hundred kilobytes could still ask for 64 MB each.
+        if (w * h > std::int64_t{640} * 480) return false;
     }
     const bool uncompressed = compression == 0 || compression == 3 || compression == 6;
     if (uncompressed && bits > 0 && bits <= 32) {

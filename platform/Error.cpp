@@ -1,5 +1,6 @@
 #include "platform/Error.h"
 
+#include <cctype>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -15,6 +16,38 @@ std::string MsgCannotOpen(const std::string& path) {
 }
 std::string MsgCannotWrite(const std::string& path) {
     return "Impossible d'écrire dans " + path;
+}
+std::string ParentReason(int error) {
+    switch (error) {
+    case ENOSPC:
+    case EDQUOT:
+        return "il n'y a plus de place sur le disque (ou la clé USB)";
+    case EROFS:
+        return "le disque (ou la clé USB) est en lecture seule";
+    case EACCES:
+    case EPERM:
+        return "Mazurelle n'a pas le droit d'écrire ou de lire à cet endroit";
+    case EIO:
+    case ENOTCONN:
+    case ENODEV:
+    case ESTALE:
+    case ENOMEDIUM:
+        return "le disque ne répond plus : la clé USB a peut-être été retirée";
+    case EFBIG:
+        return "le fichier est trop grand pour ce disque";
+    default:
+        return {};
+    }
+}
+std::string WithReason(const std::string& message, int error) {
+    const std::string reason = ParentReason(error);
+    return reason.empty() ? message : message + " : " + reason + ".";
+}
+std::string MsgCannotWrite(const std::string& path, int error) {
+    return WithReason(MsgCannotWrite(path), error);
+}
+std::string MsgCannotOpen(const std::string& path, int error) {
+    return WithReason(MsgCannotOpen(path), error);
 }
 std::string MsgImageNotFound(const std::string& name) {
     return "Image '" + name + "' not found";
@@ -38,23 +71,13 @@ std::string MsgNoMoreFills(int maxPerObject, int maxPerDrawing) {
 }
 
 std::string DiskFaultReason(int err) {
-    switch (err) {
-    case ENOSPC:
-    case EDQUOT:
-        return "Le disque est plein.";
-    case EROFS:
-        return "Le disque est protégé en écriture : on ne peut que le lire.";
-    case EIO:
-    case ENODEV:
-    case ENXIO:
-    case ENOENT:
-        return "Le disque ne répond plus (une clé USB a peut-être été retirée).";
-    case EACCES:
-    case EPERM:
-        return "Mazurelle n'a pas le droit d'écrire sur ce disque.";
-    default:
+    // The work folder gone from under the program, or its device, is a disk that no longer
+    // answers, as a read error is.
+    std::string reason = ParentReason(err == ENOENT || err == ENXIO ? EIO : err);
+    if (reason.empty())
         return std::string("Le disque refuse d'écrire (") + std::strerror(err) + ").";
-    }
+    reason[0] = static_cast<char>(std::toupper(static_cast<unsigned char>(reason[0])));
+    return reason + ".";
 }
 
 std::string MsgSnapshotNotWritten(int err) {
@@ -72,6 +95,9 @@ std::string DescribeFailure(const std::exception& e) {
 
 void Fail(const std::string& message) {
     throw EPlatformError(message);
+}
+void Fail(const std::string& message, int error) {
+    throw EPlatformError(message, error);
 }
 
 namespace {

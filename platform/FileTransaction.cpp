@@ -25,9 +25,11 @@ namespace {
 TFileStepHook StepHook;
 int StepNumber = 0;
 bool FallbackForced = false;
+bool PlainRenamesForced = false;
 bool UsedExchange = false;
 
 // Every file-system step goes through here first, so a test can fail or kill at any of them.
+// A refusal fails as a disk that no longer answers would.
 bool Step(const char* what) {
     ++StepNumber;
     if (StepHook && !StepHook(StepNumber, what)) {
@@ -35,6 +37,11 @@ bool Step(const char* what) {
         return false;
     }
     return true;
+}
+
+// Fails naming `path`, with the reason the system gave for the last step.
+[[noreturn]] void FailWriting(const std::string& path, int error) {
+    Fail(MsgCannotWrite(path, error), error);
 }
 
 // A file descriptor closed whatever happens.
@@ -112,6 +119,63 @@ int RenameAt2(const std::string& from, const std::string& to, unsigned flags) {
         ::syscall(SYS_renameat2, AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), flags));
 }
 
+bool Exists(const std::string& path) {
+    struct stat st;
+    return ::lstat(path.c_str(), &st) == 0;
+}
+
+// Moves `from` to `to`, a name that must be free. File systems served through FUSE (ntfs-3g,
+// exfat-fuse: the NTFS and exFAT sticks of many families) refuse RENAME_NOREPLACE with EINVAL;
+// there a plain rename follows a look at `to`. The names are the program's own fresh ones and
+// the instance lock keeps every other copy of it away, so nobody else takes `to` meanwhile.
+bool RenameToFreeName(const std::string& from, const std::string& to) {
+    if (!PlainRenamesForced) {
+        if (RenameAt2(from, to, RENAME_NOREPLACE) == 0) return true;
+        if (errno != EINVAL && errno != ENOSYS && errno != EOPNOTSUPP) return false;
+    }
+    if (Exists(to)) {
+        errno = EEXIST;
+        return false;
+    }
+    return ::rename(from.c_str(), to.c_str()) == 0;
+}
+
+// A copy of the file or link `name` of the folder `from` into the open folder `dirFd`.
+bool CopyEntry(const std::string& from, int dirFd, const std::string& name) {
+    struct stat st;
+    if (::lstat(from.c_str(), &st) != 0) return false;
+    if (S_ISLNK(st.st_mode)) {
+        std::string target(static_cast<size_t>(st.st_size) + 1, '\0');
+        const ssize_t n = ::readlink(from.c_str(), target.data(), target.size());
+        if (n < 0 || static_cast<size_t>(n) >= target.size()) return false;
+        target.resize(static_cast<size_t>(n));
+        return ::symlinkat(target.c_str(), dirFd, name.c_str()) == 0;
+    }
+    TFd in(::open(from.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC));
+    if (!in.Valid() || ::fstat(in.Get(), &st) != 0 || !S_ISREG(st.st_mode)) return false;
+    std::vector<std::uint8_t> bytes;
+    std::uint8_t chunk[65536];
+    for (;;) {
+        const ssize_t n = ::read(in.Get(), chunk, sizeof chunk);
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0) return false;
+        if (n == 0) break;
+        bytes.insert(bytes.end(), chunk, chunk + n);
+    }
+    return WriteFresh(dirFd, name, bytes, true);
+}
+
+// A second name, in the open folder `dirFd`, for the entry `name` of the folder `from`; on a
+// file system without hard links (exFAT, FAT), or where the system refuses one to a file of
+// somebody else's, a copy.
+bool CarryOver(const std::string& from, int dirFd, const std::string& name) {
+    if (::linkat(AT_FDCWD, from.c_str(), dirFd, name.c_str(), 0) == 0) return true;
+    if (errno != EPERM && errno != EOPNOTSUPP && errno != ENOSYS && errno != EXDEV &&
+        errno != EMLINK)
+        return false;
+    return CopyEntry(from, dirFd, name);
+}
+
 bool IsFolder(const std::string& path) {
     struct stat st;
     return ::stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
@@ -120,11 +184,6 @@ bool IsFolder(const std::string& path) {
 bool IsLink(const std::string& path) {
     struct stat st;
     return ::lstat(path.c_str(), &st) == 0 && S_ISLNK(st.st_mode);
-}
-
-bool Exists(const std::string& path) {
-    struct stat st;
-    return ::lstat(path.c_str(), &st) == 0;
 }
 
 // The names of the temporary folders kept beside `folder`: ".<name>.new-XXXXXX" for the new
@@ -172,8 +231,10 @@ std::string BuildBeside(const std::string& folder, const std::vector<TFileConten
     if (!Step("mkdtemp") || !::mkdtemp(pattern.data())) return {};
     const std::string staging = pattern;
     auto fail = [&] {
+        const int error = errno;
         std::error_code ec;
         fs::remove_all(staging, ec);
+        errno = error;
         return std::string();
     };
     struct stat old;
@@ -190,8 +251,7 @@ std::string BuildBeside(const std::string& folder, const std::vector<TFileConten
             if (NamedLikeOneOf(name, files)) continue;
             const std::string from = folder + "/" + name;
             if (IsFolder(from) && !IsLink(from)) continue; // moved after the swap
-            if (!Step("link") || ::link(from.c_str(), (staging + "/" + name).c_str()) != 0)
-                return fail();
+            if (!Step("link") || !CarryOver(from, dir.Get(), name)) return fail();
         }
     if (!Step("fsync folder") || !Sync(dir.Get())) return fail();
     return staging;
@@ -209,17 +269,18 @@ void WriteFileReplacing(const std::string& path, const std::vector<std::uint8_t>
         Fail(MsgCannotWrite(path));
     const std::string folder = ParentOf(path);
     std::string pattern = folder + "/." + NameOf(path) + ".XXXXXX";
-    if (!Step("mkstemp")) Fail(MsgCannotWrite(path));
+    if (!Step("mkstemp")) FailWriting(path, errno);
     TFd fd(::mkostemp(pattern.data(), O_CLOEXEC));
-    if (!fd.Valid()) Fail(MsgCannotWrite(path));
+    if (!fd.Valid()) FailWriting(path, errno);
     const std::string temporary = pattern;
     const bool written = ::fchmod(fd.Get(), FileMode()) == 0 && Step("write") &&
                          WriteAll(fd.Get(), bytes) &&
                          (!durable || (Step("fsync") && Sync(fd.Get()))) && Step("close") &&
                          ::close(fd.Release()) == 0;
     if (!written || !Step("rename") || ::rename(temporary.c_str(), path.c_str()) != 0) {
+        const int error = errno;
         ::unlink(temporary.c_str());
-        Fail(MsgCannotWrite(path));
+        FailWriting(path, error);
     }
     if (durable && Step("fsync folder")) SyncFolder(folder);
 }
@@ -227,25 +288,33 @@ void WriteFileReplacing(const std::string& path, const std::vector<std::uint8_t>
 void ReplaceFolder(const std::string& folder, const std::vector<TFileContents>& files) {
     StepNumber = 0;
     RecoverFolder(folder);
+    // A folder that a copy or archive tool dropped (it was empty), or that a parent removed
+    // with its drawing, is made again: what a kill left has been taken back just above.
+    if (!Exists(folder)) {
+        std::error_code ec;
+        if (!Step("mkdir")) FailWriting(folder, errno);
+        fs::create_directories(folder, ec);
+        if (ec) FailWriting(folder, ec.value());
+    }
     if (!IsFolder(folder)) Fail(MsgCannotWrite(folder));
     const std::string staging = BuildBeside(folder, files);
-    if (staging.empty()) Fail(MsgCannotWrite(folder));
+    if (staging.empty()) FailWriting(folder, errno);
     const std::string parent = ParentOf(folder);
+    // Gives up: the staging folder goes, the slot is as it was, and the box says why.
+    auto giveUp = [&](const std::string& leftover) {
+        const int error = errno;
+        Dispose(leftover, folder);
+        FailWriting(folder, error);
+    };
 
     // The one step that changes what the folder's name holds.
     bool swapped = false;
     UsedExchange = false;
     if (!FallbackForced) {
-        if (!Step("exchange")) {
-            Dispose(staging, folder);
-            Fail(MsgCannotWrite(folder));
-        }
+        if (!Step("exchange")) giveUp(staging);
         swapped = RenameAt2(staging, folder, RENAME_EXCHANGE) == 0;
         UsedExchange = swapped;
-        if (!swapped && errno != EINVAL && errno != ENOSYS && errno != EOPNOTSUPP) {
-            Dispose(staging, folder);
-            Fail(MsgCannotWrite(folder));
-        }
+        if (!swapped && errno != EINVAL && errno != ENOSYS && errno != EOPNOTSUPP) giveUp(staging);
     }
     std::string old = staging; // after the exchange, the old set sits under the fresh name
     if (!swapped) {
@@ -253,14 +322,12 @@ void ReplaceFolder(const std::string& folder, const std::vector<TFileContents>& 
         // folder in. A kill between them leaves no folder, and RecoverFolder puts the old back.
         old = parent + "/" + LeftoverPrefix(folder, "old") +
               NameOf(staging).substr(LeftoverPrefix(folder, "new").size());
-        if (!Step("rename aside") || RenameAt2(folder, old, RENAME_NOREPLACE) != 0) {
-            Dispose(staging, folder);
-            Fail(MsgCannotWrite(folder));
-        }
-        if (!Step("rename in") || RenameAt2(staging, folder, RENAME_NOREPLACE) != 0) {
+        if (!Step("rename aside") || !RenameToFreeName(folder, old)) giveUp(staging);
+        if (!Step("rename in") || !RenameToFreeName(staging, folder)) {
+            const int error = errno;
             ::rename(old.c_str(), folder.c_str());
-            Dispose(staging, folder);
-            Fail(MsgCannotWrite(folder));
+            errno = error;
+            giveUp(staging);
         }
     }
     // The swap is made to last before the old set goes: a power cut now leaves either set.
@@ -299,6 +366,10 @@ void SetFileStepHook(TFileStepHook hook) {
 
 void ForceRenameFallback(bool on) {
     FallbackForced = on;
+}
+
+void ForcePlainRenames(bool on) {
+    PlainRenamesForced = on;
 }
 
 } // namespace mz

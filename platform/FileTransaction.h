@@ -9,8 +9,11 @@
 // folders are swapped in one step with renameat2(RENAME_EXCHANGE); the old folder, now under
 // the fresh name, is removed afterwards. A file system that refuses the exchange gets two plain
 // renames instead (the old folder moved aside, the new one moved in), which RecoverFolder takes
-// back if a kill falls between them. Either way the folder's name always holds one complete
-// set, the old one or the new one; leftovers are only ever removed once it does.
+// back if a kill falls between them; where even RENAME_NOREPLACE is refused (FUSE file systems:
+// NTFS and exFAT sticks), plain renames onto names looked at first. Files carried over from the
+// old folder are second names of the same data, or copies where there are no hard links. Either way
+// the folder's name always holds one complete set, the old one or the new one; leftovers are only
+// ever removed once it does.
 #pragma once
 
 #include <cstdint>
@@ -34,9 +37,11 @@ void WriteFileReplacing(const std::string& path, const std::vector<std::uint8_t>
 
 // Replaces the folder `folder` by one holding `files`. Entries of the old folder whose names
 // equal one of the new files' without regard to case are replaced; every other entry is carried
-// over (regular files and links as hard links, folders moved after the swap). The folder must
-// exist. Throws EPlatformError naming `folder` (message "Impossible d'écrire dans <folder>") and
-// leaves the folder as it was.
+// over (regular files and links as hard links, folders moved after the swap). A missing folder
+// is made (with its parents) once what an interrupted replacement left is taken back. Throws
+// EPlatformError naming `folder` and the reason (message "Impossible d'écrire dans <folder>"
+// and, where a parent can act on it, " : <why>."), errno in the exception, and leaves the
+// folder as it was.
 void ReplaceFolder(const std::string& folder, const std::vector<TFileContents>& files);
 
 // Finishes or takes back what an interrupted ReplaceFolder of `folder` left beside it: when the
@@ -55,5 +60,7 @@ using TFileStepHook = std::function<bool(int step, const char* what)>;
 void SetFileStepHook(TFileStepHook hook);
 // Forces the two-rename fallback, as on a file system without RENAME_EXCHANGE (tests).
 void ForceRenameFallback(bool on);
+// Forces plain renames in that fallback, as on a file system without RENAME_NOREPLACE (tests).
+void ForcePlainRenames(bool on);
 
 } // namespace mz

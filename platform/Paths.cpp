@@ -1,5 +1,9 @@
 #include "platform/Paths.h"
 
+#include "platform/Error.h"
+
+#include <pwd.h>
+
 #include <algorithm>
 #include <cstdlib>
 #include <filesystem>
@@ -53,10 +57,19 @@ std::string XdgFolder(const char* variable, const char* fallback, const std::str
     const char* value = std::getenv(variable);
     // The standard says a relative value is to be ignored.
     if (value && value[0] == '/') return std::string(value) + "/" + app;
-    const char* home = std::getenv("HOME");
-    return std::string(home && *home ? home : "/tmp") + "/" + fallback + "/" + app;
+    return HomeFolder() + "/" + fallback + "/" + app;
 }
 } // namespace
+
+std::string HomeFolder() {
+    const char* home = std::getenv("HOME");
+    if (home && home[0] == '/') return home;
+    if (const passwd* entry = ::getpwuid(::getuid());
+        entry && entry->pw_dir && entry->pw_dir[0] == '/')
+        return entry->pw_dir;
+    Fail("Le dossier personnel de l'utilisateur est introuvable (HOME n'est pas défini) : "
+         "Mazurelle ne sait pas où ranger les dessins.");
+}
 
 std::string UserConfigFolder(const std::string& application) {
     return XdgFolder("XDG_CONFIG_HOME", ".config", application);

@@ -24,6 +24,11 @@ bool ForceDirectories(const std::string& path);
 
 // Whether this process may create files in the folder.
 bool FolderWritable(const std::string& path);
+// The user's home folder: $HOME when it is an absolute path, else the one the password
+// database gives the account (HOME empty or unset, as under some service managers), never a
+// shared folder such as /tmp where other accounts could read or plant drawings. Throws
+// EPlatformError when neither says.
+std::string HomeFolder();
 // The user's folders for settings and for data ($XDG_CONFIG_HOME, $XDG_DATA_HOME, with their
 // usual defaults under $HOME), followed by "/<application>".
 std::string UserConfigFolder(const std::string& application);

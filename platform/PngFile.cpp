@@ -47,7 +47,7 @@ cairo_status_t WriteAll(void* closure, const unsigned char* data, unsigned int l
 }
 
 [[noreturn]] void FailWriting(const std::string& path, int error) {
-    Fail(MsgCannotWrite(path) + " (" + std::strerror(error) + ")");
+    Fail(MsgCannotWrite(path, error), error);
 }
 
 // Writes the picture as PNG data to the open descriptor; answers 0 or the error met.

@@ -1,10 +1,11 @@
 #include "platform/Settings.h"
 
 #include "platform/Error.h"
+#include "platform/FileTransaction.h"
 #include "platform/Paths.h"
 #include "platform/WholeFile.h"
 
-#include <fstream>
+#include <filesystem>
 #include <limits>
 #include <string_view>
 
@@ -164,13 +165,30 @@ std::vector<std::string> SplitLines(const std::string& bytes) {
 }
 } // namespace
 
+namespace {
+// The file a write replaces: `path` itself, or the file a link there leads to (a user's link
+// to a shared settings file stays a link). A link that leads nowhere is refused: there is no
+// file to keep, and replacing the link would undo what the user made.
+std::string FileBehind(const std::string& path) {
+    std::error_code ec;
+    if (!std::filesystem::is_symlink(path, ec)) return path;
+    const std::filesystem::path target = std::filesystem::canonical(path, ec);
+    if (ec) Fail(MsgCannotWrite(path));
+    return target.string();
+}
+} // namespace
+
 std::string SettingsFileIn(const std::string& folder) {
     return ResolvePath(folder, SettingsFileName);
 }
 
 TSettingsFile::TSettingsFile(std::string path) {
-    if (const auto text = ReadWholeTextIfPresent(path, MaxSettingsFileBytes))
-        *this = FromText(*text);
+    try {
+        if (const auto text = ReadWholeTextIfPresent(path, MaxSettingsFileBytes))
+            *this = FromText(*text);
+    } catch (const EPlatformError& e) {
+        FProblem = e.what();
+    }
     FPath = std::move(path);
 }
 
@@ -280,10 +298,9 @@ void TSettingsFile::WriteInteger(const std::string& section, const std::string& 
     std::string text = FByteOrderMark ? ByteOrderMark : "";
     for (const std::string& line : lines)
         text += line + "\r\n";
-    std::ofstream out(FPath, std::ios::binary | std::ios::trunc);
-    if (out) out << text;
-    if (out) out.flush();
-    if (!out) Fail(MsgCannotWrite(FPath));
+    if (!FProblem.empty()) Fail(FProblem);
+    WriteFileReplacing(FileBehind(FPath), std::vector<std::uint8_t>(text.begin(), text.end()),
+                       true);
     FLines = std::move(lines);
 }
 
@@ -332,6 +349,13 @@ bool TSettings::ReadBool(const std::string& section, const std::string& key,
 
 bool TSettings::Holds(const std::string& section, const std::string& key) const {
     return Holder(section, key) != nullptr;
+}
+
+std::vector<std::string> TSettings::Problems() const {
+    std::vector<std::string> problems;
+    for (const TSettingsFile& file : FFiles)
+        if (!file.Problem().empty()) problems.push_back(file.Problem());
+    return problems;
 }
 
 } // namespace mz

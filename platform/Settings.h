@@ -35,6 +35,7 @@ inline constexpr const char* KeyPrint = "Imprimer";         // 0: the print butt
 inline constexpr const char* KeyPrintDelay = "DélaiImpression"; // N: one print every N seconds
 inline constexpr const char* KeyClassFolder = "Dossier"; // a folder receiving each save's picture
 inline constexpr const char* KeyUndoLevels = "Annulations"; // N: undo takes back N changes
+inline constexpr const char* KeyAids = "Repères";           // 1: visible aids, larger areas
 
 // The settings file of `folder`: the entry whose name is SettingsFileName without regard to
 // letter case when there is one, else SettingsFileName itself (where a new file goes).
@@ -53,9 +54,10 @@ std::string Utf8ToCp1252(const std::string& utf8);
 class TSettingsFile {
   public:
     // Reads the file when it exists; a missing one reads as empty. One that is there but
-    // cannot be read (a folder at that name, no permission, a read error, beyond
-    // MaxSettingsFileBytes) throws EPlatformError naming it: its settings would otherwise be
-    // silently replaced by the defaults, and the next write would overwrite the file.
+    // cannot be read (a folder or a FIFO at that name, no permission, a read error, beyond
+    // MaxSettingsFileBytes) reads as empty too, so the program starts with the defaults, and
+    // keeps the reason in Problem() for a box: it is never written over, since its settings
+    // would be lost without a word.
     explicit TSettingsFile(std::string path);
     static TSettingsFile FromText(const std::string& bytes); // for reading rules in tests
 
@@ -72,11 +74,16 @@ class TSettingsFile {
     // section written "[Section][$i]" (then even without a line for the key).
     bool Locks(const std::string& section, const std::string& key) const;
 
-    // Sets the key and writes the whole file at once; every other line stays as it was.
-    // Fails with "Impossible d'écrire dans <path>" when the file cannot be written.
+    // Sets the key and writes the whole file at once, beside it and renamed over it, so a kill
+    // never leaves it half written; every other line stays as it was. Through a link, the
+    // file the link leads to is the one replaced, and the link stays. Fails with "Impossible
+    // d'écrire dans <path>" (and why) when the file cannot be written, and with Problem() for
+    // a file that could not be read.
     void WriteInteger(const std::string& section, const std::string& key, std::int32_t value);
 
     const std::string& Path() const { return FPath; }
+    // Why the file that is there could not be read, in the program's words; empty when it was.
+    const std::string& Problem() const { return FProblem; }
     std::string Text() const; // the file's bytes as they would be written
 
   private:
@@ -90,6 +97,7 @@ class TSettingsFile {
     std::string FPath;
     std::vector<std::string> FLines; // without their line ends
     bool FByteOrderMark = false;     // the file began with one: it is written back with it
+    std::string FProblem;
 };
 
 // The settings as the program sees them: several files in order of precedence, each key read
@@ -116,6 +124,8 @@ class TSettings {
     std::string ReadString(const std::string& section, const std::string& key,
                            const std::string& defaultValue) const;
     bool Holds(const std::string& section, const std::string& key) const;
+    // The Problem() of every file that is there but could not be read, in order.
+    std::vector<std::string> Problems() const;
     // Whether a system-wide file locks the key: the user cannot change it.
     bool Locked(const std::string& section, const std::string& key) const;
 

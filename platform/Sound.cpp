@@ -1,6 +1,8 @@
 #include "platform/Sound.h"
 
+#include "platform/Error.h"
 #include "platform/SharedLibrary.h"
+#include "platform/WholeFile.h"
 
 #include <SDL.h>
 #include <SDL_mixer.h>
@@ -116,6 +118,8 @@ bool LoadMixer(std::string& why) {
 constexpr int EffectChannel = 0, NameChannel = 1;
 // 512 samples at 22050 per second: a sound starts within about 25 ms of being asked for.
 constexpr int ChunkSamples = 512;
+// A sound of the program lasts a second or two; a file far beyond is not one.
+constexpr std::size_t MaxSoundFileBytes = std::size_t{16} << 20;
 // An open device wakes the process at every chunk, even for silence, and keeps a sound
 // server (and a laptop) busy: it is closed once nothing has played for this long, and opened
 // again by the next sound. Sounds that follow each other closer than that find it open.
@@ -227,8 +231,18 @@ void TSoundPlayer::TState::Load(const std::string& appDir) {
     }
     const std::string base = appDir + "/res/";
     int missing = 0;
+    // Read as every file of the program is (WholeFile.h): a FIFO or a device at a sound's name
+    // never holds the thread, a stick pulled out only makes a sound missing. The chunk keeps
+    // its own decoded copy.
     auto load = [&](const std::string& relative) {
-        Mix_Chunk* chunk = Mixer.LoadWAV_RW(SDL_RWFromFile((base + relative).c_str(), "rb"), 1);
+        Mix_Chunk* chunk = nullptr;
+        try {
+            const std::vector<std::uint8_t> bytes =
+                ReadWholeFile(base + relative, MaxSoundFileBytes);
+            chunk = Mixer.LoadWAV_RW(
+                SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size())), 1);
+        } catch (const EPlatformError&) {
+        }
         if (!chunk) ++missing;
         return TChunk(chunk);
     };

@@ -10,6 +10,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <ctime>
 
 namespace mz {
 
@@ -69,6 +70,19 @@ std::string FileNamePart(const std::string& text) {
     for (char& c : part)
         if (static_cast<unsigned char>(c) < 0x20 || std::strchr("/\\:*?\"<>|", c)) c = ' ';
     return part;
+}
+
+std::string DateTimeNamePart(const std::tm& local) {
+    char stamp[32];
+    std::strftime(stamp, sizeof stamp, "%Y-%m-%d %Hh%M", &local);
+    return stamp;
+}
+
+std::string DateTimeNamePart() {
+    const std::time_t now = std::time(nullptr);
+    std::tm local{};
+    localtime_r(&now, &local);
+    return DateTimeNamePart(local);
 }
 
 } // namespace mz

@@ -2,6 +2,7 @@
 // follows anything already there, so a picture left for the family is never lost to a later one.
 #pragma once
 
+#include <ctime>
 #include <string>
 
 namespace mz {
@@ -38,5 +39,10 @@ std::string MoveAsideUnique(const std::string& path, const std::string& suffix);
 // A name part made safe for a file name on any file system the family may copy the picture to:
 // '/', control characters and the characters Windows refuses become spaces.
 std::string FileNamePart(const std::string& text);
+
+// The moment as a name part that sorts by date in any file viewer: "2027-01-02 14h05", from
+// the local time given, or from now.
+std::string DateTimeNamePart(const std::tm& local);
+std::string DateTimeNamePart();
 
 } // namespace mz

@@ -1,6 +1,7 @@
 #include "platform/UserPictures.h"
 
 #include "platform/Error.h"
+#include "platform/Paths.h"
 #include "platform/WholeFile.h"
 
 #include <cstdlib>
@@ -13,11 +14,6 @@ namespace {
 
 // The file holds a dozen lines; anything far beyond is not one to take the memory of.
 constexpr std::size_t MaxUserDirsFileBytes = std::size_t{1} << 20;
-
-std::string Home() {
-    const char* home = std::getenv("HOME");
-    return home && *home ? home : "/tmp";
-}
 
 // A value as the file writes it: in double quotes, with backslash escapes, starting either
 // with "$HOME" or with "/". Anything else is no path for us.
@@ -64,7 +60,7 @@ std::string PicturesFolderFromUserDirs(const std::string& text, const std::strin
 }
 
 std::string UserPicturesFolder() {
-    const std::string home = Home();
+    const std::string home = HomeFolder();
     const char* configHome = std::getenv("XDG_CONFIG_HOME");
     const std::string config =
         configHome && configHome[0] == '/' ? std::string(configHome) : home + "/.config";

@@ -3,12 +3,12 @@
 #include "platform/Error.h"
 
 #include <fcntl.h>
-#include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
+#include <cstring>
 
 namespace mz {
 
@@ -21,40 +21,56 @@ std::string TooLarge(std::size_t maxBytes) {
     return "trop grand : plus de " + std::to_string(maxBytes) + " octets";
 }
 
+// Opens `path` for reading without ever waiting: O_NONBLOCK, so that a FIFO or a device at that
+// name (with nobody at its other end) cannot hold the program before any window or a signal's
+// quit, then a look at what was opened, so only a regular file is ever read. Answers the
+// descriptor, -1 with errno when there is nothing at that name, and throws for anything else.
+int OpenRegular(const std::string& path, struct stat& st, bool missingIsFailure) {
+    const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    if (fd < 0) {
+        const int error = errno;
+        if (!missingIsFailure && (error == ENOENT || error == ENOTDIR)) return -1;
+        Fail(MsgCannotOpen(path, error), error);
+    }
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+        ::close(fd);
+        Fail(MsgCannotOpen(path));
+    }
+    return fd;
+}
+
 // Reads the file into `bytes` (a string or a byte vector). Answers false when there is nothing
 // at that name and `missingIsFailure` is off; every other failure throws.
 template <typename TBytes>
 bool ReadInto(const std::string& path, std::size_t maxBytes, bool missingIsFailure, TBytes& bytes) {
-    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0) {
-        if (!missingIsFailure && (errno == ENOENT || errno == ENOTDIR)) return false;
-        Fail(MsgCannotOpen(path));
-    }
+    struct stat st;
+    const int fd = OpenRegular(path, st, missingIsFailure);
+    if (fd < 0) return false;
     struct TCloser {
         int Fd;
         ~TCloser() { ::close(Fd); }
     } closer{fd};
-    struct stat st;
-    if (::fstat(fd, &st) != 0 || S_ISDIR(st.st_mode)) Fail(MsgCannotOpen(path));
-    const bool regular = S_ISREG(st.st_mode);
-    if (regular && static_cast<std::uint64_t>(st.st_size) > maxBytes)
+    if (static_cast<std::uint64_t>(st.st_size) > maxBytes)
         Fail(MsgDamagedFile(path, TooLarge(maxBytes)));
-    // A regular file is read at its size (one byte more, so its end is seen without growing);
-    // anything else (a pipe) in pieces until it ends. Never more than one byte past the limit,
-    // which is enough to tell that the file goes beyond it.
+    // Read at its size, and one byte more, so its end is seen without growing; a file that
+    // grows meanwhile is read on, never more than one byte past the limit, which is enough to
+    // tell that it goes beyond it.
     const std::size_t ceiling = maxBytes == NoSizeLimit ? maxBytes : maxBytes + 1;
-    std::size_t room = regular ? static_cast<std::size_t>(st.st_size) + 1 : 65536;
+    std::size_t room = static_cast<std::size_t>(st.st_size) + 1;
     std::size_t used = 0;
     bytes.clear();
     for (;;) {
         if (bytes.size() < used + room) bytes.resize(std::min(used + room, ceiling));
         const ssize_t n = ::read(fd, bytes.data() + used, bytes.size() - used);
         if (n < 0 && errno == EINTR) continue;
-        if (n < 0) Fail(MsgCannotOpen(path));
+        if (n < 0) {
+            const int error = errno; // a stick pulled out: EIO, or ENOTCONN through FUSE
+            Fail(MsgCannotOpen(path, error), error);
+        }
         if (n == 0) break;
         used += static_cast<std::size_t>(n);
         if (used > maxBytes) Fail(MsgDamagedFile(path, TooLarge(maxBytes)));
-        if (used == bytes.size()) room = regular ? 4096 : bytes.size(); // grown on disk meanwhile
+        if (used == bytes.size()) room = 4096; // grown on disk meanwhile
     }
     bytes.resize(used);
     return true;
@@ -81,31 +97,35 @@ std::optional<std::string> ReadWholeTextIfPresent(const std::string& path, std::
 }
 
 TWholeFileView::TWholeFileView(const std::string& path, std::size_t maxBytes) {
-    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd >= 0) {
-        struct stat st;
-        if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && st.st_size > 0 &&
-            static_cast<std::uint64_t>(st.st_size) <= maxBytes) {
-            const auto size = static_cast<std::size_t>(st.st_size);
-            void* p = ::mmap(nullptr, size, PROT_READ, MAP_PRIVATE | MAP_POPULATE, fd, 0);
-            if (p != MAP_FAILED) {
-                FMapping = p;
-                FMappedSize = size;
-                FBytes = {static_cast<const std::uint8_t*>(p), size};
-            }
+    struct stat st;
+    const int fd = OpenRegular(path, st, true);
+    struct TCloser {
+        int Fd;
+        ~TCloser() { ::close(Fd); }
+    } closer{fd};
+    const auto size = static_cast<std::uint64_t>(st.st_size);
+    if (size > maxBytes) Fail(MsgDamagedFile(path, TooLarge(maxBytes)));
+    // Read at the size it had when opened; one that changes meanwhile is read again whole.
+    FRead = std::make_unique_for_overwrite<std::uint8_t[]>(static_cast<std::size_t>(size) + 1);
+    std::size_t used = 0;
+    for (;;) {
+        const ssize_t n = ::read(fd, FRead.get() + used, static_cast<std::size_t>(size) + 1 - used);
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0) {
+            const int error = errno;
+            Fail(MsgCannotOpen(path, error), error);
         }
-        ::close(fd);
+        if (n == 0) break;
+        used += static_cast<std::size_t>(n);
+        if (used > size) { // grown meanwhile: the general reader follows it
+            std::vector<std::uint8_t> bytes = ReadWholeFile(path, maxBytes);
+            FRead = std::make_unique_for_overwrite<std::uint8_t[]>(bytes.size());
+            std::memcpy(FRead.get(), bytes.data(), bytes.size());
+            used = bytes.size();
+            break;
+        }
     }
-    // Whatever cannot be mapped (a pipe, an empty or too large file, a failure of any kind)
-    // is read, which fails with the right message where it must.
-    if (!FMapping) {
-        FRead = ReadWholeFile(path, maxBytes);
-        FBytes = FRead;
-    }
-}
-
-TWholeFileView::~TWholeFileView() {
-    if (FMapping) ::munmap(FMapping, FMappedSize);
+    FBytes = {FRead.get(), used};
 }
 
 } // namespace mz

@@ -7,6 +7,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <limits>
+#include <memory>
 #include <optional>
 #include <span>
 #include <string>
@@ -18,8 +19,10 @@ inline constexpr std::size_t NoSizeLimit = std::numeric_limits<std::size_t>::max
 
 // The bytes of the file at `path`. Every failure throws EPlatformError naming the file:
 // "Impossible d'ouvrir le fichier <path>" when it cannot be opened or read to its end (missing,
-// a folder, a read error), "Le fichier <path> est endommagé (trop grand ...)" when it holds
-// more than `maxBytes`, which is then all the memory the read ever takes.
+// a folder, a FIFO or a device: only regular files are read, and the open never waits; a read
+// error, followed by why where a parent can act on it: a stick pulled out), "Le fichier <path>
+// est endommagé (trop grand ...)" when it holds more than `maxBytes`, which is then all the
+// memory the read ever takes.
 std::vector<std::uint8_t> ReadWholeFile(const std::string& path,
                                         std::size_t maxBytes = NoSizeLimit);
 
@@ -30,25 +33,22 @@ std::string ReadWholeText(const std::string& path, std::size_t maxBytes);
 // on the way to it) answers nullopt; every other failure throws as above.
 std::optional<std::string> ReadWholeTextIfPresent(const std::string& path, std::size_t maxBytes);
 
-// The bytes of a whole file for as long as the object lives, failing as ReadWholeFile does. A
-// regular file is mapped rather than copied: a picture library of a few megabytes is then
-// decoded straight from the system's cache of the file, with no buffer of its own to fill
-// first. Anything else (a pipe) is read. For the program's own files only: a mapped file cut
-// short by another program while it is read ends this one (SIGBUS) where a read would fail
-// with a message, so the user's drawings are always read.
+// The bytes of a whole file for as long as the object lives, failing as ReadWholeFile does.
+// Read, never mapped: the libraries of a copy on a USB stick live on a disk that may go at any
+// moment, and a mapped file whose disk went (or that another program cut short) stops the
+// program in the kernel or ends it with SIGBUS, where a read fails with a message. Read into a
+// buffer that is not filled with zeros first, the start-up takes as long as it did mapped.
 class TWholeFileView {
   public:
     explicit TWholeFileView(const std::string& path, std::size_t maxBytes = NoSizeLimit);
-    ~TWholeFileView();
     TWholeFileView(const TWholeFileView&) = delete;
     TWholeFileView& operator=(const TWholeFileView&) = delete;
 
     std::span<const std::uint8_t> Bytes() const { return FBytes; }
 
   private:
-    void* FMapping = nullptr;
-    std::size_t FMappedSize = 0;
-    std::vector<std::uint8_t> FRead; // when not mapped
+    // Not a vector: its zero-filling would touch every page once more before the read does.
+    std::unique_ptr<std::uint8_t[]> FRead;
     std::span<const std::uint8_t> FBytes;
 };
 

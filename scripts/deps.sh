@@ -36,6 +36,8 @@ test=(
   lintian devscripts
   # The sounds' measures.
   sox
+  # A USB stick's file system through FUSE (exFAT, as Windows formats them) on a loop device.
+  exfat-fuse exfatprogs fuse3
 )
 
 case $need in

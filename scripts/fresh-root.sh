@@ -90,7 +90,10 @@ mount_in sys -t sysfs sys
 # shared memory. Binding the machine's /dev instead would let a test that replaces a file there
 # (a save over /dev/full, say) change the machine itself.
 mount_in dev -t tmpfs -o mode=755,nosuid dev
-for node in null:1:3 zero:1:5 full:1:7 random:1:8 urandom:1:9 tty:5:0; do
+# FUSE and the loop devices' control are the kernel's own, for the tests that mount a USB
+# stick's file system on a loop device (they make the loop device node they are given).
+for node in null:1:3 zero:1:5 full:1:7 random:1:8 urandom:1:9 tty:5:0 fuse:10:229 \
+  loop-control:10:237; do
   IFS=: read -r name major minor <<<"$node"
   mknod -m 666 "$root/dev/$name" c "$major" "$minor"
 done

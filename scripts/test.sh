@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds Mazurelle and runs every test: the unit and screen tests,
 # the end-to-end tests of the real program under Xvfb, the test programs shuffled in one
-# process, a build of the fuzz targets, then the unit and screen tests again under
-# AddressSanitizer and UndefinedBehaviorSanitizer.
+# process, a build of the fuzz targets, the unit and screen tests again under
+# AddressSanitizer and UndefinedBehaviorSanitizer, then the package built twice and compared.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/deps.sh test

@@ -34,9 +34,7 @@ bool TPrintPace::Allowed(TClock::time_point now) const {
 }
 
 std::string ClassPictureStem(const std::string& login, const std::tm& local) {
-    char stamp[32];
-    std::strftime(stamp, sizeof stamp, "%Y-%m-%d %Hh%M", &local);
-    return FileNamePart(login) + " " + stamp;
+    return FileNamePart(login) + " " + DateTimeNamePart(local);
 }
 
 std::string LoginName() {

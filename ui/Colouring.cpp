@@ -13,18 +13,30 @@ namespace mz {
 // tells the borders and gaps (black) from the swatches.
 static_assert(PaletteSwatches.size() == SpokenColourCount, "every colour has its spoken name");
 
+void TfrmScenes::ChooseSwatch(size_t swatch) {
+    FCurrentColour = static_cast<int>(PaletteSwatches[swatch].Colour);
+    CueColourChosen(static_cast<int>(swatch));
+}
+
+// The swatch whose area holds the point, and whose picture shows there (a point outside the
+// picture counts as black: it shows no swatch). Nothing is redrawn: the choice shows nowhere.
 void TfrmScenes::ChooseColour(const TPictureItem& palette, int x, int y) {
     for (size_t i = 0; i < PaletteSwatches.size(); ++i) {
-        const TSwatch& swatch = PaletteSwatches[i];
-        if (!swatch.Area.Contains(x, y)) continue;
-        // A point outside the picture counts as black: it shows no swatch.
-        if (palette.Picture.PixelOr(x - PalettePicture.X, y - PalettePicture.Y, clBlack) !=
-            clBlack) {
-            FCurrentColour = static_cast<int>(swatch.Colour);
-            CueColourChosen(static_cast<int>(i));
-        }
+        if (!PaletteSwatches[i].Area.Contains(x, y)) continue;
+        if (palette.Picture.PixelOr(x - PalettePicture.X, y - PalettePicture.Y, clBlack) != clBlack)
+            ChooseSwatch(i);
         return;
     }
+}
+
+bool TfrmScenes::ChooseNearColour(int x, int y) {
+    for (size_t i = 0; i < PaletteSwatches.size(); ++i)
+        if (AidedSwatchArea(i).Contains(x, y)) {
+            ChooseSwatch(i);
+            RedrawScreen(true);
+            return true;
+        }
+    return false;
 }
 
 void TfrmScenes::FillRegionAt(int x, int y) {
@@ -51,13 +63,14 @@ void TfrmScenes::ColourMouseUp(TMouseButton /*button: all act alike*/, int x, in
     const TPictureItem& palette = ToolImages.Find(PalettePicture.Name);
     // The palette region comes first: whatever its width, a point in it is never taken for
     // the trash or the "Scene" button.
+    if (FAids && ChooseNearColour(x, y)) return;
     if (PaletteRegion(palette.Width()).Contains(x, y)) {
-        ChooseColour(palette, x, y); // nothing is redrawn: the choice shows nowhere
+        ChooseColour(palette, x, y);
     } else if (DrawingHitArea.Contains(x, y)) {
         FillRegionAt(x, y);
-    } else if (TrashArea.Contains(x, y)) {
+    } else if (Buttons().Trash.Contains(x, y)) {
         TrashClick();
-    } else if (SceneButtonArea.Contains(x, y)) {
+    } else if (Buttons().SceneButton.Contains(x, y)) {
         FMode = smCompose;
         RedrawScreen(true);
     }

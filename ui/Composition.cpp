@@ -27,11 +27,11 @@ constexpr int SelectorStep(int index, int step, int count) {
 bool InDrawingArea(int x, int y) {
     return DrawingHitArea.Contains(x, y);
 }
-bool OnTrash(int x, int y) {
-    return TrashArea.Contains(x, y);
+bool OnTrash(const TfrmScenes& f, int x, int y) {
+    return f.Buttons().Trash.Contains(x, y);
 }
-bool OnColouringButton(int x, int y) {
-    return ColouringArea.Contains(x, y);
+bool OnColouringButton(const TfrmScenes& f, int x, int y) {
+    return f.Buttons().Colouring.Contains(x, y);
 }
 
 } // namespace
@@ -275,9 +275,9 @@ void TfrmScenes::ComposeMouseDown(TMouseButton button, int x, int y) {
     } else if (InDrawingArea(x, y)) {
         Screen.TrashClicks = 0;
         PickUpAt(button, x, y);
-    } else if (StyleArea.Contains(x, y)) {
+    } else if (Buttons().Style.Contains(x, y)) {
         SwitchStyle(x, y);
-    } else if (OnTrash(x, y)) {
+    } else if (OnTrash(*this, x, y)) {
         if (Screen.Hand.Selected() != -1) return;
         TrashClick();
     }
@@ -298,7 +298,7 @@ void TfrmScenes::ComposeMouseMove(int x, int y) {
         SelectedPlaced().Left = x - SelectedPlaced().GrabX;
         SelectedPlaced().Top = y - SelectedPlaced().GrabY;
         // Armed exactly while the pointer dragging an object is over the trash.
-        Screen.TrashClicks = OnTrash(x, y) ? 1 : 0;
+        Screen.TrashClicks = OnTrash(*this, x, y) ? 1 : 0;
         if (!Screen.TooltipsOn) {
             FRedraw.OnlySelectedMoved = true; // nothing else changed since the last frame
             RedrawScreen(true);
@@ -323,7 +323,7 @@ void TfrmScenes::ComposeMouseUp(TMouseButton /*button*/, int x, int y) {
         }
         return;
     }
-    if (OnTrash(x, y)) {
+    if (OnTrash(*this, x, y)) {
         if (Screen.Hand.Selected() != -1) {
             DeleteSelected();
         } else if (Carrying()) {
@@ -332,7 +332,7 @@ void TfrmScenes::ComposeMouseUp(TMouseButton /*button*/, int x, int y) {
             PlayEffect(TSoundEffect::seTrashEmptied);
         }
     }
-    if (Screen.Hand.Selected() == -1 && OnColouringButton(x, y)) {
+    if (Screen.Hand.Selected() == -1 && OnColouringButton(*this, x, y)) {
         FMode = smColour; // what is in hand stays in hand
         RedrawScreen(true);
     }

@@ -8,6 +8,8 @@
 #include "platform/Paths.h"
 #include "platform/Settings.h"
 
+#include <sys/stat.h>
+
 namespace mz {
 
 namespace {
@@ -50,8 +52,18 @@ TSettings TfrmScenes::ReadSettings() const {
     return TSettings::FromFolders(folders);
 }
 
+namespace {
+// Something other than a file (or a link) at the settings name, a folder or a FIFO, can be
+// neither read nor written: asking would go round for ever, so the start goes on with the
+// defaults, and FormCreate says why.
+bool NoFileCanBeThere(const std::string& path) {
+    struct stat st;
+    return ::lstat(path.c_str(), &st) == 0 && !S_ISREG(st.st_mode) && !S_ISLNK(st.st_mode);
+}
+} // namespace
+
 bool TfrmScenes::DisplayQuestionsAnswered() const {
-    if (FileExists(SettingsPath())) return true;
+    if (FileExists(SettingsPath()) || NoFileCanBeThere(SettingsPath())) return true;
     const TSettings settings = ReadSettings();
     // A key the school locks is answered too, by its default when the school gives no value:
     // the user could not change it anyway.

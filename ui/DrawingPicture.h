@@ -21,9 +21,14 @@ std::string DrawingAlbumFolder(); // "<Pictures>/Mazurelle/album"
 // picture, replacing the earlier one ("Images=0" turns it off), and to a new picture in the
 // album folder, named by the date, the time and the slot ("2027-01-02 14h05 dessin 3.png",
 // numbered on when taken; "Album=0" turns it off). The slot is what matters: a picture that
-// cannot be written shows no box and is only reported, in one line, on standard error. The
-// back buffer is left as it was.
+// cannot be written is reported in one line on standard error, and one box for the save says
+// first that the drawing is saved, then why its picture is not (the disk full, say). The back
+// buffer is left as it was.
 void LeaveDrawingPicture(const TSettings& settings, const std::function<Bitmap()>& compose,
                          int slot);
+
+// Removes the temporary pictures a killed run left in the folder (those of a copy still
+// running are left alone).
+void RemoveLeftoverDrawingPictures();
 
 } // namespace mz

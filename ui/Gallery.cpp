@@ -89,6 +89,16 @@ bool KeptThumbnailsHold(const TScreenState& screen, int slot, const std::string&
            sources.front() == TFileSeen{path, text} && StillAsSeen(std::span(sources).subspan(1));
 }
 
+// Whether the slot failed to build from its files as they still are: it was reported then,
+// and it shows as an empty place without another box until its files change.
+bool KnownFailureHolds(const TScreenState& screen, int slot, const std::string& path,
+                       const TFileIdentity& text) {
+    const auto n = static_cast<size_t>(slot - 1);
+    const std::vector<TFileSeen>& sources = screen.GallerySources[n];
+    return !screen.GalleryThumbs[n] && !sources.empty() &&
+           sources.front() == TFileSeen{path, text} && StillAsSeen(std::span(sources).subspan(1));
+}
+
 // The slot's two files under their own names; whatever case the old ones had, they are
 // replaced (never doubled), and the bitmap's name comes from the text file's own name.
 std::vector<TFileContents> SlotFiles(const TDrawing& drawing) {
@@ -105,8 +115,11 @@ void SaveSlot(const TDrawing& drawing, const std::string& slotPath, int slot) {
     const std::vector<TFileContents> files = SlotFiles(drawing);
     try {
         ReplaceFolder(fs::path(slotPath).parent_path().string(), files);
-    } catch (const EPlatformError&) {
-        Fail(MsgCannotWrite(slotPath) + " (dessin " + std::to_string(slot) + ")");
+    } catch (const EPlatformError& e) {
+        // The slot's name and number for the parent, and why, which the folder's failure knows.
+        const int error = e.SystemError();
+        Fail(WithReason(MsgCannotWrite(slotPath) + " (dessin " + std::to_string(slot) + ")", error),
+             error);
     }
 }
 
@@ -133,28 +146,31 @@ void TfrmScenes::BuildSlotThumbnails(int slot, const std::string& path, const TF
 // the drawing area, where the gallery picture's see-through parts show it, whatever the screen
 // before left there, and shows it while the gallery is completed. A
 // slot that cannot be read shows as an empty place and the others are built all the same, so
-// one damaged file never hides the rest. Returns the message for the first slot that failed,
-// empty when none did.
+// one damaged file never hides the rest. Returns the messages of the slots that failed, one a
+// line, empty when none did; a slot that failed before from the same files is not told again.
 std::string TfrmScenes::BuildThumbnails() {
-    std::string firstFailure;
+    std::string failures;
     for (int n = 1; n <= SlotCount; ++n) {
         RecoverFolder(fs::path(SlotPath(n)).parent_path().string());
         const std::string path = SlotPath(n);
         const TFileIdentity text = FileIdentityOf(path);
         if (!text.Exists) continue; // keeps what an earlier build gave it
         if (KeptThumbnailsHold(Screen, n, path, text)) continue;
+        if (KnownFailureHolds(Screen, n, path, text)) continue;
         Screen.GallerySources[n - 1].clear();
         try {
             BuildSlotThumbnails(n, path, text);
         } catch (const std::exception& e) {
             Screen.GalleryThumbs[n - 1].reset();
             Screen.GalleryBigThumbs[n - 1].reset();
-            if (firstFailure.empty()) firstFailure = SlotFailure(path, DescribeFailure(e));
+            const std::string companion = CompanionBitmapFile(path);
+            Screen.GallerySources[n - 1] = {{path, text}, {companion, FileIdentityOf(companion)}};
+            failures += (failures.empty() ? "" : "\n") + SlotFailure(path, DescribeFailure(e));
         }
     }
     RenderDrawing(Doc.Drawing, true, rsColoured);
     Screen.GalleryReady = true;
-    return firstFailure;
+    return failures;
 }
 
 // ---- saving into a slot ------------------------------------------------------------------
@@ -167,6 +183,7 @@ void TfrmScenes::DrawGalleryScreen() {
 
     StretchToolItem(ToolImages.Find(GalleryPictureName), DrawingArea);
     DrawTool(GalleryCancelPicture);
+    if (FAids) DrawTool(FMode == smSave ? SaveScreenSign : LoadScreenSign);
 
     const std::string title = FMode == smSave ? "Sélectionne un dessin pour enregistrer"
                                               : "Sélectionne un dessin à charger";
@@ -197,6 +214,18 @@ void TfrmScenes::DrawGalleryScreen() {
             MainDraw.Draw(PlaceOf(n).Left, PlaceOf(n).Top, *Screen.GalleryBigThumbs[n - 1]);
             MainDraw.ReleaseCanvas();
         }
+    // The slot the next click replaces, around the thumbnail it shows.
+    const int armed = Screen.SaveArmedSlot;
+    if (FAids && FMode == smSave && armed >= 1 && armed <= SlotCount &&
+        Screen.GalleryThumbs[armed - 1]) {
+        const bool big = Screen.GalleryHover == armed && Screen.GalleryBigThumbs[armed - 1];
+        const TGallerySlot& p = PlaceOf(armed);
+        const int right = p.Left + (big ? BigThumbWidth : ThumbWidth);
+        DrawAidOutline({p.Left, p.Top, right, p.Top + (big ? BigThumbHeight : ThumbHeight)});
+        const TPictureItem& badge = ToolImages.Find(ArmedSlotBadgeName);
+        DrawToolItem(badge, right - ArmedSlotBadgeInset,
+                     p.Top - badge.Height() + ArmedSlotBadgeInset);
+    }
 
     if (!failure.empty()) {
         // The screen is complete: show it behind the box, which names the first slot at fault
@@ -231,6 +260,7 @@ void TfrmScenes::GalleryMouseUp(int x, int y) {
         if (!armed && FileExists(path)) { // first click on an occupied slot: nothing is written
             Screen.SaveArmedSlot = slot;
             CueSlotArmed();
+            if (FAids) RedrawScreen(true); // the slot marked
             return;
         }
         // Before the write, which may fail half-way.

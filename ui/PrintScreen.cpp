@@ -80,6 +80,8 @@ void TfrmScenes::DrawPrintScreen() {
             MainDraw.ReleaseCanvas();
         }
     }
+    if (FAids && Screen.PrintChoice >= 1 && Screen.PrintChoice <= 3)
+        DrawAidOutline(Offset(PrintOptions[Screen.PrintChoice - 1].Highlight, x0, y0));
 }
 
 void TfrmScenes::PrintDrawing() {

@@ -70,8 +70,36 @@ void TfrmScenes::DrawSelectors(const TInterfaceView& view) {
     DrawTool(NextObjectPicture);
 }
 
-void TfrmScenes::DrawPalette() {
+void TfrmScenes::DrawAidOutline(const TRect& r) {
+    const TColor brush = MainDraw.BrushColor();
+    const TBrushStyle style = MainDraw.BrushStyle();
+    // Edged in black on both sides, so it shows on every ground and against every frame.
+    for (int k = 1; k <= AidOutlineWidth + 2; ++k) {
+        const bool edge = k == 1 || k == AidOutlineWidth + 2;
+        MainDraw.SetBrushColor(edge ? clBlack : AidOutlineColour);
+        MainDraw.FrameRect({r.Left - k, r.Top - k, r.Right + k, r.Bottom + k});
+    }
+    MainDraw.SetBrushColor(brush);
+    MainDraw.SetBrushStyle(style);
+    MainDraw.ReleaseCanvas();
+}
+
+int TfrmScenes::MarkedSwatch() const {
+    if (!FAids) return -1;
+    for (size_t i = 0; i < PaletteSwatches.size(); ++i)
+        if (static_cast<int>(PaletteSwatches[i].Colour) == FCurrentColour)
+            return static_cast<int>(i);
+    return -1;
+}
+
+void TfrmScenes::DrawPalette(const TInterfaceView& view) {
     DrawTool(PalettePicture);
+    if (view.MarkedSwatch >= 0) {
+        const TPictureItem& mark = std::as_const(ToolImages).Find(ChosenColourMarkName);
+        const TRect& a = PaletteSwatches[static_cast<size_t>(view.MarkedSwatch)].Area;
+        DrawToolItem(mark, (a.Left + a.Right - mark.Width()) / 2,
+                     (a.Top + a.Bottom - mark.Height()) / 2);
+    }
 }
 
 // The frame, selectors and buttons of the composition screen, which the about and gallery
@@ -90,7 +118,7 @@ void TfrmScenes::DrawComposeInterface(const TInterfaceView& view) {
 void TfrmScenes::DrawColourInterface(const TInterfaceView& view) {
     DrawTool(FramePicture);
     DrawTool(LogoPicture);
-    DrawPalette();
+    DrawPalette(view);
     DrawUndoButton(view);
     DrawTrash(view);
     DrawColumnButtons();
@@ -118,6 +146,7 @@ TInterfaceView TfrmScenes::InterfaceView() const {
     // The gallery offers no undo, whatever is available.
     view.UndoAvailable = Doc.Undo.Available() && FMode != smSave && FMode != smLoad;
     view.TrashArmed = Screen.TrashArmed();
+    if (FMode == smColour) view.MarkedSwatch = MarkedSwatch();
     if (FMode != smColour) { // the colouring screen shows no selector
         view.ColourLook = FPictureStyle == psColour;
         view.SceneIndex = FSceneIndex;

@@ -48,6 +48,8 @@ class TfrmScenes : public IFormEvents {
     int ObjectIndex() const { return FObjectIndex; }
     int CurrentColour() const { return FCurrentColour; } // -1: none chosen yet
     bool Windowed() const { return FWindowed; }
+    // The areas the buttons answer in: grown over the gaps with the visible aids ("Repères").
+    const TButtonAreas& Buttons() const { return FAids ? AidedButtons : PlainButtons; }
 
     // ---- named operations -------------------------------------------------------------
     // The screen becomes `mode`, to come back to `comingBackTo` (the about, gallery and print
@@ -122,7 +124,10 @@ class TfrmScenes : public IFormEvents {
     void DrawSelectors(const TInterfaceView& view);
     void DrawSelectorCell(int index, const TPictureLibrary& library, TSurfaceControl& control,
                           int left, int top);
-    void DrawPalette();
+    void DrawPalette(const TInterfaceView& view);
+    // The swatch of the colour in hand, marked with the visible aids; -1 without them or before
+    // any choice.
+    int MarkedSwatch() const;
     void RenderDrawing(TDrawing& drawing, bool flip, TRenderStyle style);
     // The drawing area as RenderDrawing draws it, made apart: the back buffer is left alone.
     Bitmap ComposedDrawing(TDrawing& drawing, TRenderStyle style);
@@ -213,6 +218,9 @@ class TfrmScenes : public IFormEvents {
     int FObjectIndex = 0;
     int FCurrentColour = 0;
     bool FWindowed = false;
+    // "Repères": the choices marked on the screens, the screens told apart by a picture, and
+    // the palette's and buttons' areas grown over the gaps (ui/ScreenGeometry.h).
+    bool FAids = false;
     // What the redraw keeps from one frame to the next.
     TRedrawCache FRedraw;
     std::function<void(const TPictureItem& picture, const TRect& where)> FOnToolDrawn;
@@ -232,6 +240,8 @@ class TfrmScenes : public IFormEvents {
     void DrawToolItem(const TPictureItem& picture, int x, int y);
     void StretchToolItem(const TPictureItem& picture, const TRect& where);
     void WhiteStart();
+    // The visible aids' thick outline just around `r`; the brush colour is left as it was.
+    void DrawAidOutline(const TRect& r);
     void DrawUndoButton(const TInterfaceView& view);
     void DrawTrash(const TInterfaceView& view);
     void DrawColumnButtons();
@@ -259,6 +269,10 @@ class TfrmScenes : public IFormEvents {
     void ShowNewScene();
     // ... and on the colouring screen.
     void ChooseColour(const TPictureItem& palette, int x, int y);
+    // With the visible aids: the nearer swatch, a gap or border counting, and the choice shown;
+    // false where no grown area holds the point.
+    bool ChooseNearColour(int x, int y);
+    void ChooseSwatch(size_t swatch);
     void FillRegionAt(int x, int y);
     // The save or load screen, from the screen to come back to.
     void OpenGallery(TScreenMode mode);

@@ -6,6 +6,7 @@
 
 #include "document/Drawing.h" // DrawingWidth, DrawingHeight
 #include "platform/Bitmap.h"  // TRect, TColor
+#include "platform/SurfaceSize.h"
 
 #include <array>
 #include <limits>
@@ -203,5 +204,68 @@ constexpr std::array<TPrintOption, 3> PrintOptions{{
 constexpr int PreviewWidth = 145, PreviewHeight = 95;
 constexpr TRect PrintButtonArea = InclusiveArea(150, 246, 366, 403);
 constexpr TRect PrintCancelArea = InclusiveArea(383, 482, 366, 403);
+
+// ---- the visible aids (setting "Repères=1") -------------------------------------------------
+
+// What the youngest need to see, and the larger areas their clicks need; without the setting
+// none of it is drawn or used.
+
+// The badge on the chosen colour's swatch, centred on it.
+constexpr const char* ChosenColourMarkName = "repere_couleur";
+// The save and load screens told apart by the big picture of their toolbar button.
+constexpr TPlacedPicture SaveScreenSign{"repere_sauve", 260, 222};
+constexpr TPlacedPicture LoadScreenSign{"repere_charge", 260, 222};
+// The armed save slot and the chosen print option: a thick outline just around them (the
+// colour AidOutlineWidth pixels wide between two black lines); the slot also gets a badge
+// overlapping its thumbnail's top right corner by ArmedSlotBadgeInset.
+constexpr int AidOutlineWidth = 4;
+constexpr TColor AidOutlineColour = 0x00D4FF; // yellow, edged in black on both sides
+constexpr const char* ArmedSlotBadgeName = "repere_remplacer";
+constexpr int ArmedSlotBadgeInset = 28;
+
+// A swatch's area grown over the black gaps around it: halfway to each neighbour, the first
+// row up to the drawing area, the second down to the screen's bottom, the outer columns to the
+// screen's left edge and to the style button. A click in a gap chooses the nearer swatch.
+constexpr TRect AidedSwatchArea(std::size_t i) {
+    constexpr std::size_t columns = PaletteSwatches.size() / 2;
+    const TRect a = PaletteSwatches[i].Area;
+    const std::size_t column = i % columns;
+    const bool firstRow = i < columns;
+    const int left = column == 0 ? 0 : (PaletteSwatches[i - 1].Area.Right + a.Left) / 2;
+    const int right =
+        column == columns - 1 ? StyleArea.Left : (a.Right + PaletteSwatches[i + 1].Area.Left) / 2;
+    const int top =
+        firstRow ? DrawingHeight : (PaletteSwatches[i - columns].Area.Bottom + a.Top) / 2;
+    const int bottom =
+        firstRow ? (a.Bottom + PaletteSwatches[i + columns].Area.Top) / 2 : SurfaceHeight;
+    return {left, top, right, bottom};
+}
+
+// The buttons' areas, as the Parts give them or grown up and down over the gaps where nothing
+// else lies: the column's buttons halfway to each other, the bottom bar's from the drawing
+// area down to the screen's bottom.
+struct TButtonAreas {
+    TRect Quit, Save, Load, Print, Colouring, SceneButton, Undo, Trash, Style;
+};
+constexpr TButtonAreas PlainButtons{QuitArea,        SaveArea, LoadArea,  PrintArea, ColouringArea,
+                                    SceneButtonArea, UndoArea, TrashArea, StyleArea};
+constexpr TRect Grown(const TRect& r, int top, int bottom) {
+    return {r.Left, top, r.Right, bottom};
+}
+constexpr int Between(const TRect& above, const TRect& below) {
+    return (above.Bottom + below.Top) / 2;
+}
+constexpr TButtonAreas AidedButtons{
+    Grown(QuitArea, 0, Between(QuitArea, SaveArea)),
+    Grown(SaveArea, Between(QuitArea, SaveArea), Between(SaveArea, LoadArea)),
+    Grown(LoadArea, Between(SaveArea, LoadArea), Between(LoadArea, PrintArea)),
+    Grown(PrintArea, Between(LoadArea, PrintArea), Between(PrintArea, ColouringArea)),
+    Grown(ColouringArea, Between(PrintArea, ColouringArea), Between(ColouringArea, AboutArea)),
+    Grown(SceneButtonArea, Between(PrintArea, SceneButtonArea),
+          Between(SceneButtonArea, AboutArea)),
+    Grown(UndoArea, DrawingHeight, SurfaceHeight),
+    Grown(TrashArea, DrawingHeight, SurfaceHeight),
+    Grown(StyleArea, DrawingHeight, SurfaceHeight),
+};
 
 } // namespace mz

@@ -28,6 +28,7 @@ struct TInterfaceView {
     int SceneIndex = 0, ObjectIndex = 0;
     bool UndoAvailable = false;
     bool TrashArmed = false;
+    int MarkedSwatch = -1; // the chosen colour's, with the visible aids
     bool operator==(const TInterfaceView&) const = default;
 };
 

@@ -2,8 +2,10 @@
 #include "ui/Scenes.h"
 
 #include "document/Undo.h"
+#include "platform/Error.h"
 #include "platform/Paths.h"
 #include "platform/Settings.h"
+#include "ui/DrawingPicture.h"
 #include "ui/SoundCues.h"
 
 #include <chrono>
@@ -61,9 +63,14 @@ void TfrmScenes::FormCreate() {
     FSettings = ReadSettings();
     FRules = ReadClassroomRules(FSettings);
     FPrintPace = TPrintPace(FRules.PrintDelaySeconds);
+    // A settings file that is there but cannot be read leaves its keys at their defaults: the
+    // child can play all the same, and the parent learns why things look as they do.
+    for (const std::string& problem : FSettings.Problems())
+        ShowErrorBox(problem + "\nMazurelle démarre avec les réglages par défaut.");
     FWorkDir = FDataDir + "/WorkDir";
     ForceDirectories(FWorkDir); // a folder that cannot be made shows up at its first write
     FWindowed = FSettings.ReadBool(SettingsSection, KeyWindowed, false);
+    FAids = FSettings.ReadBool(SettingsSection, KeyAids, false);
 
     SplashStep("Initialisation des listes d'images");
     ToolImages = {};
@@ -146,6 +153,8 @@ void TfrmScenes::FirstFrameShown() {
     // with the pictures' loading and the first frame for the processor and the memory map. No
     // sound is asked for before the child's first action.
     StartSoundDevice(FAppDir);
+    // After the first frame too, which waits for nothing of it: what a killed save left.
+    RemoveLeftoverDrawingPictures();
 }
 
 void TfrmScenes::FormDestroy() {

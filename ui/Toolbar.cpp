@@ -28,7 +28,7 @@ void TfrmScenes::OpenGallery(TScreenMode mode) {
 
 void TfrmScenes::ToolbarPressStep(int x, int y) {
     if (!OnToolbarScreen(FMode) || Screen.Hand.Selected() != -1) return;
-    if (PrintArea.Contains(x, y)) {
+    if (Buttons().Print.Contains(x, y)) {
         // The school's rules answer at the button: the print screen is not even shown.
         if (!FRules.PrintAllowed) {
             CuePrintingOff();
@@ -44,20 +44,20 @@ void TfrmScenes::ToolbarPressStep(int x, int y) {
         Screen.PrintChoice = -1;
         CuePrintScreen();
         FormPaint();
-    } else if (SaveArea.Contains(x, y)) {
+    } else if (Buttons().Save.Contains(x, y)) {
         OpenGallery(smSave);
         // Events that waited while the gallery was built are handled now, on the save screen.
         TApplication::Instance().ProcessMessages();
-    } else if (LoadArea.Contains(x, y)) {
+    } else if (Buttons().Load.Contains(x, y)) {
         OpenGallery(smLoad);
     }
 }
 
 void TfrmScenes::ToolbarReleaseStep(int x, int y) {
     if (!OnToolbarScreen(FMode)) return;
-    if (UndoArea.Contains(x, y)) {
+    if (Buttons().Undo.Contains(x, y)) {
         UndoClick();
-    } else if (QuitArea.Contains(x, y)) {
+    } else if (Buttons().Quit.Contains(x, y)) {
         if (CloseQuery()) TApplication::Instance().Close();
     } else if (AboutArea.Contains(x, y)) {
         FReturnMode = FMode;

@@ -38,6 +38,7 @@ check "the error box shows its red sign" [ "$red" -gt 200 ]
 face=$(convert "$WORK/box.png" -crop 1x1+2+2 -depth 8 txt:- | tail -n1 | grep -o '#[0-9A-F]\{6\}')
 check "on a light face ($face)" [ "$face" = "#F0F0F0" ]
 check "OK closes the box" close_box "Mazurelle v1.0"
-kill -TERM "$PROGRAM"
-check "the run ends on a quit request" ended "$PROGRAM"
+# Nothing can ever be written at that name, so the first-run questions are not asked again
+# for ever: the configuration run ends, as it does after a choice written.
+check "then the configuration run ends" ended "$PROGRAM"
 summary boxes

@@ -93,6 +93,13 @@ click 700 290 # the "Scene" button: answered on the colouring screen, not on a p
 check "after the refused print, the composition screen" shows 300 200 '#00FF00'
 check "no second job" test "$(jobs_done)" = 1
 
+# A child's double-click on the trash clears the drawing, and undo gives it back.
+move 590 540
+xdotool click --repeat 2 --delay 120 1
+check "the double-click on the trash clears the drawing" shows 300 200 '#FFFFFF'
+click 518 540
+check "undo gives the drawing back" shows 300 200 '#00FF00'
+
 # A save leaves the picture in the class folder, named after the pupil, in the class's group.
 click 700 90
 move 100 270

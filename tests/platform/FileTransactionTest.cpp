@@ -63,12 +63,21 @@ struct TSlot {
     }
 };
 
+// How the folders are swapped: as on ext4, as on a file system without RENAME_EXCHANGE, and
+// as on one without RENAME_NOREPLACE either (FUSE: ntfs-3g, exfat-fuse).
+enum class TRenames { Exchange, TwoRenames, PlainRenames };
+
+void UseRenames(TRenames renames) {
+    ForceRenameFallback(renames != TRenames::Exchange);
+    ForcePlainRenames(renames == TRenames::PlainRenames);
+}
+
 // Runs ReplaceFolder in a child process killed (SIGKILL, nothing cleaned up) at file-system
 // step `killAt`; answers whether the child got that far, i.e. was killed.
-bool ReplaceKilledAt(const std::string& folder, int killAt, bool fallback) {
+bool ReplaceKilledAt(const std::string& folder, int killAt, TRenames renames) {
     const pid_t child = fork();
     if (child == 0) {
-        ForceRenameFallback(fallback);
+        UseRenames(renames);
         SetFileStepHook([killAt](int step, const char*) {
             if (step == killAt) ::kill(::getpid(), SIGKILL);
             return true;
@@ -87,11 +96,22 @@ bool ReplaceKilledAt(const std::string& folder, int killAt, bool fallback) {
     return false;
 }
 
-class FileTransaction : public ::testing::TestWithParam<bool> {
+const char* RenamesName(TRenames renames) {
+    switch (renames) {
+    case TRenames::Exchange:
+        return "Exchange";
+    case TRenames::TwoRenames:
+        return "TwoRenames";
+    default:
+        return "PlainRenames";
+    }
+}
+
+class FileTransaction : public ::testing::TestWithParam<TRenames> {
   protected:
-    void SetUp() override { ForceRenameFallback(GetParam()); }
+    void SetUp() override { UseRenames(GetParam()); }
     void TearDown() override {
-        ForceRenameFallback(false);
+        UseRenames(TRenames::Exchange);
         SetFileStepHook({});
     }
 };
@@ -103,7 +123,19 @@ TEST_P(FileTransaction, ReplacesThePairWholeAndKeepsEverythingElse) {
     ReplaceFolder(slot.Folder, Pair("new text", "new bitmap"));
     EXPECT_EQ(Contents(slot.Folder), slot.Expected("new text", "new bitmap"));
     EXPECT_EQ(Names(slot.Dir / "dessins"), (std::set<std::string>{"drw1", "drw2"}));
-    EXPECT_EQ(LastReplaceUsedExchange(), !GetParam());
+    EXPECT_EQ(LastReplaceUsedExchange(), GetParam() == TRenames::Exchange);
+}
+
+TEST_P(FileTransaction, AMissingFolderIsMadeAgainWithItsParents) {
+    TSlot slot;
+    fs::remove_all(slot.Folder); // a parent threw the drawing away
+    ReplaceFolder(slot.Folder, Pair("new text", "new bitmap"));
+    EXPECT_EQ(Contents(slot.Folder), (std::map<std::string, std::string>{
+                                         {"drw.drw", "new text"}, {"drw.bmp", "new bitmap"}}));
+    fs::remove_all(slot.Dir / "dessins"); // an archive tool dropped the empty folders
+    ReplaceFolder(slot.Dir / "dessins/drw5", Pair("five", "5"));
+    EXPECT_EQ(Names(slot.Dir / "dessins"), std::set<std::string>{"drw5"});
+    EXPECT_EQ(test::ReadFileBytes(slot.Dir / "dessins/drw5/drw.drw"), "five");
 }
 
 TEST_P(FileTransaction, ReplacesTheFilesOfAnyCaseRatherThanAddingToThem) {
@@ -161,7 +193,7 @@ TEST_P(FileTransaction, AFailureAtAnyStepLeavesTheSlotAsItWasOrSaved) {
             ReplaceFolder(slot.Folder, Pair("new text", "new bitmap"));
         } catch (const EPlatformError& e) {
             threw = true;
-            EXPECT_EQ(std::string(e.what()), "Impossible d'écrire dans " + slot.Folder);
+            EXPECT_EQ(std::string(e.what()), MsgCannotWrite(slot.Folder, EIO));
         }
         SetFileStepHook({});
         const auto found = Contents(slot.Folder);
@@ -175,8 +207,10 @@ TEST_P(FileTransaction, AFailureAtAnyStepLeavesTheSlotAsItWasOrSaved) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(ExchangeAndFallback, FileTransaction, ::testing::Bool(),
-                         [](const auto& info) { return info.param ? "TwoRenames" : "Exchange"; });
+INSTANTIATE_TEST_SUITE_P(ExchangeAndFallback, FileTransaction,
+                         ::testing::Values(TRenames::Exchange, TRenames::TwoRenames,
+                                           TRenames::PlainRenames),
+                         [](const auto& info) { return RenamesName(info.param); });
 
 TEST(FileTransactionLinks, ALinkWhereAFileOfTheSetGoesIsReplacedNotWrittenThrough) {
     TSlot slot;

@@ -191,6 +191,23 @@ TEST(PictureLibrary, RunLengthPicturesLoadButABombIsRefusedBeforeItIsDecoded) {
     }
 }
 
+// No picture of the program is larger than the drawing area: a run-length one beyond 640x480
+// is refused from its header, before it is decoded. Rows of honest runs make 4096x4096 from
+// 148 KB, which a bound on the ratio of pixels to bytes alone lets through to 64 MB.
+TEST(PictureLibrary, RunLengthPicturesBeyondTheDrawingAreaAreRefusedBeforeDecoding) {
+    std::vector<std::uint8_t> fullRow;
+    for (int left = 4096; left > 0; left -= 255)
+        fullRow.insert(fullRow.end(), {static_cast<std::uint8_t>(std::min(left, 255)), 7});
+    const auto nearLimit = Rle8Bmp(4096, 4096, fullRow);
+    EXPECT_LT(nearLimit.size(), 150000u);
+    Bitmap picture;
+    EXPECT_THROW(picture.LoadFromBmpBytes(nearLimit, "big.bmp"), EPlatformError);
+    EXPECT_THROW(picture.LoadFromBmpBytes(Rle8Bmp(641, 480, {255, 1, 255, 1, 131, 1}), "wide"),
+                 EPlatformError);
+    picture.LoadFromBmpBytes(Rle8Bmp(640, 480, {255, 1, 255, 1, 130, 1}), "canvas");
+    EXPECT_EQ(picture.Width() * picture.Height(), 640 * 480);
+}
+
 TEST(PictureLibrary, TheDecodedPixelsOfALibraryAreBounded) {
     // Honest pictures (runs of 200 pixels), each allowed alone; together they pass the bound.
     const auto picture = Rle8Bmp(200, 100, {200, 9});

@@ -1,7 +1,11 @@
 #include "platform/Paths.h"
+#include "platform/UserPictures.h"
 #include "support/TestSupport.h"
 
 #include <gtest/gtest.h>
+
+#include <pwd.h>
+#include <unistd.h>
 
 #include <filesystem>
 
@@ -55,4 +59,24 @@ TEST(Paths, SystemConfigFoldersFollowXdgConfigDirs) {
         test::TScopedEnv env("XDG_CONFIG_DIRS", c.value);
         EXPECT_EQ(SystemConfigFolders("app"), c.expected) << (c.value ? c.value : "(unset)");
     }
+}
+
+// With HOME empty, unset or relative, the user's folders come from the password database:
+// never a shared folder such as /tmp, where another account could read or plant drawings.
+TEST(Paths, AMissingHomeIsAnsweredFromThePasswordDatabase) {
+    const passwd* entry = ::getpwuid(::getuid());
+    ASSERT_NE(entry, nullptr);
+    const std::string home = entry->pw_dir;
+    test::TScopedEnv noConfig("XDG_CONFIG_HOME", nullptr), noData("XDG_DATA_HOME", nullptr);
+    test::TScopedEnv noPictures("XDG_PICTURES_DIR", nullptr);
+    for (const char* value : {static_cast<const char*>(nullptr), "", "relative/home"}) {
+        test::TScopedEnv env("HOME", value);
+        const std::string label = value ? value : "(unset)";
+        EXPECT_EQ(HomeFolder(), home) << label;
+        EXPECT_EQ(UserConfigFolder("app"), home + "/.config/app") << label;
+        EXPECT_EQ(UserDataFolder("app"), home + "/.local/share/app") << label;
+        EXPECT_EQ(UserPicturesFolder().rfind(home + "/", 0), 0u) << label;
+    }
+    test::TScopedEnv set("HOME", "/somewhere/else");
+    EXPECT_EQ(UserDataFolder("app"), "/somewhere/else/.local/share/app");
 }

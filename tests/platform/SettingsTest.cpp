@@ -4,6 +4,10 @@
 
 #include <gtest/gtest.h>
 
+#include "platform/FileTransaction.h"
+
+#include <sys/stat.h>
+
 #include <filesystem>
 
 using namespace mz;
@@ -175,30 +179,75 @@ TEST(Settings, FoldersAreReadInOrderAndMissingFilesCountAsEmpty) {
     EXPECT_EQ(again.ReadInteger(SettingsSection, KeyDepth, 32), 8);
 }
 
-// A settings file that is there but cannot be read must not pass for an empty one (its
-// settings silently lost, then overwritten by the next write): it is refused in the program's
-// own words, naming it, wherever it is read.
-TEST(Settings, AFileThatCannotBeReadIsRefusedNamingIt) {
+// A settings file that is there but cannot be read (a folder at its name, a FIFO, one beyond
+// 1 MB) never stops the start: it reads as empty, so the defaults hold, its reason is kept for
+// the box, and it is never written over (its settings would be lost without a word).
+TEST(Settings, AFileThatCannotBeReadGivesTheDefaultsAndItsReasonAndIsNotWrittenOver) {
     test::TTempDir dir;
     std::filesystem::create_directories(dir / "own/mazurelle.ini");
     std::filesystem::create_directories(dir / "school");
-    test::WriteFileBytes(dir / "school/mazurelle.ini",
-                         "; " + std::string(MaxSettingsFileBytes, ' ') + "\n" + File("1", "16"));
-    const std::string own = dir / "own/mazurelle.ini", school = dir / "school/mazurelle.ini";
+    std::filesystem::create_directories(dir / "pipe");
+    const std::string tooLarge =
+        "; " + std::string(MaxSettingsFileBytes, ' ') + "\n" + File("1", "16");
+    test::WriteFileBytes(dir / "school/mazurelle.ini", tooLarge);
+    ASSERT_EQ(::mkfifo((dir / "pipe/mazurelle.ini").c_str(), 0600), 0);
+    const std::string own = dir / "own/mazurelle.ini", school = dir / "school/mazurelle.ini",
+                      pipe = dir / "pipe/mazurelle.ini";
     const std::pair<std::string, std::string> cases[] = {
         {own, MsgCannotOpen(own)},
         {school, MsgDamagedFile(school, "trop grand : plus de 1 Mo")},
+        {pipe, MsgCannotOpen(pipe)},
     };
     for (const auto& [path, message] : cases) {
+        TSettingsFile file(path);
+        EXPECT_EQ(file.Problem(), message);
+        EXPECT_EQ(file.ReadInteger(SettingsSection, KeyDepth, 32), 32) << path;
+        const std::string folder = path.substr(0, path.rfind('/'));
+        const TSettings settings = TSettings::FromFolders({dir / "nowhere", folder});
+        EXPECT_EQ(settings.Problems(), std::vector<std::string>{message});
+        EXPECT_EQ(settings.ReadInteger(SettingsSection, KeyDepth, 32), 32) << path;
         try {
-            TSettingsFile file(path);
-            ADD_FAILURE() << path << ": read as if it were fine";
+            file.WriteInteger(SettingsSection, KeyDepth, 8);
+            ADD_FAILURE() << path << ": written over";
         } catch (const EPlatformError& e) {
             EXPECT_EQ(e.what(), message);
         }
-        const std::string folder = path.substr(0, path.rfind('/'));
-        EXPECT_THROW(TSettings::FromFolders({dir / "nowhere", folder}), EPlatformError) << path;
     }
+    EXPECT_EQ(std::filesystem::file_size(school), tooLarge.size());
+}
+
+// The file is written beside and renamed over, never truncated and rewritten where it is: a
+// second name of the old file keeps the old bytes, and a write that fails half-way (as a kill
+// or a full disk would stop it) leaves the file as it was. Through a link the file the link
+// leads to is replaced, the link stays; a link to nowhere is refused.
+TEST(Settings, TheFileIsReplacedWholeAndThroughALinkItsTargetIs) {
+    test::TTempDir dir;
+    const std::string path = dir / "mazurelle.ini";
+    test::WriteFileBytes(path, File("1", "32") + "Son=0\r\nVoix=0\r\n");
+    std::filesystem::create_hard_link(path, dir / "second-name");
+    TSettingsFile file(path);
+    file.WriteInteger(SettingsSection, KeyDepth, 16);
+    EXPECT_EQ(test::ReadFileBytes(path), File("1", "16") + "Son=0\r\nVoix=0\r\n");
+    EXPECT_EQ(test::ReadFileBytes(dir / "second-name"), File("1", "32") + "Son=0\r\nVoix=0\r\n");
+
+    SetFileStepHook([](int, const char* what) { return std::string(what) != "write"; });
+    EXPECT_THROW(file.WriteInteger(SettingsSection, KeyDepth, 8), EPlatformError);
+    SetFileStepHook({});
+    EXPECT_EQ(test::ReadFileBytes(path), File("1", "16") + "Son=0\r\nVoix=0\r\n");
+
+    std::filesystem::create_directories(dir / "shared");
+    test::WriteFileBytes(dir / "shared/class.ini", File("0", "32"));
+    std::filesystem::create_directories(dir / "linked");
+    std::filesystem::create_symlink(dir / "shared/class.ini", dir / "linked/mazurelle.ini");
+    TSettingsFile linked(dir / "linked/mazurelle.ini");
+    linked.WriteInteger(SettingsSection, KeyDepth, 8);
+    EXPECT_TRUE(std::filesystem::is_symlink(dir / "linked/mazurelle.ini"));
+    EXPECT_EQ(test::ReadFileBytes(dir / "shared/class.ini"), File("0", "8"));
+
+    std::filesystem::create_symlink(dir / "gone/x.ini", dir / "dangling.ini");
+    TSettingsFile dangling(dir / "dangling.ini");
+    EXPECT_THROW(dangling.WriteInteger(SettingsSection, KeyDepth, 8), EPlatformError);
+    EXPECT_TRUE(std::filesystem::is_symlink(dir / "dangling.ini"));
 }
 
 // A school's file locks keys as KDE's kiosk files do, with names in either encoding; the lock

@@ -4,19 +4,20 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <filesystem>
 #include <optional>
 #include <string>
-#include <thread>
 
 using namespace mz;
 
 namespace {
 // What reading `path` with each of the four readers gives: the text read, or the message of
 // the failure; "(absent)" for a file that is not there when that is no failure. The last one,
-// the view, maps a regular file and reads anything else.
+// the view, holds the bytes for as long as it lives.
 std::string Outcome(int reader, const std::string& path, size_t maxBytes) {
     try {
         if (reader == 0) {
@@ -64,37 +65,26 @@ TEST(WholeFile, EveryFailureNamesTheFileInTheProgramsWords) {
         }
 }
 
-// A pipe has no size to check beforehand: it is read in pieces, and still never beyond the
-// limit (the other end may write forever).
-TEST(WholeFile, APipeIsReadToItsEndWithinTheLimit) {
-    const std::string sent(100000, 'x');
-    for (int reader : {1, 3})
-        for (size_t maxBytes : {sent.size(), sent.size() - 1}) {
-            int ends[2];
-            ASSERT_EQ(::pipe(ends), 0);
-            const std::string path = "/proc/self/fd/" + std::to_string(ends[0]);
-            // More than the pipe holds: written beside while the reader takes it in.
-            std::thread writer([&] {
-                size_t at = 0;
-                while (at < sent.size()) {
-                    const ssize_t n = ::write(ends[1], sent.data() + at, sent.size() - at);
-                    if (n <= 0) break;
-                    at += static_cast<size_t>(n);
-                }
-                ::close(ends[1]);
-            });
-            const std::string outcome = Outcome(reader, path, maxBytes);
-            // The reader may stop before the writer is done: let it finish into nowhere.
-            char sink[4096];
-            while (::read(ends[0], sink, sizeof sink) > 0) {
+// Only regular files are read, and the open never waits: a FIFO with nobody at its other end
+// (put at the settings name, say) or a device is refused at once instead of holding the
+// program before its first window, where no quit request reaches it. Each reader runs in a
+// child that an alarm ends if it waits.
+TEST(WholeFile, AFifoOrADeviceIsRefusedWithoutWaiting) {
+    test::TTempDir dir;
+    const std::string fifo = dir / "mazurelle.ini";
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    for (const std::string& path : {fifo, std::string("/dev/zero")})
+        for (int reader : {0, 1, 2, 3}) {
+            const pid_t child = ::fork();
+            if (child == 0) {
+                ::alarm(5);
+                const bool refused = Outcome(reader, path, 1 << 20) == MsgCannotOpen(path);
+                _exit(refused ? 0 : 1);
             }
-            ::close(ends[0]);
-            writer.join();
-            if (maxBytes == sent.size())
-                EXPECT_TRUE(outcome == sent) << "reader " << reader << ", " << outcome.size()
-                                             << " bytes: " << outcome.substr(0, 80);
-            else
-                EXPECT_EQ(outcome, MsgDamagedFile(path, "trop grand : plus de 99999 octets"))
-                    << "reader " << reader;
+            int status = 0;
+            ::waitpid(child, &status, 0);
+            EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0)
+                << path << ", reader " << reader
+                << (WIFSIGNALED(status) ? ": still waiting after 5 s" : ": not refused");
         }
 }

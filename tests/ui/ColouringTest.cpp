@@ -411,7 +411,8 @@ TEST_F(ColouringTest, AFullDiskNeverStopsTheFillsAndSaysSoOnce) {
     Release(p.x, p.y);
     EXPECT_EQ(Form->Doc.Drawing.Canvas->Pixel(p.x, p.y), Green) << "both fills were made";
     ASSERT_EQ(Boxes.Messages.size(), 1u) << "said once, not at every click";
-    EXPECT_EQ(Boxes.Messages[0].rfind("Le disque est plein.", 0), 0u) << Boxes.Messages[0];
+    EXPECT_EQ(Boxes.Messages[0].rfind("Il n'y a plus de place sur le disque", 0), 0u)
+        << Boxes.Messages[0];
     EXPECT_EQ(Boxes.Messages[0].find(Form->UndoPath()), std::string::npos) << Boxes.Messages[0];
     Click(UndoArea);
     EXPECT_EQ(Form->Doc.Drawing.Canvas->Pixel(p.x, p.y), Red) << "the undo kept in memory";

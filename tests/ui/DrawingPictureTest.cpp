@@ -5,6 +5,9 @@
 #include "platform/PngFile.h"
 #include "ui/DrawingPicture.h"
 
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include <algorithm>
 #include <filesystem>
 #include <functional>
@@ -165,7 +168,9 @@ TEST_F(DrawingPictureTest, ImagesAndAlbumInTheSettingsTurnEachPictureOff) {
     }
 }
 
-TEST_F(DrawingPictureTest, APictureThatCannotBeWrittenIsLoggedAndTheSaveStands) {
+// The drawing is saved all the same, and one box says so before saying that its picture is
+// not: the picture the parents look at would otherwise show the drawing before without a sign.
+TEST_F(DrawingPictureTest, APictureThatCannotBeWrittenIsSaidGentlyAndTheSaveStands) {
     struct Case {
         const char* what;
         std::function<void()> spoil;
@@ -198,9 +203,12 @@ TEST_F(DrawingPictureTest, APictureThatCannotBeWrittenIsLoggedAndTheSaveStands) 
         fs::remove(Form->SlotPath(2));
         c.spoil();
         ::testing::internal::CaptureStderr();
+        Boxes.Messages.clear();
         SaveInto(2, {Slot2});
         const std::string log = ::testing::internal::GetCapturedStderr();
-        EXPECT_TRUE(Boxes.Messages.empty()) << c.what;
+        ASSERT_EQ(Boxes.Messages.size(), 1u) << c.what;
+        EXPECT_EQ(Boxes.Messages[0].rfind("Le dessin 2 est bien enregistré, mais son image", 0), 0u)
+            << Boxes.Messages[0];
         EXPECT_EQ(Form->Mode(), smCompose) << c.what;
         EXPECT_TRUE(FileExists(Form->SlotPath(2))) << c.what;
         EXPECT_NE(log.find("dessin 2"), std::string::npos) << c.what << ": " << log;
@@ -209,4 +217,22 @@ TEST_F(DrawingPictureTest, APictureThatCannotBeWrittenIsLoggedAndTheSaveStands) 
     }
     fs::remove_all(Pictures.Path());
     fs::create_directories(Pictures.Path()); // as the fixture made it
+    Boxes.Messages.clear();
+}
+
+// A kill while the picture was written leaves its temporary file: the next start removes it,
+// unless the copy that wrote it is still running (on another data folder).
+TEST_F(DrawingPictureTest, TemporaryPicturesOfAKilledRunAreRemovedAtTheNextStart) {
+    const pid_t gone = ::fork();
+    if (gone == 0) _exit(0);
+    ::waitpid(gone, nullptr, 0);
+    fs::create_directories(Pictures / "Mazurelle");
+    const std::string killed = ".dessin-2.png." + std::to_string(gone) + "-0.tmp";
+    const std::string running = ".dessin-3.png." + std::to_string(::getpid()) + "-0.tmp";
+    for (const std::string& name :
+         {killed, running, std::string("dessin-1.png"), std::string(".dessin-notes.txt")})
+        WriteFileBytes(Pictures / ("Mazurelle/" + name), "x");
+    StartWith("");
+    EXPECT_EQ(PictureFolderEntries(),
+              (std::set<std::string>{running, "dessin-1.png", ".dessin-notes.txt"}));
 }

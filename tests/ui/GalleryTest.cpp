@@ -10,6 +10,7 @@
 #include "platform/Paths.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <filesystem>
 #include <functional>
 #include <set>
@@ -554,6 +555,29 @@ TEST_F(GalleryTest, DamagedSlotsAreReportedOnceAndTheOthersStillShow) {
     }
 }
 
+// Each damaged slot is told once, in the one box of the visit that found it: opening the save
+// or load screen again says nothing more until its files change.
+TEST_F(GalleryTest, ADamagedSlotIsToldOnceUntilItsFilesChange) {
+    Damage(*Form, 1, Damages[0]);
+    Damage(*Form, 4, Damages[3]);
+    Enter(smLoad);
+    ASSERT_EQ(Boxes.Messages.size(), 1u);
+    EXPECT_NE(Boxes.Messages[0].find(Form->SlotPath(1)), std::string::npos) << Boxes.Messages[0];
+    EXPECT_NE(Boxes.Messages[0].find(Form->SlotPath(4)), std::string::npos) << Boxes.Messages[0];
+    Cancel();
+    for (TScreenMode mode : {smSave, smLoad}) {
+        Enter(mode);
+        Cancel();
+    }
+    EXPECT_EQ(Boxes.Messages.size(), 1u);
+    WriteFileBytes(Form->SlotPath(1), std::string(Damages[0].text) + "more\r\n");
+    Enter(smSave);
+    ASSERT_EQ(Boxes.Messages.size(), 2u);
+    EXPECT_NE(Boxes.Messages[1].find(Form->SlotPath(1)), std::string::npos);
+    EXPECT_EQ(Boxes.Messages[1].find(Form->SlotPath(4)), std::string::npos);
+    Cancel();
+}
+
 TEST_F(GalleryTest, ADamagedSlotLoadsNothingAndKeepsTheCurrentDrawing) {
     for (const TDamage& d : Damages) {
         Damage(*Form, 2, d);
@@ -600,8 +624,9 @@ TEST_F(GalleryTest, AFailedOverwriteLeavesTheSlotAsItWasAndNamesIt) {
         ClickSlot(2);
         SetFileStepHook({});
         ASSERT_EQ(Boxes.Messages.size(), 1u) << refused;
+        // The slot named for the parent, and why (the test refuses as a dead stick would).
         EXPECT_EQ(Boxes.Messages[0],
-                  "Impossible d'écrire dans " + Form->SlotPath(2) + " (dessin 2)");
+                  WithReason("Impossible d'écrire dans " + Form->SlotPath(2) + " (dessin 2)", EIO));
         EXPECT_EQ(Form->Mode(), smSave) << refused;
         EXPECT_EQ(Form->Screen.SaveArmedSlot, 2) << refused;
         EXPECT_EQ(SlotBytes(2), green) << refused;

@@ -11,6 +11,7 @@
 #include <filesystem>
 #include <fstream>
 #include <map>
+#include <regex>
 #include <sstream>
 
 using namespace mz;
@@ -164,4 +165,47 @@ TEST(SoundFilesTest, TheBuilderRefusesAListThatMissesAThingOrHasAWrongLine) {
             EXPECT_NE(out.find("rc=1"), std::string::npos) << out;
         }
     }
+}
+
+// The recordings are kept from one build to the next only while what makes them is the same:
+// another espeak-ng (an upgrade of the machine) must speak every text again, or two builds of
+// one source would ship different voices.
+TEST(SoundFilesTest, AnotherSpeakerVersionSpeaksEveryTextAgain) {
+    const std::string tool = std::string(MZ_TEST_BUILD_DIR) + "/tools/mazurelle-sound";
+    const std::string builtCache = std::string(MZ_TEST_BUILD_DIR) + "/tools/voices.cache";
+    ASSERT_TRUE(fs::exists(tool));
+    ASSERT_TRUE(fs::exists(builtCache));
+    TTempDir work;
+    fs::create_directories(work / "res");
+    fs::copy(BuiltResources() + "/sons", work / "res/sons", fs::copy_options::recursive);
+    fs::copy_file(builtCache, work / "voices.cache");
+    // A speaker that answers --version from a file and leaves the speaking to espeak-ng.
+    fs::create_directories(work / "bin");
+    WriteFileBytes(work / "version", "");
+    WriteFileBytes(work / "bin/espeak-ng", "#!/bin/sh\n"
+                                           "if [ \"$1\" = --version ] && [ -s '" +
+                                               work / "version" +
+                                               "' ]; then\n"
+                                               "  cat '" +
+                                               work / "version" +
+                                               "'; exit 0\n"
+                                               "fi\n"
+                                               "exec /usr/bin/espeak-ng \"$@\"\n");
+    fs::permissions(work / "bin/espeak-ng", fs::perms::owner_all);
+    const std::string build = "PATH='" + work / "bin" + "':/usr/bin:/bin '" + tool + "' build '" +
+                              std::string(MZ_TEST_SOURCE_DIR) + "/assets' '" + work / "res" +
+                              "' '" + work / "voices.cache" + "' 2>&1; echo rc=$?";
+
+    std::string out = Shell(build); // the same espeak-ng as the build's: nothing spoken again
+    EXPECT_NE(out.find("(0 spoken afresh)"), std::string::npos) << out;
+    EXPECT_NE(out.find("rc=0"), std::string::npos) << out;
+
+    WriteFileBytes(work / "version", "eSpeak NG text-to-speech: 9.99  Data at: /elsewhere\n");
+    out = Shell(build);
+    std::smatch said;
+    ASSERT_TRUE(std::regex_search(
+        out, said, std::regex(R"((\d+) names, (\d+) phrases and colours \((\d+) spoken afresh\))")))
+        << out;
+    EXPECT_EQ(std::stoi(said[3]), std::stoi(said[1]) + std::stoi(said[2])) << out;
+    EXPECT_NE(out.find("rc=0"), std::string::npos) << out;
 }

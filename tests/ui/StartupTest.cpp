@@ -18,7 +18,7 @@ TEST_F(UiTest, StartUpBuildsEveryPieceOfRunTimeState) {
     EXPECT_EQ(Form->CurrentColour(), -1);
     EXPECT_EQ(Form->ReturnMode(), smNone); // no screen to return to yet
     EXPECT_EQ(Form->Screen.Hand.Carried(), ckNothing);
-    EXPECT_EQ(Form->ToolImages.Count(), 31);
+    EXPECT_EQ(Form->ToolImages.Count(), 35); // with the four pictures of the visible aids
     EXPECT_EQ(Form->ScnColImages.Count(), 11);
     EXPECT_EQ(Form->ScnBinImages.Count(), 11);
     EXPECT_EQ(Form->ObjColImages.Count(), 12);
@@ -54,6 +54,32 @@ TEST_F(UiTest, SettingsDecideTheDisplay) {
         EXPECT_EQ(form.MainDraw.Depth, c.depth) << (c.file ? c.file : "no file");
         // Full screen is only an option until the activation initialises the surface again.
         EXPECT_EQ(form.MainDraw.FullScreenOption, !c.windowed);
+        form.FormDestroy();
+    }
+}
+
+// A settings file that cannot be read (too large, or a folder at its name) starts the program
+// with the defaults and one box naming it; no question is asked that could never be answered.
+TEST_F(UiTest, AnUnreadableSettingsFileStartsWithTheDefaultsAndSaysSo) {
+    const std::string path = Folder / "mazurelle.ini";
+    for (bool folder : {false, true}) {
+        std::filesystem::remove_all(path);
+        if (folder)
+            std::filesystem::create_directories(path);
+        else
+            Folder.Settings("[G\xe9n\xe9ral]\r\nFen\xeatre=1\r\n; " + std::string(2 << 20, 'x'));
+        Boxes.Messages.clear();
+        TfrmScenes form(Folder.Path(), {});
+        form.FormCreate();
+        EXPECT_EQ(form.Mode(), smCompose) << folder;
+        EXPECT_FALSE(form.Windowed()) << folder; // the default: full screen
+        ASSERT_EQ(Boxes.Messages.size(), 1u) << folder;
+        EXPECT_EQ(Boxes.Messages[0].rfind(folder
+                                              ? MsgCannotOpen(path)
+                                              : MsgDamagedFile(path, "trop grand : plus de 1 Mo"),
+                                          0),
+                  0u)
+            << Boxes.Messages[0];
         form.FormDestroy();
     }
 }

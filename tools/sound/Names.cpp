@@ -6,6 +6,7 @@
 
 #include <spawn.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <filesystem>
@@ -85,10 +86,38 @@ std::vector<TName> ReadNames(const std::string& manifestPath) {
 
 namespace {
 
+// The speaker's own version line ("eSpeak NG text-to-speech: 1.51  Data at: ..."): another
+// espeak-ng, or its data elsewhere, may say the same text otherwise, so a build folder kept
+// across an upgrade must not keep the former recordings. Empty when it cannot be asked; the
+// recording itself then says why.
+std::string SpeakerVersion(const TVoice& voice) {
+    int out[2];
+    if (pipe(out) != 0) return {};
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_adddup2(&actions, out[1], STDOUT_FILENO);
+    posix_spawn_file_actions_addclose(&actions, out[0]);
+    std::string program = voice.Program, flag = "--version";
+    char* argv[] = {program.data(), flag.data(), nullptr};
+    pid_t pid = 0;
+    const bool started = posix_spawnp(&pid, program.c_str(), &actions, nullptr, argv, environ) == 0;
+    posix_spawn_file_actions_destroy(&actions);
+    close(out[1]);
+    std::string text;
+    char buffer[256];
+    for (ssize_t n; started && (n = read(out[0], buffer, sizeof buffer)) > 0;)
+        text.append(buffer, static_cast<size_t>(n));
+    close(out[0]);
+    if (started) waitpid(pid, nullptr, 0);
+    text.erase(std::remove(text.begin(), text.end(), '\n'), text.end());
+    std::replace(text.begin(), text.end(), '\t', ' ');
+    return text;
+}
+
 // What a voice file is made from: when this is unchanged, so is the file. The version
 // changes with the way the recording is processed.
-std::string CacheKey(const std::string& text, const TVoice& voice) {
-    return "2|" + voice.Voice + "|" + std::to_string(voice.WordsPerMinute) + "|" +
+std::string CacheKey(const std::string& text, const TVoice& voice, const std::string& speaker) {
+    return "2|" + speaker + "|" + voice.Voice + "|" + std::to_string(voice.WordsPerMinute) + "|" +
            std::to_string(voice.Pitch) + "|" + std::to_string(TargetLoudnessDb) + "|" + text;
 }
 
@@ -161,6 +190,7 @@ std::vector<TSpoken> SpokenNames(const std::vector<TName>& names) {
 int BuildSpokenSounds(const std::vector<TSpoken>& texts, const std::string& res,
                       const std::string& cachePath, const TVoice& voice, int jobs) {
     std::map<std::string, std::string> cache = ReadCache(cachePath);
+    const std::string speaker = SpeakerVersion(voice);
     struct TJob {
         std::string Text, Raw, Out, Relative, Key;
     };
@@ -169,7 +199,7 @@ int BuildSpokenSounds(const std::vector<TSpoken>& texts, const std::string& res,
     for (const TSpoken& spoken : texts) {
         const std::string& relative = spoken.Relative;
         const std::string out = res + "/" + relative;
-        const std::string key = CacheKey(spoken.Text, voice);
+        const std::string key = CacheKey(spoken.Text, voice, speaker);
         wanted.insert(relative);
         if (cache.count(relative) && cache[relative] == key && fs::exists(out)) continue;
         fs::create_directories(fs::path(out).parent_path());

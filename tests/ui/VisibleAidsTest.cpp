@@ -1,0 +1,212 @@
+// The visible aids of the setting "Repères": without it a colour choice shows nowhere and the
+// areas are those of the screens as always; with it the chosen colour, the armed slot and the
+// chosen print option are marked, the save and load screens carry their own big picture, and a
+// click in a gap or just beside a button counts for the nearer swatch or the button.
+#include "ui/UiFixture.h"
+
+#include <string>
+#include <vector>
+
+using namespace mz;
+using namespace mz::test;
+
+namespace {
+
+const std::string Plain = "[G\xe9n\xe9ral]\r\nFen\xeatre=1\r\nCouleur=32\r\n";
+const std::string Aided = Plain + "Rep\xe8res=1\r\n";
+
+class VisibleAidsTest : public UiTest {
+  protected:
+    void StartWith(const std::string& settings) {
+        Folder.Settings(settings);
+        Start();
+    }
+    void Restart(const std::string& settings) {
+        TearDown();
+        SetUp();
+        StartWith(settings);
+    }
+    // A click in the middle of an area.
+    void ClickIn(const TRect& area) {
+        Click((area.Left + area.Right) / 2, (area.Top + area.Bottom) / 2);
+    }
+    std::vector<TColor> Shown() const { return Form->MainDraw.Surface().Pixels(); }
+    // Whether the picture's own pixels (not its see-through ones) show with its corner at
+    // (x, y).
+    bool ShowsPicture(const char* name, int x, int y) const {
+        const TPictureItem& item = Form->ToolImages.Find(name);
+        const TColor key = item.Picture.Pixel(0, 0);
+        int own = 0;
+        for (int py = 0; py < item.Height(); ++py)
+            for (int px = 0; px < item.Width(); ++px) {
+                const TColor c = item.Picture.Pixel(px, py);
+                if (c == key) continue;
+                ++own;
+                if (At(x + px, y + py) != c) return false;
+            }
+        return own > 0;
+    }
+    bool SwatchMarked(size_t i) const {
+        const TPictureItem& mark = Form->ToolImages.Find(ChosenColourMarkName);
+        const TRect& a = PaletteSwatches[i].Area;
+        return ShowsPicture(ChosenColourMarkName, (a.Left + a.Right - mark.Width()) / 2,
+                            (a.Top + a.Bottom - mark.Height()) / 2);
+    }
+    // The aids' outline just around the slot's small thumbnail: its colour on all four sides.
+    bool SlotOutlined(int slot) const {
+        const TGallerySlot& p = GallerySlots[static_cast<size_t>(slot - 1)];
+        const int k = 3; // inside the colour band
+        return At(p.Left - k, p.Top + ThumbHeight / 2) == AidOutlineColour &&
+               At(p.Left + ThumbWidth + k - 1, p.Top + ThumbHeight / 2) == AidOutlineColour &&
+               At(p.Left + ThumbWidth / 2, p.Top - k) == AidOutlineColour &&
+               At(p.Left + ThumbWidth / 2, p.Top + ThumbHeight + k - 1) == AidOutlineColour;
+    }
+    void SaveInSlot(int slot) {
+        const TGallerySlot& p = GallerySlots[static_cast<size_t>(slot - 1)];
+        Press(700, 100);
+        Move(p.Left + 40, p.Top + 40);
+        Release(p.Left + 40, p.Top + 40);
+    }
+};
+
+} // namespace
+
+TEST_F(VisibleAidsTest, WithoutTheSettingAColourChoiceChangesNoPixel) {
+    StartWith(Plain);
+    Form->Doc.Drawing.Canvas->FillRect({0, 0, 640, 10}, clBlack);
+    Click(700, 290); // the colouring screen
+    ASSERT_EQ(Form->Mode(), smColour);
+    const std::vector<TColor> before = Shown();
+    for (const TSwatch& swatch : PaletteSwatches) {
+        ClickIn(swatch.Area);
+        ASSERT_EQ(Form->CurrentColour(), static_cast<int>(swatch.Colour));
+        EXPECT_EQ(Shown(), before) << "the choice itself draws nothing";
+        Form->FormPaint();
+        EXPECT_EQ(Shown(), before) << "nor does the next redraw show it";
+    }
+    // A click in the gap between two swatches chooses nothing.
+    Click(81, 520);
+    EXPECT_EQ(Form->CurrentColour(), static_cast<int>(PaletteSwatches.back().Colour));
+}
+
+TEST_F(VisibleAidsTest, ThePaletteShowsTheColourInHand) {
+    StartWith(Aided);
+    Click(700, 290);
+    for (size_t i = 0; i < PaletteSwatches.size(); ++i)
+        ASSERT_FALSE(SwatchMarked(i)) << "no colour chosen yet";
+    ClickIn(PaletteSwatches[5].Area); // red
+    EXPECT_TRUE(SwatchMarked(5));
+    ClickIn(PaletteSwatches[15].Area);
+    EXPECT_TRUE(SwatchMarked(15));
+    EXPECT_FALSE(SwatchMarked(5)) << "only the colour in hand";
+    Click(700, 290); // composing, then colouring again: the colour is still in hand
+    Click(700, 290);
+    EXPECT_TRUE(SwatchMarked(15));
+}
+
+TEST_F(VisibleAidsTest, TheArmedSlotShowsUntilTheSecondClickOrAnotherSlot) {
+    StartWith(Aided);
+    SaveInSlot(1);
+    SaveInSlot(4);
+    ASSERT_EQ(Form->Mode(), smCompose);
+    Press(700, 100);
+    EXPECT_TRUE(ShowsPicture(SaveScreenSign.Name, SaveScreenSign.X, SaveScreenSign.Y));
+    const auto at = [](int slot) {
+        const TGallerySlot& p = GallerySlots[static_cast<size_t>(slot - 1)];
+        return std::pair(p.Left + 40, p.Top + 40);
+    };
+    EXPECT_FALSE(SlotOutlined(1));
+    Move(at(1).first, at(1).second);
+    Release(at(1).first, at(1).second);
+    Move(300, 330); // off the slot: the small thumbnail shows again
+    EXPECT_TRUE(SlotOutlined(1));
+    EXPECT_FALSE(SlotOutlined(4));
+    Move(at(4).first, at(4).second);
+    Release(at(4).first, at(4).second);
+    Move(300, 330);
+    EXPECT_FALSE(SlotOutlined(1)) << "another slot takes the mark";
+    EXPECT_TRUE(SlotOutlined(4));
+    Move(at(4).first, at(4).second);
+    Release(at(4).first, at(4).second);
+    EXPECT_EQ(Form->Mode(), smCompose) << "the second click saved";
+    Press(700, 100);
+    EXPECT_FALSE(SlotOutlined(4)) << "nothing armed once saved";
+    Click(550, 420); // the cross
+    Press(700, 150);
+    EXPECT_TRUE(ShowsPicture(LoadScreenSign.Name, LoadScreenSign.X, LoadScreenSign.Y));
+    EXPECT_FALSE(ShowsPicture(SaveScreenSign.Name, SaveScreenSign.X, SaveScreenSign.Y));
+
+    Restart(Plain);
+    Press(700, 100);
+    Move(at(1).first, at(1).second);
+    Release(at(1).first, at(1).second);
+    Move(300, 330);
+    EXPECT_FALSE(SlotOutlined(1)) << "without the setting";
+    EXPECT_FALSE(ShowsPicture(SaveScreenSign.Name, SaveScreenSign.X, SaveScreenSign.Y));
+}
+
+TEST_F(VisibleAidsTest, TheChosenPrintOptionIsOutlinedThickly) {
+    for (const bool aids : {false, true}) {
+        SCOPED_TRACE(aids ? "with the aids" : "without");
+        Restart(aids ? Aided : Plain);
+        Click(700, 230);
+        const TPictureItem& box = Form->ToolImages.Find(PrintBoxPictureName);
+        const TPlacedPicture placed = PrintBoxPicture(box.Width(), box.Height());
+        const TRect h = Offset(PrintOptions[1].Highlight, placed.X, placed.Y);
+        const int x = (h.Left + h.Right) / 2;
+        Move(x, h.Top + 20);
+        Press(x, h.Top + 20);
+        ASSERT_EQ(Form->Screen.PrintChoice, 2);
+        Move(0, 0); // the pointer away: only the choice is outlined
+        int thick = 0;
+        for (int k = 1; k <= AidOutlineWidth + 1; ++k)
+            thick +=
+                At(x, h.Top - k) == AidOutlineColour && At(x, h.Bottom - 1 + k) == AidOutlineColour;
+        EXPECT_EQ(thick, aids ? AidOutlineWidth : 0);
+    }
+}
+
+TEST_F(VisibleAidsTest, NearMissesCountForTheNearerSwatchOrButton) {
+    // What a click at the point did on the colouring or composition screen.
+    struct Case {
+        const char* What;
+        bool Colouring; // the screen: colouring, else composition
+        int X, Y;
+        int Swatch;         // the swatch chosen (0-based) with the aids, -1 none
+        TScreenMode Screen; // the screen after the click with the aids
+        int TrashClicks;    // after the click with the aids
+    } cases[] = {
+        {"gap between swatches 1 and 2, nearer 1", true, 80, 520, 0, smColour, 0},
+        {"gap between swatches 1 and 2, nearer 2", true, 82, 520, 1, smColour, 0},
+        {"between the rows, nearer the first", true, 360, 539, 7, smColour, 0},
+        {"between the rows, nearer the second", true, 360, 541, 15, smColour, 0},
+        {"above the palette, under the drawing", true, 50, 485, 0, smColour, 0},
+        {"under the palette", true, 50, 595, 8, smColour, 0},
+        {"left of the palette", true, 5, 520, 0, smColour, 0},
+        {"right of the palette", true, 395, 560, 15, smColour, 0},
+        {"inside a swatch, as always", true, 275, 518, 5, smColour, 0},
+        {"under the trash", true, 590, 592, -1, smColour, 1},
+        {"above the trash", true, 590, 490, -1, smColour, 1},
+        {"under the Scene button", true, 700, 320, -1, smCompose, 0},
+        {"between save and load, nearer save", false, 700, 119, -1, smSave, 0},
+        {"between save and load, nearer load", false, 700, 121, -1, smLoad, 0},
+        {"between load and print, nearer print", false, 700, 195, -1, smPrint, 0},
+        {"between quit and save, nearer save", false, 700, 59, -1, smSave, 0},
+        {"under the colouring button", false, 700, 325, -1, smColour, 0},
+        {"above the trash on the composition screen", false, 590, 490, -1, smCompose, 1},
+    };
+    for (const Case& c : cases)
+        for (const bool aids : {false, true}) {
+            SCOPED_TRACE(std::string(c.What) + (aids ? ", with the aids" : ", without"));
+            Restart(aids ? Aided : Plain);
+            if (c.Colouring) Click(700, 290);
+            Form->SetCurrentColour(-1);
+            const bool inSwatch = PaletteSwatches[5].Area.Contains(c.X, c.Y);
+            Click(c.X, c.Y);
+            const int expected = aids || inSwatch ? c.Swatch : -1;
+            EXPECT_EQ(Form->CurrentColour(),
+                      expected < 0 ? -1 : static_cast<int>(PaletteSwatches[expected].Colour));
+            EXPECT_EQ(Form->Mode(), aids ? c.Screen : (c.Colouring ? smColour : smCompose));
+            EXPECT_EQ(Form->Screen.TrashClicks, aids ? c.TrashClicks : 0);
+        }
+}
