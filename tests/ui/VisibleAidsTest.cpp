@@ -30,7 +30,7 @@ class VisibleAidsTest : public UiTest {
     void ClickIn(const TRect& area) {
         Click((area.Left + area.Right) / 2, (area.Top + area.Bottom) / 2);
     }
-    std::vector<TColor> Shown() const { return Form->MainDraw.Surface().Pixels(); }
+    TPixels Shown() const { return Form->MainDraw.Surface().Pixels(); }
     // Whether the picture's own pixels (not its see-through ones) show with its corner at
     // (x, y).
     bool ShowsPicture(const char* name, int x, int y) const {
@@ -76,7 +76,7 @@ TEST_F(VisibleAidsTest, WithoutTheSettingAColourChoiceChangesNoPixel) {
     Form->Doc.Drawing.Canvas->FillRect({0, 0, 640, 10}, clBlack);
     Click(700, 290); // the colouring screen
     ASSERT_EQ(Form->Mode(), smColour);
-    const std::vector<TColor> before = Shown();
+    const TPixels before = Shown();
     for (const TSwatch& swatch : PaletteSwatches) {
         ClickIn(swatch.Area);
         ASSERT_EQ(Form->CurrentColour(), static_cast<int>(swatch.Colour));
