@@ -172,7 +172,10 @@ TEST(SoundFilesTest, TheBuilderRefusesAListThatMissesAThingOrHasAWrongLine) {
 // one source would ship different voices.
 TEST(SoundFilesTest, AnotherSpeakerVersionSpeaksEveryTextAgain) {
     const std::string tool = std::string(MZ_TEST_BUILD_DIR) + "/tools/mazurelle-sound";
-    const std::string builtCache = std::string(MZ_TEST_BUILD_DIR) + "/tools/voices.cache";
+    // The cache of the build that made the resource tree (a sanitizer build borrows another
+    // build's tree and makes no sounds of its own).
+    const std::string builtCache =
+        (fs::path(BuiltResources()).parent_path() / "tools/voices.cache").string();
     ASSERT_TRUE(fs::exists(tool));
     ASSERT_TRUE(fs::exists(builtCache));
     TTempDir work;
