@@ -122,4 +122,16 @@ struct TBenchProgram {
     TBenchProgram& operator=(const TBenchProgram&) = delete;
 };
 
+// The composition screen with the bottom object of the drawing picked up by its corner, as
+// the move handler finds it in the middle of a drag; tooltips off, so each move draws.
+inline TPlacedObject& PickUpBottomObject(TfrmScenes& f) {
+    f.EnterScreen(smCompose, f.ReturnMode());
+    f.Screen.Hand.DropCarried();
+    f.Screen.TooltipsOn = false;
+    f.Screen.Hand.Select(0);
+    TPlacedObject& dragged = f.Doc.Drawing.Objects->front();
+    dragged.GrabX = dragged.GrabY = 0;
+    return dragged;
+}
+
 } // namespace mz::bench

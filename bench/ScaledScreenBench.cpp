@@ -38,12 +38,7 @@ static void BM_ScaledDragFrame(benchmark::State& state) {
     const int width = static_cast<int>(state.range(0)), height = width * 9 / 16;
     SDL_Window* window = SizedWindow(width, height);
     f.ReplaceDrawing(bench::SceneOneDrawing(f.AppDir(), 20, 0));
-    f.EnterScreen(smCompose, f.ReturnMode());
-    f.Screen.Hand.DropCarried();
-    f.Screen.TooltipsOn = false;
-    f.Screen.Hand.Select(0);
-    TPlacedObject& dragged = f.Doc.Drawing.Objects->front();
-    dragged.GrabX = dragged.GrabY = 0;
+    TPlacedObject& dragged = bench::PickUpBottomObject(f);
     const int x0 = 200, y0 = 150;
     f.RedrawScreen(true);
     // The floor: the rectangle a move of the object changes (where it was and where it is),

@@ -64,12 +64,7 @@ BENCHMARK(BM_ComposeRedrawPickedUp)
 static void BM_ComposeRedrawDragging(benchmark::State& state) {
     TfrmScenes& f = Form();
     FillDrawing(static_cast<int>(state.range(0)));
-    f.EnterScreen(smCompose, f.ReturnMode());
-    f.Screen.Hand.DropCarried();
-    f.Screen.TooltipsOn = false;
-    f.Screen.Hand.Select(0);
-    TPlacedObject& dragged = f.Doc.Drawing.Objects->front();
-    dragged.GrabX = dragged.GrabY = 0;
+    bench::PickUpBottomObject(f);
     const int x0 = 200, y0 = 150;
     int step = 0;
     Bitmap frame(SurfaceWidth, SurfaceHeight);
