@@ -28,7 +28,12 @@ const TPixels& Bitmap::NoPixels() {
 }
 
 void Bitmap::Unshare() {
-    FPixels = std::make_shared<TPixels>(FPixels ? *FPixels : NoPixels());
+    // Made unset and copied in one block: a copy element by element through the allocator
+    // costs twice as much, and every object with a fill pays it at each reading.
+    const TPixels& from = FPixels ? *FPixels : NoPixels();
+    auto copy = std::make_shared<TPixels>(from.size());
+    if (!from.empty()) std::memcpy(copy->data(), from.data(), from.size() * sizeof(TColor));
+    FPixels = std::move(copy);
 }
 
 void Bitmap::SetSize(int width, int height) {
