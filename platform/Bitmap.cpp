@@ -28,8 +28,8 @@ const TPixels& Bitmap::NoPixels() {
 }
 
 void Bitmap::Unshare() {
-    // Made unset and copied in one block: a copy element by element through the allocator
-    // costs twice as much, and every object with a fill pays it at each reading.
+    // Made unset and copied in one block: the compiler makes no block copy of an element by
+    // element copy through the allocator, and every filled object pays it at each reading.
     const TPixels& from = FPixels ? *FPixels : NoPixels();
     auto copy = std::make_shared<TPixels>(from.size());
     if (!from.empty()) std::memcpy(copy->data(), from.data(), from.size() * sizeof(TColor));
