@@ -43,7 +43,9 @@ std::vector<TPictureItem> DecodeLibrary(std::span<const std::uint8_t> bytes,
 class TPictureLibrary {
   public:
     // Replaces the whole contents with the file's; on any failure the former contents stay.
-    void LoadFromFile(const std::string& path);
+    // A library of the installation's own tree (`installed`) is shown from its pixel file,
+    // mapped, when it has a valid one (PictureLibraryPixels.h), and decoded otherwise.
+    void LoadFromFile(const std::string& path, bool installed = false);
     void SaveToFile(const std::string& path) const;
 
     int Count() const { return static_cast<int>(FItems.size()); }
