@@ -16,7 +16,7 @@
 //   then each picture's pixels at its offset (a multiple of 64): width x height u32 values.
 #pragma once
 
-#include "platform/PictureLibrary.h"
+#include "platform/PictureItem.h"
 
 #include <cstdint>
 #include <optional>
