@@ -50,10 +50,27 @@ class TfrmScenes : public IFormEvents {
     bool Windowed() const { return FWindowed; }
     // The areas the buttons answer in: grown over the gaps with the visible aids ("Repères").
     const TButtonAreas& Buttons() const { return FAids ? AidedButtons : PlainButtons; }
+    // The window's picture as the last redraw left it.
+    const TSurfaceControl& Surface() const { return MainDraw; }
+    // The child's drawing and its undo history.
+    const TDocument& Document() const { return Doc; }
+    // What the screens keep from one event to the next (the hand, the trash, the thumbnails).
+    const TScreenState& State() const { return Screen; }
+    // The picture libraries: the interface's, and the selectors' in either look.
+    const TPictureLibrary& ToolLibrary() const { return ToolImages; }
+    const TPictureLibrary& SceneLibrary(TPictureStyle style) const {
+        return style == psColour ? ScnColImages : ScnBinImages;
+    }
+    const TPictureLibrary& ObjectLibrary(TPictureStyle style) const {
+        return style == psColour ? ObjColImages : ObjBinImages;
+    }
+    // Where the drawing in progress is kept, and how the last keep went.
+    const TKeeping& Keeping() const { return FKeeping; }
 
     // ---- named operations -------------------------------------------------------------
     // The screen becomes `mode`, to come back to `comingBackTo` (the about, gallery and print
-    // screens go back there), as the toolbar's buttons make it; nothing is redrawn yet.
+    // screens go back there), as the toolbar's buttons make it; nothing is redrawn yet. A
+    // gallery entered looks at every slot's files again at its next drawing.
     void EnterScreen(TScreenMode mode, TScreenMode comingBackTo);
     // The selectors show scene `sceneIndex`, its objects read, and its object `objectIndex`;
     // nothing in hand stays.
@@ -84,6 +101,9 @@ class TfrmScenes : public IFormEvents {
     bool Carrying() const { return Screen.Hand.Carrying(); }
 
     // ---- start-up and shutdown ------------------------------------------------------
+    // The running program's boxes are real ones, over this form's window, which the main loop
+    // serves (the screen tests record theirs instead and run no loop).
+    void UseRealErrorBoxes() { UseRealErrorBox(MainDraw); }
     void FormCreate();
     void FormActivate() override;
     void FormDestroy();
@@ -195,6 +215,7 @@ class TfrmScenes : public IFormEvents {
     void MouseMove(int x, int y) override { MainDrawMouseMove(x, y); }
     void MouseUp(TMouseButton button, int x, int y) override { MainDrawMouseUp(button, x, y); }
     void KeyUp(int key) override { FormKeyUp(key); }
+    void WindowResized() override { MainDraw.Reshow(); }
     void KeyDown(int key, TShiftState shift) override { FormKeyDown(key, shift); }
     bool CloseQuery() override;
     void MainDrawMouseDown(TMouseButton button, int x, int y);
