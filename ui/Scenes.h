@@ -86,14 +86,6 @@ class TfrmScenes : public IFormEvents {
         FOnToolDrawn = std::move(f);
     }
 
-    TSurfaceControl MainDraw;
-    // The child's drawing and its undo history.
-    TDocument Doc;
-    // What the screens keep from one event to the next.
-    TScreenState Screen;
-    // The five picture libraries, alive for the whole run; only their contents are reloaded.
-    TPictureLibrary ToolImages, ObjBinImages, ObjColImages, ScnBinImages, ScnColImages;
-
     // What the school's settings decide, as read at start-up.
     const TClassroomRules& Rules() const { return FRules; }
 
@@ -121,8 +113,6 @@ class TfrmScenes : public IFormEvents {
     int SplashProgress() const { return FSplashProgress; }
 
     // ---- the drawing in progress, kept between runs (DrawingKeeping.cpp) -------------------
-    // Folder: the user's state folder, or the work folder of a portable copy.
-    TKeeping FKeeping;
     // At the start: the kept drawing becomes the drawing (unless the settings say Reprendre=0);
     // one that cannot be read is set aside and the start is blank.
     void ResumeKeptDrawing();
@@ -228,8 +218,20 @@ class TfrmScenes : public IFormEvents {
     // "\res\sc1\S_clr.bmp", matched on disk without regard to letter case.
     std::string ResPath(const std::string& relative) const;
 
-  private:
+  public: // the screen tests still reach these; they go private once they read through the views
     // ---- fields, in the order and with the meaning of the main form ---------------------
+    TSurfaceControl MainDraw;
+    // The child's drawing and its undo history.
+    TDocument Doc;
+    // What the screens keep from one event to the next.
+    TScreenState Screen;
+    // The five picture libraries, alive for the whole run; only their contents are reloaded.
+    TPictureLibrary ToolImages, ObjBinImages, ObjColImages, ScnBinImages, ScnColImages;
+    // The drawing in progress kept between runs. Folder: the user's state folder, or the work
+    // folder of a portable copy.
+    TKeeping FKeeping;
+
+  private:
     std::string FAppDir;
     std::string FWorkDir;
     TPictureStyle FPictureStyle = psColour;
