@@ -1,6 +1,8 @@
 #include "platform/Sound.h"
 
 #include "platform/Error.h"
+#include "platform/MappedFile.h"
+#include "platform/ProgramTree.h"
 #include "platform/SharedLibrary.h"
 #include "platform/WholeFile.h"
 
@@ -12,6 +14,7 @@
 #include <chrono>
 #include <condition_variable>
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <mutex>
 #include <thread>
@@ -83,6 +86,7 @@ struct TMixer {
     decltype(&Mix_OpenAudioDevice) OpenAudioDevice = nullptr;
     decltype(&Mix_AllocateChannels) AllocateChannels = nullptr;
     decltype(&Mix_LoadWAV_RW) LoadWAV_RW = nullptr;
+    decltype(&Mix_QuickLoad_RAW) QuickLoadRaw = nullptr;
     decltype(&Mix_PlayChannelTimed) PlayChannelTimed = nullptr;
     decltype(&Mix_HaltChannel) HaltChannel = nullptr;
     decltype(&Mix_FreeChunk) FreeChunk = nullptr;
@@ -102,6 +106,7 @@ bool LoadMixer(std::string& why) {
                 MixerLibrary.Bind(m.OpenAudioDevice, "Mix_OpenAudioDevice") &&
                 MixerLibrary.Bind(m.AllocateChannels, "Mix_AllocateChannels") &&
                 MixerLibrary.Bind(m.LoadWAV_RW, "Mix_LoadWAV_RW") &&
+                MixerLibrary.Bind(m.QuickLoadRaw, "Mix_QuickLoad_RAW") &&
                 MixerLibrary.Bind(m.PlayChannelTimed, "Mix_PlayChannelTimed") &&
                 MixerLibrary.Bind(m.HaltChannel, "Mix_HaltChannel") &&
                 MixerLibrary.Bind(m.FreeChunk, "Mix_FreeChunk") &&
@@ -118,8 +123,6 @@ bool LoadMixer(std::string& why) {
 constexpr int EffectChannel = 0, NameChannel = 1;
 // 512 samples at 22050 per second: a sound starts within about 25 ms of being asked for.
 constexpr int ChunkSamples = 512;
-// A sound of the program lasts a second or two; a file far beyond is not one.
-constexpr std::size_t MaxSoundFileBytes = std::size_t{16} << 20;
 // An open device wakes the process at every chunk, even for silence, and keeps a sound
 // server (and a laptop) busy: it is closed once nothing has played for this long, and opened
 // again by the next sound. Sounds that follow each other closer than that find it open.
@@ -135,10 +138,13 @@ bool OpenDevice() {
     return true;
 }
 
+// A chunk of the mixer's, with the mapped file it plays from, if any (the chunk goes first).
 struct TChunk {
     Mix_Chunk* Chunk = nullptr;
-    explicit TChunk(Mix_Chunk* c = nullptr) : Chunk(c) {}
-    TChunk(TChunk&& o) noexcept : Chunk(o.Chunk) { o.Chunk = nullptr; }
+    std::shared_ptr<const TMappedFile> File;
+    explicit TChunk(Mix_Chunk* c = nullptr, std::shared_ptr<const TMappedFile> file = nullptr)
+        : Chunk(c), File(std::move(file)) {}
+    TChunk(TChunk&& o) noexcept : Chunk(o.Chunk), File(std::move(o.File)) { o.Chunk = nullptr; }
     TChunk& operator=(TChunk&&) = delete;
     TChunk(const TChunk&) = delete;
     ~TChunk() {
@@ -146,7 +152,43 @@ struct TChunk {
     }
 };
 
+std::uint32_t Le32(std::span<const std::uint8_t> b, size_t at) {
+    return std::uint32_t{b[at]} | std::uint32_t{b[at + 1]} << 8 | std::uint32_t{b[at + 2]} << 16 |
+           std::uint32_t{b[at + 3]} << 24;
+}
+std::uint16_t Le16(std::span<const std::uint8_t> b, size_t at) {
+    return static_cast<std::uint16_t>(b[at] | b[at + 1] << 8);
+}
+
+// A sound of the program lasts a second or two; a file far beyond is not one.
+constexpr std::size_t MaxSoundFileBytes = std::size_t{16} << 20;
+
 } // namespace
+
+std::span<const std::uint8_t> SamplesInPlace(std::span<const std::uint8_t> wave) {
+    if (wave.size() < 12 || std::memcmp(wave.data(), "RIFF", 4) != 0 ||
+        std::memcmp(wave.data() + 8, "WAVE", 4) != 0)
+        return {};
+    bool formatFits = false;
+    for (size_t at = 12; wave.size() - at >= 8;) {
+        const std::uint32_t length = Le32(wave, at + 4);
+        const size_t body = at + 8;
+        if (length > wave.size() - body) return {};
+        if (std::memcmp(wave.data() + at, "fmt ", 4) == 0) {
+            if (length < 16) return {};
+            // PCM, one channel, the device's rate, two bytes a sample.
+            formatFits = Le16(wave, body) == 1 && Le16(wave, body + 2) == 1 &&
+                         Le32(wave, body + 4) == SoundRate && Le16(wave, body + 12) == 2 &&
+                         Le16(wave, body + 14) == 16;
+        } else if (std::memcmp(wave.data() + at, "data", 4) == 0) {
+            if (!formatFits || length == 0 || length % 2 != 0) return {};
+            return wave.subspan(body, length);
+        }
+        at = body + length + (length & 1); // chunks are padded to an even length
+        if (at > wave.size()) return {};
+    }
+    return {};
+}
 
 std::string EffectSoundPath(TSoundEffect effect) {
     return std::string("sons/") + EffectFileName(effect) + ".wav";
@@ -230,11 +272,26 @@ void TSoundPlayer::TState::Load(const std::string& appDir) {
         QuietFrom = TClock::now();
     }
     const std::string base = appDir + "/res/";
+    // An installation's sounds are played from their files, mapped: the copies running on one
+    // machine then share them (they are most of a copy's memory once decoded).
+    const TProgramTree tree = FindProgramTree();
+    std::error_code ignored;
+    const bool installed = tree.Installed && fs::equivalent(tree.Folder, appDir, ignored);
     int missing = 0;
-    // Read as every file of the program is (WholeFile.h): a FIFO or a device at a sound's name
-    // never holds the thread, a stick pulled out only makes a sound missing. The chunk keeps
-    // its own decoded copy.
+    // Otherwise read as every file of the program is (WholeFile.h): a FIFO or a device at a
+    // sound's name never holds the thread, a stick pulled out only makes a sound missing. The
+    // chunk then keeps its own decoded copy.
     auto load = [&](const std::string& relative) {
+        if (installed)
+            if (auto file = TMappedFile::Open(base + relative, MaxSoundFileBytes)) {
+                const std::span<const std::uint8_t> samples = SamplesInPlace(file->Bytes());
+                // The mixer only ever reads a chunk's samples.
+                Mix_Chunk* chunk = samples.empty()
+                                       ? nullptr
+                                       : Mixer.QuickLoadRaw(const_cast<Uint8*>(samples.data()),
+                                                            static_cast<Uint32>(samples.size()));
+                if (chunk) return TChunk(chunk, std::move(file));
+            }
         Mix_Chunk* chunk = nullptr;
         try {
             const std::vector<std::uint8_t> bytes =

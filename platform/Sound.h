@@ -4,7 +4,9 @@
 #pragma once
 
 #include <array>
+#include <cstdint>
 #include <memory>
+#include <span>
 #include <string>
 
 namespace mz {
@@ -71,6 +73,10 @@ std::string ColourSoundPath(int swatchIndex);
 
 // The one format of every sound file, so the mixer plays them without converting.
 constexpr int SoundRate = 22050; // samples per second, one channel, signed 16 bits
+
+// The samples of a WAV file's bytes, where they lie, when the file holds exactly that format
+// (PCM, one channel, SoundRate, 16 bits) in whole chunks; empty for anything else.
+std::span<const std::uint8_t> SamplesInPlace(std::span<const std::uint8_t> wave);
 
 // The audio device and the sounds loaded into memory. Start opens the device and loads every
 // sound on a thread of its own, so the window never waits for a slow or busy device; until

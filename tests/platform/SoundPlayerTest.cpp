@@ -12,6 +12,8 @@
 #include <filesystem>
 #include <functional>
 #include <thread>
+#include <utility>
+#include <vector>
 
 using namespace mz;
 using namespace mz::test;
@@ -148,4 +150,71 @@ TEST(SoundPlayerTest, NamesPlayOverEffectsAndANewNameCutsTheOneStillSpeaking) {
     EXPECT_LT(std::count_if(s.begin(), s.end(), [](int v) { return From(v, FirstName); }),
               3 * SoundRate)
         << "the first name was cut short";
+}
+
+namespace {
+// A WAV file's bytes from its chunks, each given as its four-letter name and its body.
+std::string Wave(const std::vector<std::pair<std::string, std::string>>& chunks) {
+    std::string body = "WAVE";
+    const auto u32 = [](std::string& to, std::uint32_t v) {
+        for (int i = 0; i < 4; ++i)
+            to.push_back(static_cast<char>(v >> (8 * i) & 0xFF));
+    };
+    for (const auto& [name, bytes] : chunks) {
+        body += name;
+        u32(body, static_cast<std::uint32_t>(bytes.size()));
+        body += bytes;
+        if (bytes.size() % 2) body.push_back('\0');
+    }
+    std::string file = "RIFF";
+    u32(file, static_cast<std::uint32_t>(body.size()));
+    return file + body;
+}
+// A "fmt " body: format tag, channels, rate, block size, bits per sample.
+std::string Format(int tag, int channels, int rate, int block, int bits) {
+    std::string b;
+    const auto put = [&](std::uint32_t v, int n) {
+        for (int i = 0; i < n; ++i)
+            b.push_back(static_cast<char>(v >> (8 * i) & 0xFF));
+    };
+    put(tag, 2), put(channels, 2), put(rate, 4), put(rate * block, 4), put(block, 2), put(bits, 2);
+    return b;
+}
+} // namespace
+
+// The samples a mapped sound plays from: only a file in the device's very format gives them,
+// where they lie; anything else is left to the mixer's own loader, which converts.
+TEST(SoundPlayerTest, SamplesInPlaceOnlyFromAFileInTheDevicesFormat) {
+    const std::string pcm = Format(1, 1, SoundRate, 2, 16), samples = "abcdefgh";
+    struct TCase {
+        const char* What;
+        std::string Bytes;
+        bool Found;
+    };
+    std::string cut = Wave({{"fmt ", pcm}, {"data", samples}});
+    cut.resize(cut.size() - 2);
+    const std::vector<TCase> cases = {
+        {"the format, then the samples", Wave({{"fmt ", pcm}, {"data", samples}}), true},
+        {"an odd chunk between, padded", Wave({{"fmt ", pcm}, {"LIST", "abc"}, {"data", samples}}),
+         true},
+        {"stereo", Wave({{"fmt ", Format(1, 2, SoundRate, 4, 16)}, {"data", samples}}), false},
+        {"another rate", Wave({{"fmt ", Format(1, 1, 44100, 2, 16)}, {"data", samples}}), false},
+        {"8 bits", Wave({{"fmt ", Format(1, 1, SoundRate, 1, 8)}, {"data", samples}}), false},
+        {"not PCM", Wave({{"fmt ", Format(3, 1, SoundRate, 2, 16)}, {"data", samples}}), false},
+        {"samples before the format", Wave({{"data", samples}, {"fmt ", pcm}}), false},
+        {"no samples", Wave({{"fmt ", pcm}}), false},
+        {"half a sample", Wave({{"fmt ", pcm}, {"data", "abc"}}), false},
+        {"cut short", cut, false},
+        {"not a WAV file", "RIFX" + Wave({{"fmt ", pcm}, {"data", samples}}).substr(4), false},
+    };
+    for (const TCase& c : cases) {
+        const std::span<const std::uint8_t> bytes(
+            reinterpret_cast<const std::uint8_t*>(c.Bytes.data()), c.Bytes.size());
+        const std::span<const std::uint8_t> found = SamplesInPlace(bytes);
+        EXPECT_EQ(!found.empty(), c.Found) << c.What;
+        if (c.Found && !found.empty()) {
+            EXPECT_EQ(std::string(found.begin(), found.end()), samples) << c.What;
+            EXPECT_GE(found.data(), bytes.data()) << "in place: " << c.What;
+        }
+    }
 }

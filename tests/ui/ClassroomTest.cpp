@@ -180,18 +180,19 @@ TEST_F(ClassroomTest, AnnulationsThreeUndoesThreeFillsOneByOne) {
     Click(ColouringArea);
     ASSERT_EQ(Form->Mode(), smColour);
     const TColor colours[] = {0x00FF00, 0xFFFF00, 0xFF00FF, 0x0000FF};
-    for (const TColor c : colours) { // four fills of the same region, each its colour
+    const TPoint at = DrawingMiddle(); // the blank canvas: one region
+    for (const TColor c : colours) {   // four fills of the same region, each its colour
         for (const TSwatch& s : PaletteSwatches)
             if (s.Colour == c) Click(s.Area);
-        Click(100, 100);
-        ASSERT_EQ(Form->Doc.Drawing.Canvas->Pixel(100, 100), c);
+        Click(at);
+        ASSERT_EQ(Form->Doc.Drawing.Canvas->Pixel(at.x, at.y), c);
     }
     for (int k = 2; k >= 0; --k) {
         EXPECT_TRUE(Form->Doc.Undo.Available()) << "the undo button stays lit";
         Click(UndoArea);
-        EXPECT_EQ(Form->Doc.Drawing.Canvas->Pixel(100, 100), colours[k]) << k;
+        EXPECT_EQ(Form->Doc.Drawing.Canvas->Pixel(at.x, at.y), colours[k]) << k;
     }
     EXPECT_FALSE(Form->Doc.Undo.Available());
     Click(UndoArea);
-    EXPECT_EQ(Form->Doc.Drawing.Canvas->Pixel(100, 100), colours[0]);
+    EXPECT_EQ(Form->Doc.Drawing.Canvas->Pixel(at.x, at.y), colours[0]);
 }

@@ -25,10 +25,6 @@ constexpr TMouseButton Left = TMouseButton::mbLeft, Right = TMouseButton::mbRigh
 constexpr TColor Key = 0xFE00FE; // the objects' see-through background
 constexpr TColor Red = 0x0000FF, Green = 0x00FF00, LightOrange = 0x99CCFF, DarkBlue = 0x660000;
 
-struct TPoint {
-    int x, y;
-};
-
 // Where to release to choose a palette colour: the middle of its swatch.
 TPoint SwatchPoint(const TSwatch& s) {
     return {(s.Area.Left + s.Area.Right) / 2, (s.Area.Top + s.Area.Bottom) / 2};
@@ -66,20 +62,20 @@ class ColouringTest : public UiTest {
         Start();
     }
 
-    // On the composition screen: the first scene set, object `object` placed centred at
-    // (x, y); then on to the colouring screen.
-    TPlacedObject& ComposeSceneWithObject(int x, int y) {
-        Click(SceneCellArea);  // scene in hand
-        Click(320, 240);       // set
-        Click(ObjectCellArea); // object in hand
-        Click(x, y);           // placed
-        Click(ColouringArea);  // colouring
+    // On the composition screen: the first scene set, the first object placed centred at
+    // `at`; then on to the colouring screen.
+    TPlacedObject& ComposeSceneWithObject(TPoint at) {
+        Click(SceneCellArea);   // scene in hand
+        Click(DrawingMiddle()); // set
+        Click(ObjectCellArea);  // object in hand
+        Click(at);              // placed
+        Click(ColouringArea);   // colouring
         EXPECT_EQ(Form->Mode(), smColour);
         return Form->Doc.Drawing.Objects->back();
     }
     void Choose(TColor colour, TMouseButton b = Left) {
         const TPoint p = SwatchOf(colour);
-        Click(p.x, p.y, b);
+        Click(p, b);
         ASSERT_EQ(static_cast<TColor>(Form->CurrentColour()), colour);
     }
 };
@@ -133,39 +129,47 @@ TEST_F(ColouringTest, EverySwatchChoosesItsColourWithAnyButtonAndShowsNothing) {
 TEST_F(ColouringTest, APointOffTheSwatchesChoosesNothing) {
     Form->EnterScreen(smColour, Form->ReturnMode());
     constexpr int None = -1;
+    // The first swatch (green, top left), its neighbours right and below, and the last swatch
+    // (light orange, bottom right) with the one above it.
+    const TRect first = PaletteSwatches[0].Area, second = PaletteSwatches[1].Area,
+                below = PaletteSwatches[8].Area, last = PaletteSwatches[15].Area,
+                aboveLast = PaletteSwatches[7].Area;
+    const TPoint betweenRows{MiddleX(last), GapY(aboveLast, last)};
     struct Case {
-        int x, y;
+        TPoint at;
         int chosen;
     } cases[] = {
-        {360, 560, int(LightOrange)},
-        {360, 540, None}, // between the rows
-        {35, 501, int(Green)},
-        {34, 520, None}, // a band's edges
-        {72, 536, int(Green)},
-        {73, 520, None},
-        {50, 537, None},
-        {50, 543, None},
-        {80, 520, None}, // between the bands
-        {382, 560, None},
-        {360, 580, None},
-        {381, 579, int(LightOrange)},
+        {MiddleOf(last), int(LightOrange)},
+        {betweenRows, None},
+        {{FirstX(first), FirstY(first)}, int(Green)},
+        {{FirstX(first) - 1, MiddleY(first)}, None}, // a band's edges
+        {{LastX(first), LastY(first)}, int(Green)},
+        {{LastX(first) + 1, MiddleY(first)}, None},
+        {{MiddleX(first), LastY(first) + 1}, None},
+        {{MiddleX(first), FirstY(below) - 1}, None},
+        {{GapX(first, second), MiddleY(first)}, None}, // between the bands
+        {{LastX(last) + 1, MiddleY(last)}, None},
+        {{MiddleX(last), LastY(last) + 1}, None},
+        {{LastX(last), LastY(last)}, int(LightOrange)},
     };
     for (const Case& c : cases) {
         Form->SetCurrentColour(None);
-        Release(c.x, c.y);
-        EXPECT_EQ(Form->CurrentColour(), c.chosen) << c.x << "," << c.y;
+        Release(c.at);
+        EXPECT_EQ(Form->CurrentColour(), c.chosen) << c.at.x << "," << c.at.y;
     }
     Form->SetCurrentColour(int(Green));
-    Release(360, 540);
+    Release(betweenRows);
     EXPECT_EQ(static_cast<TColor>(Form->CurrentColour()), Green); // kept when nothing is chosen
 
     // The palette picture decides as well: a black pixel of it is a border, not a swatch.
     TPictureItem& palette = Form->ToolImages.Edit("palette_coloriage");
-    ASSERT_NE(palette.Picture.Pixel(330, 64), clBlack);
-    palette.Picture.SetPixel(330, 64, clBlack);
-    Release(PalettePicture.X + 330, PalettePicture.Y + 64);
+    const TPoint blackened = MiddleOf(last);
+    const int localX = blackened.x - PalettePicture.X, localY = blackened.y - PalettePicture.Y;
+    ASSERT_NE(palette.Picture.Pixel(localX, localY), clBlack);
+    palette.Picture.SetPixel(localX, localY, clBlack);
+    Release(blackened);
     EXPECT_EQ(static_cast<TColor>(Form->CurrentColour()), Green);
-    Release(361, 560);
+    Release(blackened.x + 1, blackened.y); // the swatch's next pixel still chooses
     EXPECT_EQ(static_cast<TColor>(Form->CurrentColour()), LightOrange);
 }
 
@@ -182,7 +186,7 @@ TEST_F(ColouringTest, ThePaletteRegionComesBeforeTheTrashAndTheSceneButton) {
 }
 
 TEST_F(ColouringTest, AFillNeedsAColourAndNeverFillsAnOutline) {
-    ComposeSceneWithObject(320, 240);
+    ComposeSceneWithObject(DrawingMiddle());
     Form->Doc.Undo.Clear();
     const Bitmap canvas = *Form->Doc.Drawing.Canvas;
     // A white point of the scene and a black point of an outline, not under the object.
@@ -210,7 +214,7 @@ TEST_F(ColouringTest, AFillNeedsAColourAndNeverFillsAnOutline) {
 }
 
 TEST_F(ColouringTest, ACanvasFillPaintsTheRegionShownAtThePointAndUndoes) {
-    ComposeSceneWithObject(500, 400);
+    ComposeSceneWithObject(InQuarter(TQuarter::BottomRight));
     const Bitmap canvas = *Form->Doc.Drawing.Canvas;
     const TPoint sky = LocalPointOf(canvas, canvas.Pixel(320, 5));
     ASSERT_EQ(ObjectAt(Form->Doc.Drawing, sky.x, sky.y), -1);
@@ -232,7 +236,7 @@ TEST_F(ColouringTest, ACanvasFillPaintsTheRegionShownAtThePointAndUndoes) {
 }
 
 TEST_F(ColouringTest, ObjectFillsRecolourTheFirstMarksRegionAndAppendOthers) {
-    TPlacedObject* o = &ComposeSceneWithObject(300, 220);
+    TPlacedObject* o = &ComposeSceneWithObject(DrawingMiddle());
     const TPoint body = LocalPointOf(o->Picture, clWhite);
     const TPoint nose = LocalPointOf(o->Picture, 0xC8B6FF); // the pink nose
     const int x = o->Left + body.x, y = o->Top + body.y;
@@ -273,7 +277,7 @@ TEST_F(ColouringTest, ObjectFillsRecolourTheFirstMarksRegionAndAppendOthers) {
 }
 
 TEST_F(ColouringTest, ASeeThroughPixelOfAnObjectFillsTheCanvasBeneath) {
-    const TPlacedObject& o = ComposeSceneWithObject(320, 300);
+    const TPlacedObject& o = ComposeSceneWithObject(DrawingMiddle());
     // The corner region of the picture's background, over the scene.
     const int x = o.Left + 2, y = o.Top + 2;
     ASSERT_EQ(o.Picture.Pixel(2, 2), Key);
@@ -287,7 +291,7 @@ TEST_F(ColouringTest, ASeeThroughPixelOfAnObjectFillsTheCanvasBeneath) {
 }
 
 TEST_F(ColouringTest, RightAndMiddleReleasesFillLikeTheLeft) {
-    const TPlacedObject& o = ComposeSceneWithObject(500, 400);
+    const TPlacedObject& o = ComposeSceneWithObject(InQuarter(TQuarter::BottomRight));
     const TPoint sky =
         LocalPointOf(*Form->Doc.Drawing.Canvas, Form->Doc.Drawing.Canvas->Pixel(320, 5));
     const TPoint body = LocalPointOf(o.Picture, clWhite);
@@ -306,7 +310,7 @@ TEST_F(ColouringTest, RightAndMiddleReleasesFillLikeTheLeft) {
 }
 
 TEST_F(ColouringTest, TheTrashCountsAtTheReleaseWithTheCompositionCounter) {
-    ComposeSceneWithObject(320, 240);
+    ComposeSceneWithObject(DrawingMiddle());
     Choose(Red);
     Release(TrashArea, Right);
     EXPECT_EQ(Form->Screen.TrashClicks, 1);
@@ -322,7 +326,7 @@ TEST_F(ColouringTest, TheTrashCountsAtTheReleaseWithTheCompositionCounter) {
 
     // Armed on the composition screen, cleared by the next trash click on this one.
     Click(ObjectCellArea);
-    Click(300, 200);
+    Click(DrawingMiddle());
     Press(TrashArea);
     Release(ColouringArea); // to the colouring screen: the counter is kept
     ASSERT_EQ(Form->Mode(), smColour);
@@ -332,21 +336,24 @@ TEST_F(ColouringTest, TheTrashCountsAtTheReleaseWithTheCompositionCounter) {
 }
 
 TEST_F(ColouringTest, TheSceneButtonIsSmallerThanItsTooltipArea) {
+    // Its first and last pixels, and the pixels just outside it.
+    const TRect b = SceneButtonArea;
     struct Case {
-        int x, y;
+        TPoint at;
         TScreenMode mode;
-    } cases[] = {{651, 261, smCompose}, {754, 309, smCompose}, {650, 280, smColour},
-                 {755, 280, smColour},  {700, 310, smColour},  {700, 260, smColour}};
+    } cases[] = {{{FirstX(b), FirstY(b)}, smCompose},     {{LastX(b), LastY(b)}, smCompose},
+                 {{FirstX(b) - 1, MiddleY(b)}, smColour}, {{LastX(b) + 1, MiddleY(b)}, smColour},
+                 {{MiddleX(b), LastY(b) + 1}, smColour},  {{MiddleX(b), FirstY(b) - 1}, smColour}};
     for (const Case& c : cases) {
         Form->EnterScreen(smColour, Form->ReturnMode());
-        Release(c.x, c.y, Right);
-        EXPECT_EQ(Form->Mode(), c.mode) << c.x << "," << c.y;
+        Release(c.at, Right);
+        EXPECT_EQ(Form->Mode(), c.mode) << c.at.x << "," << c.at.y;
     }
 }
 
 TEST_F(ColouringTest, AMissingObjectPictureAtARepaintKeepsTheMarkAndTheSnapshot) {
     PrivateScene(1);
-    const TPlacedObject& o = ComposeSceneWithObject(300, 220);
+    const TPlacedObject& o = ComposeSceneWithObject(DrawingMiddle());
     const Bitmap picture = o.Picture;
     const TPoint body = LocalPointOf(o.Picture, clWhite);
     fs::remove(ScenePath(1, "P1_clr.bmp"));
@@ -370,7 +377,7 @@ TEST_F(ColouringTest, AMissingObjectPictureAtARepaintKeepsTheMarkAndTheSnapshot)
 // An object at the most marks a drawing file may hold takes no new one, so the drawing always
 // reads back; the regions it already marked still change colour.
 TEST_F(ColouringTest, AnObjectWithNoRoomForAnotherMarkRefusesANewRegionOnly) {
-    TPlacedObject* o = &ComposeSceneWithObject(300, 220);
+    TPlacedObject* o = &ComposeSceneWithObject(DrawingMiddle());
     const TPoint body = LocalPointOf(o->Picture, clWhite);
     const TPoint nose = LocalPointOf(o->Picture, 0xC8B6FF);
     Choose(Green);
@@ -393,7 +400,7 @@ TEST_F(ColouringTest, AnObjectWithNoRoomForAnotherMarkRefusesANewRegionOnly) {
 }
 
 TEST_F(ColouringTest, AFullDiskNeverStopsTheFillsAndSaysSoOnce) {
-    ComposeSceneWithObject(500, 400);
+    ComposeSceneWithObject(InQuarter(TQuarter::BottomRight));
     TFullDisk disk(Form->WorkDir());
     if (!disk.Mounted()) GTEST_SKIP() << "a small file system of its own needs root";
     // A point of the canvas showing its own pixel, away from the object.

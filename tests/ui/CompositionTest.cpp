@@ -18,10 +18,6 @@ constexpr TMouseButton Left = TMouseButton::mbLeft, Right = TMouseButton::mbRigh
                        Middle = TMouseButton::mbMiddle;
 constexpr TColor Key = 0xFE00FE; // the objects' see-through background
 
-struct TPoint {
-    int x, y;
-};
-
 // A point of the picture that is not its background (pixel (0, 0)), searched from the middle
 // row outwards so that it lies well inside the object.
 TPoint OpaquePoint(const Bitmap& p) {
@@ -76,10 +72,10 @@ class CompositionTest : public UiTest {
 
     void TakeObject() { Click(ObjectCellArea); }
     void TakeScene() { Click(SceneCellArea); }
-    TPlacedObject& PlaceAt(int x, int y) {
+    TPlacedObject& PlaceAt(TPoint at) {
         TakeObject();
-        Move(x, y);
-        Click(x, y);
+        Move(at);
+        Click(at);
         return Form->Doc.Drawing.Objects->back();
     }
     // Surface point of a placed object's opaque pixel.
@@ -92,51 +88,55 @@ class CompositionTest : public UiTest {
 } // namespace
 
 TEST_F(CompositionTest, ThePressTableTakesTheFirstAreaWithStrictBounds) {
+    // Each area's first and last pixels, and the pixels just outside it.
+    const TRect cell = SceneCellArea, back = PreviousSceneArea, on = NextSceneArea,
+                object = ObjectCellArea, objectBack = PreviousObjectArea, objectOn = NextObjectArea,
+                style = StyleArea, trash = TrashArea;
     struct Case {
-        int x, y;
+        TPoint at;
         TCarryKind kind;
         int scene, object;
         TPictureStyle style;
         int trash;
     } cases[] = {
-        // scene selector cell 51-149 x 501-574
-        {50, 540, ckNothing, 0, 0, psColour, 0},
-        {51, 540, ckScene, 0, 0, psColour, 0},
-        {149, 501, ckScene, 0, 0, psColour, 0},
-        {149, 575, ckNothing, 0, 0, psColour, 0},
-        // scene arrows 23-45 and 154-176 x 524-554
-        {22, 540, ckNothing, 0, 0, psColour, 0},
-        {23, 524, ckNothing, 10, 0, psColour, 0},
-        {176, 554, ckNothing, 1, 0, psColour, 0},
-        {177, 540, ckNothing, 0, 0, psColour, 0},
-        // object selector cell 221-319 x 501-574
-        {220, 540, ckNothing, 0, 0, psColour, 0},
-        {221, 501, ckObject, 0, 0, psColour, 0},
-        {319, 574, ckObject, 0, 0, psColour, 0},
-        {320, 540, ckNothing, 0, 0, psColour, 0},
-        // object arrows 193-214 and 325-347 x 524-554
-        {193, 540, ckNothing, 0, 11, psColour, 0},
-        {215, 540, ckNothing, 0, 0, psColour, 0},
-        {347, 524, ckNothing, 0, 1, psColour, 0},
-        {347, 523, ckNothing, 0, 0, psColour, 0},
-        // style button 401-440 x 502-579
-        {400, 540, ckNothing, 0, 0, psColour, 0},
-        {401, 502, ckNothing, 0, 0, psLineArt, 0},
-        {440, 579, ckNothing, 0, 0, psLineArt, 0},
-        {441, 540, ckNothing, 0, 0, psColour, 0},
-        // trash 567-612 x 502-579
-        {566, 540, ckNothing, 0, 0, psColour, 0},
-        {567, 502, ckNothing, 0, 0, psColour, 1},
-        {612, 579, ckNothing, 0, 0, psColour, 1},
-        {613, 540, ckNothing, 0, 0, psColour, 0},
+        // the scene selector cell
+        {{FirstX(cell) - 1, MiddleY(cell)}, ckNothing, 0, 0, psColour, 0},
+        {{FirstX(cell), MiddleY(cell)}, ckScene, 0, 0, psColour, 0},
+        {{LastX(cell), FirstY(cell)}, ckScene, 0, 0, psColour, 0},
+        {{LastX(cell), LastY(cell) + 1}, ckNothing, 0, 0, psColour, 0},
+        // the scene arrows
+        {{FirstX(back) - 1, MiddleY(back)}, ckNothing, 0, 0, psColour, 0},
+        {{FirstX(back), FirstY(back)}, ckNothing, 10, 0, psColour, 0},
+        {{LastX(on), LastY(on)}, ckNothing, 1, 0, psColour, 0},
+        {{LastX(on) + 1, MiddleY(on)}, ckNothing, 0, 0, psColour, 0},
+        // the object selector cell
+        {{FirstX(object) - 1, MiddleY(object)}, ckNothing, 0, 0, psColour, 0},
+        {{FirstX(object), FirstY(object)}, ckObject, 0, 0, psColour, 0},
+        {{LastX(object), LastY(object)}, ckObject, 0, 0, psColour, 0},
+        {{LastX(object) + 1, MiddleY(object)}, ckNothing, 0, 0, psColour, 0},
+        // the object arrows
+        {{FirstX(objectBack), MiddleY(objectBack)}, ckNothing, 0, 11, psColour, 0},
+        {{LastX(objectBack) + 1, MiddleY(objectBack)}, ckNothing, 0, 0, psColour, 0},
+        {{LastX(objectOn), FirstY(objectOn)}, ckNothing, 0, 1, psColour, 0},
+        {{LastX(objectOn), FirstY(objectOn) - 1}, ckNothing, 0, 0, psColour, 0},
+        // the style button
+        {{FirstX(style) - 1, MiddleY(style)}, ckNothing, 0, 0, psColour, 0},
+        {{FirstX(style), FirstY(style)}, ckNothing, 0, 0, psLineArt, 0},
+        {{LastX(style), LastY(style)}, ckNothing, 0, 0, psLineArt, 0},
+        {{LastX(style) + 1, MiddleY(style)}, ckNothing, 0, 0, psColour, 0},
+        // the trash
+        {{FirstX(trash) - 1, MiddleY(trash)}, ckNothing, 0, 0, psColour, 0},
+        {{FirstX(trash), FirstY(trash)}, ckNothing, 0, 0, psColour, 1},
+        {{LastX(trash), LastY(trash)}, ckNothing, 0, 0, psColour, 1},
+        {{LastX(trash) + 1, MiddleY(trash)}, ckNothing, 0, 0, psColour, 0},
     };
     for (const Case& c : cases) {
         Form->Screen.Hand.DropCarried();
         Form->ShowInSelectors(0, 0);
         Form->SetLook(psColour);
         Form->Screen.TrashClicks = 0;
-        Press(c.x, c.y);
-        const std::string at = std::to_string(c.x) + "," + std::to_string(c.y);
+        Press(c.at);
+        const std::string at = std::to_string(c.at.x) + "," + std::to_string(c.at.y);
         EXPECT_EQ(Form->Screen.Hand.Carried(), c.kind) << at;
         EXPECT_EQ(Form->SceneIndex(), c.scene) << at;
         EXPECT_EQ(Form->ObjectIndex(), c.object) << at;
@@ -146,22 +146,24 @@ TEST_F(CompositionTest, ThePressTableTakesTheFirstAreaWithStrictBounds) {
 }
 
 TEST_F(CompositionTest, AnObjectIsPlacedCentredOnTheReleaseOnTopOfTheOthers) {
-    PlaceAt(280, 220);
+    // The second object lands over the first, a little up and to the right of it.
+    const TPoint first = DrawingMiddle(), at{first.x + 20, first.y - 20};
+    PlaceAt(first);
     Click(NextObjectArea); // next object
     Click(NextObjectArea);
     TakeObject();
     EXPECT_TRUE(Form->Carrying());
-    Move(300, 200);
+    Move(at);
     const Bitmap file = LoadBmp(ScenePath(1, "P3_clr.bmp"));
-    const int left = 300 - file.Width() / 2, top = 200 - file.Height() / 2;
+    const int left = at.x - file.Width() / 2, top = at.y - file.Height() / 2;
     // The carried picture follows the pointer, centred, its background left out.
     const TPoint p = OpaquePoint(file);
     EXPECT_EQ(At(left + p.x, top + p.y), file.Pixel(p.x, p.y));
     EXPECT_TRUE(Form->Doc.Drawing.Objects->size() == 1) << "placed only at the release";
 
-    Press(300, 200); // with something in hand a press in the drawing area does nothing
+    Press(at); // with something in hand a press in the drawing area does nothing
     EXPECT_EQ(Form->Screen.Hand.Selected(), -1);
-    Release(300, 200);
+    Release(at);
     ASSERT_EQ(Form->Doc.Drawing.Objects->size(), 2u);
     const TPlacedObject& o = Form->Doc.Drawing.Objects->back();
     EXPECT_EQ(o.ObjectIndex, 2);
@@ -244,16 +246,16 @@ TEST_F(CompositionTest, ASceneFromTheSelectorReplacesTheCanvasAndKeepsEveryObjec
     for (const Case& c : cases) {
         if (c.lineArt) Click(StyleArea);
         Form->Doc.Drawing.Canvas->Fill(0x00FF00); // a canvas fill, lost with the old background
-        PlaceAt(100, 100);
+        PlaceAt(InQuarter(TQuarter::TopLeft));
         const size_t objects = Form->Doc.Drawing.Objects->size();
         const int left = Form->Doc.Drawing.Objects->front().Left;
         Click(NextSceneArea); // next scene: scene 2
         TakeScene();
         EXPECT_EQ(Form->Screen.Hand.Carried(), ckScene);
         const Bitmap before = Form->MainDraw.Surface();
-        Move(300, 200);
+        Move(DrawingMiddle());
         EXPECT_TRUE(Form->MainDraw.Surface().SamePixels(before)) << "a scene does not follow";
-        Click(300, 200);
+        Click(DrawingMiddle());
         EXPECT_EQ(Form->Doc.Drawing.SceneIndex, 1);
         EXPECT_EQ(Form->Doc.Drawing.PictureStyle, c.lineArt ? 2 : 1);
         EXPECT_TRUE(Form->Doc.Drawing.Canvas->SamePixels(LoadBmp(ScenePath(2, c.file)))) << c.file;
@@ -264,23 +266,24 @@ TEST_F(CompositionTest, ASceneFromTheSelectorReplacesTheCanvasAndKeepsEveryObjec
         Click(UndoArea); // undo: the green canvas comes back, the objects stay
         EXPECT_EQ(Form->Doc.Drawing.Canvas->Pixel(5, 5), 0x00FF00u);
         EXPECT_EQ(Form->Doc.Drawing.Objects->size(), objects);
-        Click(20 + 15, 540); // back to scene 1
+        Click(PreviousSceneArea); // back to scene 1
     }
 }
 
 TEST_F(CompositionTest, ASceneInHandIsGoneOnceThrownAwayOrDroppedByTheObjectArrows) {
-    const TPlacedObject& o = PlaceAt(300, 200);
-    for (int dropAt : {590, 340}) { // released on the trash, or the next-object arrow pressed
+    const TPlacedObject& o = PlaceAt(DrawingMiddle());
+    // Released on the trash, or the next-object arrow pressed.
+    for (const TRect& dropAt : {TrashArea, NextObjectArea}) {
         TakeScene();
-        Click(dropAt, 540);
-        EXPECT_FALSE(Form->Carrying()) << dropAt;
+        Click(dropAt);
+        EXPECT_FALSE(Form->Carrying()) << MiddleX(dropAt);
         // Moving the object ends with a left release in the drawing area: no scene is set.
         const TPoint p = OnObject(o);
         Press(p.x, p.y);
         Move(p.x + 20, p.y + 10);
         Release(p.x + 20, p.y + 10);
         EXPECT_EQ(Form->Screen.Hand.Selected(), -1);
-        EXPECT_EQ(Form->Doc.Drawing.SceneIndex, -1) << dropAt;
+        EXPECT_EQ(Form->Doc.Drawing.SceneIndex, -1) << MiddleX(dropAt);
         EXPECT_EQ(Form->Doc.Drawing.Canvas->Pixel(5, 5), clWhite);
     }
     EXPECT_EQ(Form->Doc.Drawing.Objects->size(), 1u);
@@ -288,7 +291,7 @@ TEST_F(CompositionTest, ASceneInHandIsGoneOnceThrownAwayOrDroppedByTheObjectArro
 
 TEST_F(CompositionTest, TwoTrashPressesClearTheDrawingAndUndoBringsItBack) {
     Form->Doc.Drawing.Canvas->Fill(0x00FF00);
-    PlaceAt(300, 200);
+    PlaceAt(DrawingMiddle());
     ASSERT_TRUE(Form->Doc.Undo.Available());
     EXPECT_EQ(TrashShown(*Form), 0);
 
@@ -318,7 +321,7 @@ TEST_F(CompositionTest, TwoTrashPressesClearTheDrawingAndUndoBringsItBack) {
     EXPECT_TRUE(Form->Doc.Drawing.Objects->empty());
 
     // Any other press in between disarms it: the next one only arms again.
-    PlaceAt(300, 200);
+    PlaceAt(DrawingMiddle());
     Press(TrashArea);
     Click(StyleArea); // style button
     Press(TrashArea);
@@ -327,8 +330,8 @@ TEST_F(CompositionTest, TwoTrashPressesClearTheDrawingAndUndoBringsItBack) {
 }
 
 TEST_F(CompositionTest, APickedUpObjectShowsTheTrashArmedOverItAndIsDeletedThere) {
-    PlaceAt(200, 150);
-    TPlacedObject& keep = PlaceAt(450, 300);
+    PlaceAt(InQuarter(TQuarter::TopLeft));
+    TPlacedObject& keep = PlaceAt(InQuarter(TQuarter::BottomRight));
     keep.Fills.push_back({0x0000FF, clWhite, 1, 1, 1, 1, 1});
     Form->Doc.Undo.Clear();
     const TPlacedObject& o = Form->Doc.Drawing.Objects->front();
@@ -344,8 +347,8 @@ TEST_F(CompositionTest, APickedUpObjectShowsTheTrashArmedOverItAndIsDeletedThere
     EXPECT_EQ(o.Left, MiddleX(TrashArea) - o.GrabX);
     EXPECT_EQ(o.Top, MiddleY(TrashArea) - o.GrabY);
     EXPECT_EQ(Form->Screen.TrashClicks, 1);
-    EXPECT_EQ(TrashShown(*Form, &o), 1); // where the object above is see-through
-    Move(640, 540);                      // off the trash again
+    EXPECT_EQ(TrashShown(*Form, &o), 1);         // where the object above is see-through
+    Move(DrawingArea.Right, MiddleY(TrashArea)); // off the trash again
     EXPECT_EQ(Form->Screen.TrashClicks, 0);
     EXPECT_EQ(TrashShown(*Form, &o), 0);
     Move(TrashArea);
@@ -364,7 +367,7 @@ TEST_F(CompositionTest, APickedUpObjectShowsTheTrashArmedOverItAndIsDeletedThere
 }
 
 TEST_F(CompositionTest, AMoveThatLeavesTheDraggedObjectWhereItIsDrawsNothing) {
-    const TPlacedObject& o = PlaceAt(200, 150);
+    const TPlacedObject& o = PlaceAt(InQuarter(TQuarter::TopLeft));
     const TPoint p = OnObject(o);
     Press(p.x, p.y);
     ASSERT_EQ(Form->Screen.Hand.Selected(), 0);
@@ -378,7 +381,7 @@ TEST_F(CompositionTest, AMoveThatLeavesTheDraggedObjectWhereItIsDrawsNothing) {
 }
 
 TEST_F(CompositionTest, RightPressesNeverPickUpAndMiddlePressesKeepTheLastOffsets) {
-    const TPlacedObject& o = PlaceAt(300, 200);
+    const TPlacedObject& o = PlaceAt(DrawingMiddle());
     Form->Doc.Undo.Clear();
     const TPoint p = OnObject(o);
 
@@ -389,12 +392,13 @@ TEST_F(CompositionTest, RightPressesNeverPickUpAndMiddlePressesKeepTheLastOffset
     Press(p.x, p.y, Middle); // picked up with no snapshot and offsets (0, 0)
     EXPECT_EQ(Form->Screen.Hand.Selected(), 0);
     EXPECT_FALSE(Form->Doc.Undo.Available());
-    Move(100, 50);
-    EXPECT_EQ(o.Left, 100);
-    EXPECT_EQ(o.Top, 50);
-    Release(100, 50, Middle); // only a left release puts it down here...
+    const TPoint away = InQuarter(TQuarter::TopLeft);
+    Move(away);
+    EXPECT_EQ(o.Left, away.x);
+    EXPECT_EQ(o.Top, away.y);
+    Release(away, Middle); // only a left release puts it down here...
     EXPECT_EQ(Form->Screen.Hand.Selected(), 0);
-    Press(100, 50, Right); // ...or any press in the drawing area
+    Press(away, Right); // ...or any press in the drawing area
     EXPECT_EQ(Form->Screen.Hand.Selected(), -1);
 
     const TPoint q = OnObject(o);
@@ -404,23 +408,25 @@ TEST_F(CompositionTest, RightPressesNeverPickUpAndMiddlePressesKeepTheLastOffset
     Form->Doc.Undo.Clear();
     Press(q.x, q.y, Middle);
     Move(q.x + 30, q.y + 40);
-    EXPECT_EQ(o.Left, 130);
-    EXPECT_EQ(o.Top, 90);
+    EXPECT_EQ(o.Left, away.x + 30);
+    EXPECT_EQ(o.Top, away.y + 40);
     EXPECT_FALSE(Form->Doc.Undo.Available());
     Release(q.x + 30, q.y + 40);
     EXPECT_EQ(Form->Screen.Hand.Selected(), -1);
 
-    Press(600, 20); // nothing there: nothing picked up, the screen is redrawn all the same
+    // Nothing there: nothing picked up, the screen is redrawn all the same.
+    Press(InQuarter(TQuarter::BottomRight));
     EXPECT_EQ(Form->Screen.Hand.Selected(), -1);
 }
 
 TEST_F(CompositionTest, WhilePickedUpOnlyTheObjectControlsAnswer) {
-    const TPlacedObject& o = PlaceAt(300, 200);
+    const TPlacedObject& o = PlaceAt(DrawingMiddle());
     const TPoint p = OnObject(o);
     Press(p.x, p.y);
     ASSERT_EQ(Form->Screen.Hand.Selected(), 0);
-    for (auto [x, y] : {std::pair{100, 540}, {30, 540}, {165, 540}, {700, 100}}) {
-        Press(x, y);
+    for (const TRect& a : {SceneCellArea, PreviousSceneArea, NextSceneArea, SaveArea}) {
+        Press(a);
+        const int x = MiddleX(a);
         EXPECT_FALSE(Form->Carrying()) << x;
         EXPECT_EQ(Form->SceneIndex(), 0) << x;
         EXPECT_EQ(Form->Mode(), smCompose) << x; // the save button does nothing either
@@ -436,22 +442,27 @@ TEST_F(CompositionTest, WhilePickedUpOnlyTheObjectControlsAnswer) {
 }
 
 TEST_F(CompositionTest, TheSelectorsWrapAround) {
+    const TRect& sceneBack = PreviousSceneArea;
+    const TRect& sceneOn = NextSceneArea;
+    const TRect& objectBack = PreviousObjectArea;
+    const TRect& objectOn = NextObjectArea;
     struct Case {
-        int pressX; // the arrow pressed
-        int scene;  // scene index shown before
-        int object; // object index shown before
+        const TRect& arrow; // the arrow pressed
+        int scene;          // scene index shown before
+        int object;         // object index shown before
         int sceneAfter, objectAfter;
     } cases[] = {
-        {30, 0, 4, 10, 0},    // previous scene from the first: the last, first object
-        {200, 10, 0, 10, 35}, // previous object in the eleventh scene
-        {340, 10, 35, 10, 0}, {165, 10, 7, 0, 0}, // next scene from the last
-        {200, 0, 0, 0, 11},   {340, 3, 11, 3, 0}, {30, 4, 3, 3, 0},
+        {sceneBack, 0, 4, 10, 0},    // previous scene from the first: the last, first object
+        {objectBack, 10, 0, 10, 35}, // previous object in the eleventh scene
+        {objectOn, 10, 35, 10, 0},   {sceneOn, 10, 7, 0, 0}, // next scene from the last
+        {objectBack, 0, 0, 0, 11},   {objectOn, 3, 11, 3, 0}, {sceneBack, 4, 3, 3, 0},
     };
     for (const Case& c : cases) {
         Form->ShowInSelectors(c.scene, c.object);
-        Click(c.pressX, 540);
-        EXPECT_EQ(Form->SceneIndex(), c.sceneAfter) << c.pressX << " from " << c.scene;
-        EXPECT_EQ(Form->ObjectIndex(), c.objectAfter) << c.pressX << " from " << c.scene;
+        Click(c.arrow);
+        const int x = MiddleX(c.arrow);
+        EXPECT_EQ(Form->SceneIndex(), c.sceneAfter) << x << " from " << c.scene;
+        EXPECT_EQ(Form->ObjectIndex(), c.objectAfter) << x << " from " << c.scene;
     }
     Form->ShowInSelectors(0, 0);
     Click(PreviousSceneArea);
@@ -461,8 +472,9 @@ TEST_F(CompositionTest, TheSelectorsWrapAround) {
 TEST_F(CompositionTest, CarriedPictureFollowsCentredAndHandsItsCornerToTheTooltipStep) {
     TakeObject();
     const int w = Form->Screen.HandPicture.Width(), h = Form->Screen.HandPicture.Height();
-    const int x = 300 - w / 2, y = 200 - h / 2; // the corner of the picture centred on (300, 200)
-    Move(300, 200);
+    const TPoint at = DrawingMiddle();
+    const int x = at.x - w / 2, y = at.y - h / 2; // the corner of the picture centred there
+    Move(at);
     const TPoint p = OpaquePoint(Form->Screen.HandPicture);
     EXPECT_EQ(At(x + p.x, y + p.y), Form->Screen.HandPicture.Pixel(p.x, p.y));
     EXPECT_EQ(At(x, y), clWhite); // the corner is left out
@@ -471,8 +483,9 @@ TEST_F(CompositionTest, CarriedPictureFollowsCentredAndHandsItsCornerToTheToolti
     // pointer.
     Form->FormKeyUp(VK_F1);
     ASSERT_TRUE(Form->Screen.TooltipsOn);
-    Move(100, 100);
-    const int x2 = 100 - w / 2, y2 = 100 - h / 2;
+    const TPoint next = InQuarter(TQuarter::TopLeft);
+    Move(next);
+    const int x2 = next.x - w / 2, y2 = next.y - h / 2;
     EXPECT_EQ(At(x2 + p.x, y2 + p.y), Form->Screen.HandPicture.Pixel(p.x, p.y));
 }
 
@@ -482,9 +495,10 @@ TEST_F(CompositionTest, TakingTheSceneWithAnObjectInHandLeavesNoPictureOfIt) {
     TakeObject();
     const int w = Form->Screen.HandPicture.Width(), h = Form->Screen.HandPicture.Height();
     const TPoint p = OpaquePoint(Form->Screen.HandPicture);
-    const int x = 300 - w / 2 + p.x, y = 200 - h / 2 + p.y;
+    const TPoint at = DrawingMiddle();
+    const int x = at.x - w / 2 + p.x, y = at.y - h / 2 + p.y;
     const TColor before = At(x, y);
-    Move(300, 200);
+    Move(at);
     ASSERT_NE(At(x, y), before); // the object in hand is shown there
     Press(SceneCellArea);
     EXPECT_EQ(Form->Screen.Hand.Carried(), ckScene);
@@ -500,7 +514,8 @@ TEST_F(CompositionTest, TheStyleButtonReloadsTheObjectInHandAndTheSceneArrowsDro
     const Bitmap line = LoadBmp(ScenePath(1, "P1_bin.bmp"));
     EXPECT_TRUE(Form->Screen.HandPicture.SamePixels(line));
     // Shown at once in its new look, centred on the pointer.
-    const int left = 420 - line.Width() / 2, top = 540 - line.Height() / 2;
+    const int left = MiddleX(StyleArea) - line.Width() / 2,
+              top = MiddleY(StyleArea) - line.Height() / 2;
     int wrong = 0;
     for (int y = 0; y < line.Height(); ++y)
         for (int x = 0; x < line.Width(); ++x)
@@ -508,39 +523,44 @@ TEST_F(CompositionTest, TheStyleButtonReloadsTheObjectInHandAndTheSceneArrowsDro
                 wrong += At(left + x, top + y) != line.Pixel(x, y);
     EXPECT_EQ(wrong, 0);
     Release(StyleArea);
-    Click(300, 200);
+    Click(DrawingMiddle());
     ASSERT_EQ(Form->Doc.Drawing.Objects->size(), 1u);
     EXPECT_EQ(Form->Doc.Drawing.Objects->back().PictureStyle, 2);
     EXPECT_TRUE(Form->Doc.Drawing.Objects->back().Picture.SamePixels(line)); // what was in hand
 
-    for (int arrow : {165, 30}) {
+    for (const TRect& arrow : {NextSceneArea, PreviousSceneArea}) {
         TakeObject();
-        Click(arrow, 540);
-        EXPECT_FALSE(Form->Carrying()) << arrow;
-        Click(300, 200);
-        EXPECT_EQ(Form->Doc.Drawing.Objects->size(), 1u) << arrow;
+        Click(arrow);
+        EXPECT_FALSE(Form->Carrying()) << MiddleX(arrow);
+        Click(DrawingMiddle());
+        EXPECT_EQ(Form->Doc.Drawing.Objects->size(), 1u) << MiddleX(arrow);
     }
 }
 
 TEST_F(CompositionTest, TheColouringButtonTakesWhatIsInHandAlong) {
     TakeObject();
+    // Just outside the button's area, and its first pixel.
+    const TRect b = ColouringArea;
     struct Case {
-        int x, y;
+        TPoint at;
         TScreenMode mode;
-    } cases[] = {
-        {650, 290, smCompose}, {700, 260, smCompose}, {700, 317, smCompose}, {651, 261, smColour}};
+    } cases[] = {{{FirstX(b) - 1, MiddleY(b)}, smCompose},
+                 {{MiddleX(b), FirstY(b) - 1}, smCompose},
+                 {{MiddleX(b), LastY(b) + 1}, smCompose},
+                 {{FirstX(b), FirstY(b)}, smColour}};
     for (const Case& c : cases) {
         Form->EnterScreen(smCompose, Form->ReturnMode());
-        Release(c.x, c.y);
-        EXPECT_EQ(Form->Mode(), c.mode) << c.x << "," << c.y;
+        Release(c.at);
+        EXPECT_EQ(Form->Mode(), c.mode) << c.at.x << "," << c.at.y;
     }
-    Release(300, 200, Right); // colouring screen: a fill with no colour chosen does nothing
+    // Colouring screen: a fill with no colour chosen does nothing.
+    Release(DrawingMiddle(), Right);
     Release(SceneButtonArea); // "Scene"
     EXPECT_EQ(Form->Mode(), smCompose);
     EXPECT_TRUE(Form->Carrying());
-    Release(300, 200, Right); // only the left button releases on this screen
+    Release(DrawingMiddle(), Right); // only the left button releases on this screen
     EXPECT_TRUE(Form->Doc.Drawing.Objects->empty());
-    Release(300, 200);
+    Release(DrawingMiddle());
     EXPECT_EQ(Form->Doc.Drawing.Objects->size(), 1u);
 }
 
@@ -560,7 +580,7 @@ TEST_F(CompositionTest, AMissingObjectPictureIsReportedAndTheHandKeepsItsFormerP
     // The program goes on: another object is taken and placed.
     Click(NextObjectArea);
     Guarded([&] { TakeObject(); });
-    Guarded([&] { Click(300, 200); });
+    Guarded([&] { Click(DrawingMiddle()); });
     EXPECT_EQ(Boxes.Messages.size(), 1u);
     ASSERT_EQ(Form->Doc.Drawing.Objects->size(), 1u);
     EXPECT_EQ(Form->Doc.Drawing.Objects->back().ObjectIndex, 1);
@@ -574,7 +594,7 @@ TEST_F(CompositionTest, AMissingLineArtDropsTheObjectInHandAtTheStyleSwitch) {
     ASSERT_EQ(Boxes.Messages.size(), 1u);
     EXPECT_EQ(Form->PictureStyle(), psLineArt);
     EXPECT_FALSE(Form->Carrying()); // nothing half-loaded can be placed
-    Guarded([&] { Click(300, 200); });
+    Guarded([&] { Click(DrawingMiddle()); });
     EXPECT_TRUE(Form->Doc.Drawing.Objects->empty());
     Guarded([&] { Click(StyleArea); });
     EXPECT_EQ(Form->PictureStyle(), psColour);
@@ -584,11 +604,11 @@ TEST_F(CompositionTest, AMissingLineArtDropsTheObjectInHandAtTheStyleSwitch) {
 TEST_F(CompositionTest, AMissingScenePictureStopsTheSceneAfterItsSnapshot) {
     PrivateScene(1);
     fs::remove(ScenePath(1, "S_clr.bmp"));
-    PlaceAt(300, 200);
+    PlaceAt(DrawingMiddle());
     Form->Doc.Undo.Clear();
     Form->Doc.Drawing.Canvas->Fill(0x00FF00);
     TakeScene();
-    Guarded([&] { Click(200, 100); });
+    Guarded([&] { Click(InQuarter(TQuarter::TopLeft)); });
     ASSERT_EQ(Boxes.Messages.size(), 1u);
     EXPECT_EQ(Boxes.Messages[0], "Impossible d'ouvrir le fichier " + ScenePath(1, "S_clr.bmp"));
     EXPECT_TRUE(Form->Doc.Undo.Available());
@@ -599,7 +619,7 @@ TEST_F(CompositionTest, AMissingScenePictureStopsTheSceneAfterItsSnapshot) {
 
     // What stays in hand is no object: a release in the drawing area places nothing, and
     // the trash throws it away.
-    Guarded([&] { Click(200, 100); });
+    Guarded([&] { Click(InQuarter(TQuarter::TopLeft)); });
     EXPECT_EQ(Form->Doc.Drawing.Objects->size(), 1u);
     Guarded([&] { Release(TrashArea); });
     EXPECT_FALSE(Form->Carrying());
@@ -607,7 +627,7 @@ TEST_F(CompositionTest, AMissingScenePictureStopsTheSceneAfterItsSnapshot) {
     Guarded([&] {
         Click(StyleArea);
         TakeScene();
-        Click(200, 100);
+        Click(InQuarter(TQuarter::TopLeft));
     });
     EXPECT_EQ(Boxes.Messages.size(), 1u);
     EXPECT_TRUE(Form->Doc.Drawing.Canvas->SamePixels(LoadBmp(ScenePath(1, "S_bin.bmp"))));
@@ -632,7 +652,7 @@ TEST_F(CompositionTest, AMissingObjectLibraryStopsTheSceneArrowWithTheHandEmpty)
 // A drawing with as many objects as a drawing file may hold takes no other: the object stays
 // in hand, with a box, until one is thrown away.
 TEST_F(CompositionTest, AFullDrawingKeepsTheObjectInHandUntilOneIsThrownAway) {
-    TPlacedObject& first = PlaceAt(280, 220);
+    TPlacedObject& first = PlaceAt(DrawingMiddle());
     TPlacedObject tiny = first;
     tiny.Picture = Bitmap(1, 1);
     tiny.Outline = Bitmap(1, 1);
@@ -640,15 +660,15 @@ TEST_F(CompositionTest, AFullDrawingKeepsTheObjectInHandUntilOneIsThrownAway) {
     tiny.Left = tiny.Top = 0;
     Form->Doc.Drawing.Objects->resize(MaxObjectsPerDrawing, tiny);
     TakeObject();
-    Move(300, 200);
-    Guarded([&] { Release(300, 200); });
+    Move(DrawingMiddle());
+    Guarded([&] { Release(DrawingMiddle()); });
     ASSERT_EQ(Boxes.Messages.size(), 1u);
     EXPECT_NE(Boxes.Messages[0].find(std::to_string(MaxObjectsPerDrawing)), std::string::npos);
     EXPECT_EQ(Form->Doc.Drawing.Objects->size(), static_cast<size_t>(MaxObjectsPerDrawing));
     EXPECT_TRUE(Form->Carrying());
 
     Form->Doc.Drawing.Objects->pop_back();
-    Guarded([&] { Release(300, 200); });
+    Guarded([&] { Release(DrawingMiddle()); });
     EXPECT_EQ(Boxes.Messages.size(), 1u);
     EXPECT_EQ(Form->Doc.Drawing.Objects->size(), static_cast<size_t>(MaxObjectsPerDrawing));
     EXPECT_FALSE(Form->Carrying());
@@ -656,8 +676,8 @@ TEST_F(CompositionTest, AFullDrawingKeepsTheObjectInHandUntilOneIsThrownAway) {
 
 TEST_F(CompositionTest, WithSeveralLevelsAPickUpThatMovesNothingSpendsNone) {
     Form->Doc.Undo.SetDepth(5);
-    PlaceAt(200, 150);
-    const TPlacedObject& o = PlaceAt(450, 300);
+    PlaceAt(InQuarter(TQuarter::TopLeft));
+    const TPlacedObject& o = PlaceAt(InQuarter(TQuarter::BottomRight));
     ASSERT_EQ(Form->Doc.Undo.Count(), 2);
     const int left = o.Left, top = o.Top;
     const TPoint p = OnObject(o);
@@ -668,8 +688,8 @@ TEST_F(CompositionTest, WithSeveralLevelsAPickUpThatMovesNothingSpendsNone) {
     Move(p.x, p.y);
     Release(p.x, p.y);
     EXPECT_EQ(Form->Doc.Undo.Count(), 2);
-    Press(p.x, p.y);                // put down by the next press, still where it was
-    Release(DrawingWidth + 5, p.y); // beside the drawing, where nothing answers
+    Press(p.x, p.y);                            // put down by the next press, still where it was
+    Release(GapX(DrawingArea, AboutArea), p.y); // beside the drawing, where nothing answers
     Press(p.x, p.y);
     EXPECT_EQ(Form->Screen.Hand.Selected(), -1);
     EXPECT_EQ(Form->Doc.Undo.Count(), 2);
@@ -691,7 +711,7 @@ TEST_F(CompositionTest, WithSeveralLevelsAPickUpThatMovesNothingSpendsNone) {
 
 TEST_F(CompositionTest, WithOneLevelAPickUpStillTakesItsSnapshot) {
     // The single undo keeps its rule: the pick-up takes the snapshot, moved or not.
-    PlaceAt(200, 150);
+    PlaceAt(InQuarter(TQuarter::TopLeft));
     const TPlacedObject& o = Form->Doc.Drawing.Objects->back();
     const TPoint p = OnObject(o);
     Click(p.x, p.y);

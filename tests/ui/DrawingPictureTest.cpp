@@ -21,10 +21,6 @@ namespace {
 
 constexpr TColor Red = 0x0000FF, Green = 0x00FF00;
 
-struct TPoint {
-    int x, y;
-};
-
 // A point of the picture that is neither its background (pixel (0, 0)) nor an outline.
 TPoint OpaquePoint(const Bitmap& p) {
     for (int y = p.Height() / 2; y < p.Height(); ++y)
@@ -42,19 +38,19 @@ class DrawingPictureTest : public UiTest {
         Form->Screen.SaveArmedSlot = NoSlot;
         Start();
     }
-    // An object of the current scene dropped with its centre at (x, y).
-    TPlacedObject& PlaceAt(int x, int y) {
+    // An object of the current scene dropped with its centre at `at`.
+    TPlacedObject& PlaceAt(TPoint at) {
         Click(ObjectCellArea);
-        Move(x, y);
-        Click(x, y);
+        Move(at);
+        Click(at);
         return Form->Doc.Drawing.Objects->back();
     }
-    void SaveInto(int slot, const std::vector<std::pair<int, int>>& slotPoints) {
+    void SaveInto(int slot, const std::vector<TPoint>& slotPoints) {
         Click(SaveArea); // the save button
         ASSERT_EQ(Form->Mode(), smSave);
-        for (auto [x, y] : slotPoints) {
-            Move(x, y);
-            Guarded([&] { Form->MainDrawMouseUp(TMouseButton::mbLeft, x, y); });
+        for (const TPoint p : slotPoints) {
+            Move(p);
+            Guarded([&] { Release(p); });
         }
     }
     std::set<std::string> PictureFolderEntries(const std::string& below = "Mazurelle") const {
@@ -83,16 +79,16 @@ class DrawingPictureTest : public UiTest {
     TScopedEnv PicturesDir{"XDG_PICTURES_DIR", Pictures.Path().c_str()};
 };
 
-const std::pair<int, int> Slot2{215, 80};
+const TPoint Slot2 = MiddleOf(GallerySlots[1].Area);
 
 } // namespace
 
 TEST_F(DrawingPictureTest, ASaveIntoSlotTwoLeavesItsPictureAsTheCompositionScreenShowsIt) {
     StartWith("");
     Click(SceneCellArea); // the scene
-    const TPlacedObject coloured = PlaceAt(200, 200);
+    const TPlacedObject coloured = PlaceAt(InQuarter(TQuarter::TopLeft));
     Form->SetLook(psLineArt); // the next one in line art
-    const TPlacedObject outlined = PlaceAt(450, 300);
+    const TPlacedObject outlined = PlaceAt(InQuarter(TQuarter::BottomRight));
     SaveInto(2, {Slot2});
     ASSERT_EQ(Form->Mode(), smCompose);
     EXPECT_TRUE(Boxes.Messages.empty());

@@ -32,6 +32,7 @@ class FaultsTest : public UiTest {
         UiTest::Click(x, y);
     }
     void Click(const TRect& area) { Click(MiddleX(area), MiddleY(area)); }
+    void Click(TPoint p) { Click(p.x, p.y); }
 
     // Both files of every slot, "-" for a missing one.
     std::string AllSlots() const {
@@ -117,9 +118,9 @@ void EnterLoad(FaultsTest& t) {
     t.Press(LoadArea);
 }
 void LoadSlot(FaultsTest& t, int n) {
-    const int at[5][2] = {{100, 270}, {215, 80}, {420, 80}, {535, 270}, {320, 405}};
-    t.Move(at[n - 1][0], at[n - 1][1]);
-    t.Release(at[n - 1][0], at[n - 1][1]);
+    const TRect& slot = GallerySlots[n - 1].Area;
+    t.Move(slot);
+    t.Release(slot);
 }
 void CancelLoad(FaultsTest& t) {
     t.Click(GalleryCancelArea);
@@ -146,7 +147,7 @@ const TFault Faults[] = {
          fs::remove(t.ScenePath(1, "S_clr.bmp"));
      },
      [](FaultsTest& t) { t.Click(SceneCellArea); }, // the scene in hand
-     [](FaultsTest& t) { t.Click(200, 100); },
+     [](FaultsTest& t) { t.Click(InQuarter(TQuarter::TopLeft)); },
      [](FaultsTest& t) { return "Impossible d'ouvrir le fichier " + t.ScenePath(1, "S_clr.bmp"); },
      [](FaultsTest& t) { t.Release(TrashArea); }, // into the trash
      0},
@@ -162,7 +163,8 @@ const TFault Faults[] = {
      [](FaultsTest& t) {
          t.Click(PrintArea); // the toolbar's print button
          const TPictureItem& box = t.F().ToolImages.Find("printbox");
-         t.Click((640 - box.Width()) / 2 + 100, (480 - box.Height()) / 2 + 80); // option 1
+         const TPlacedPicture at = PrintBoxPicture(box.Width(), box.Height());
+         t.Click(Offset(PrintOptions[0].Hit, at.X, at.Y)); // option 1
      },
      [](FaultsTest& t) {
          t.Press(PrintButtonArea);
@@ -224,8 +226,7 @@ TEST_F(FaultsTest, EachDamagedInputIsReportedOnceAndLosesNothing) {
         EXPECT_EQ(Form->Mode(), smCompose);
         Guarded([&] {
             Click(ObjectCellArea);
-            Move(420, 300);
-            Click(420, 300);
+            Click(DrawingMiddle());
         });
         EXPECT_TRUE(Boxes.Messages.empty()) << Boxes.Messages.front();
         ASSERT_EQ(Form->Doc.Drawing.Objects->size(), before.Objects.size() + 1);

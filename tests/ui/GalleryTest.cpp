@@ -33,7 +33,18 @@ struct TPlace {
 };
 TPlace Slot(int n) {
     const TGallerySlot& slot = GallerySlots[static_cast<size_t>(n - 1)];
-    return {slot.Left, slot.Top, UiTest::MiddleX(slot.Area), UiTest::MiddleY(slot.Area)};
+    return {slot.Left, slot.Top, MiddleX(slot.Area), MiddleY(slot.Area)};
+}
+const TRect& SlotArea(int n) {
+    return GallerySlots[static_cast<size_t>(n - 1)].Area;
+}
+// A point of the gallery over no slot: between slots 3 and 4.
+TPoint OverNoSlot() {
+    return {MiddleX(SlotArea(4)), GapY(SlotArea(3), SlotArea(4))};
+}
+// The colouring button's place, which slot 4's enlarged thumbnail covers, outside every slot.
+TPoint UnderBigFour() {
+    return MiddleOf(ColouringArea);
 }
 
 class GalleryTest : public UiTest {
@@ -76,6 +87,7 @@ class GalleryTest : public UiTest {
     void Release(int x, int y) {
         TApplication::Instance().Guard([&] { Form->MainDrawMouseUp(TMouseButton::mbLeft, x, y); });
     }
+    void Release(TPoint p) { Release(p.x, p.y); }
     void ClickSlot(int n) { Release(Slot(n).X, Slot(n).Y); }
     void Cancel() { Release(MiddleX(GalleryCancelArea), MiddleY(GalleryCancelArea)); }
 
@@ -106,28 +118,49 @@ TEST_F(GalleryTest, EmptySlotsShowBlackFramesExceptTheOneUnderThePointer) {
     EXPECT_EQ(FrameColours(2), std::set<TColor>{Plain});
     for (int n : {1, 3, 4, 5})
         EXPECT_EQ(FrameColours(n), std::set<TColor>{clBlack}) << n;
-    Form->MainDrawMouseMove(600, 200); // over no slot
+    Move(OverNoSlot());
     EXPECT_EQ(Form->Screen.GalleryHover, -1);
     EXPECT_EQ(FrameColours(2), std::set<TColor>{clBlack});
 }
 
 TEST_F(GalleryTest, HoverAreasAreInclusiveAndTheFirstSlotWins) {
+    // Each slot's first and last pixels, and pixels just outside its area.
+    const TRect s1 = SlotArea(1), s2 = SlotArea(2), s3 = SlotArea(3), s4 = SlotArea(4),
+                s5 = SlotArea(5);
     struct Case {
-        int x, y, slot;
+        TPoint at;
+        int slot;
     } cases[] = {
-        {31, 226, 1},   {174, 319, 1}, {30, 270, -1},  {175, 270, -1}, {100, 225, -1},
-        {146, 31, 2},   {289, 124, 2}, {290, 80, -1},  {215, 125, -1}, {351, 31, 3},
-        {494, 124, 3},  {350, 80, -1}, {466, 226, 4},  {609, 319, 4},  {610, 270, -1},
-        {249, 361, 5},  {389, 449, 5}, {248, 405, -1}, {390, 405, -1}, {320, 360, -1},
-        {320, 450, -1}, {300, 400, 5}, // under slot 1's enlarged thumbnail: still slot 5
-        {700, 300, -1},                // on slot 4's enlarged thumbnail, outside its area
+        {{FirstX(s1), FirstY(s1)}, 1},
+        {{LastX(s1), LastY(s1)}, 1},
+        {{FirstX(s1) - 1, MiddleY(s1)}, -1},
+        {{LastX(s1) + 1, MiddleY(s1)}, -1},
+        {{MiddleX(s1), FirstY(s1) - 1}, -1},
+        {{FirstX(s2), FirstY(s2)}, 2},
+        {{LastX(s2), LastY(s2)}, 2},
+        {{LastX(s2) + 1, MiddleY(s2)}, -1},
+        {{MiddleX(s2), LastY(s2) + 1}, -1},
+        {{FirstX(s3), FirstY(s3)}, 3},
+        {{LastX(s3), LastY(s3)}, 3},
+        {{FirstX(s3) - 1, MiddleY(s3)}, -1},
+        {{FirstX(s4), FirstY(s4)}, 4},
+        {{LastX(s4), LastY(s4)}, 4},
+        {{LastX(s4) + 1, MiddleY(s4)}, -1},
+        {{FirstX(s5), FirstY(s5)}, 5},
+        {{LastX(s5), LastY(s5)}, 5},
+        {{FirstX(s5) - 1, MiddleY(s5)}, -1},
+        {{LastX(s5) + 1, MiddleY(s5)}, -1},
+        {{MiddleX(s5), FirstY(s5) - 1}, -1},
+        {{MiddleX(s5), LastY(s5) + 1}, -1},
+        {MiddleOf(s5), 5},    // under slot 1's enlarged thumbnail: still slot 5
+        {UnderBigFour(), -1}, // on slot 4's enlarged thumbnail, outside its area
     };
     PlainSlot(1, Red);
     PlainSlot(4, Green);
     Enter(smLoad);
     for (const Case& c : cases) {
-        Form->MainDrawMouseMove(c.x, c.y);
-        EXPECT_EQ(Form->Screen.GalleryHover, c.slot) << c.x << "," << c.y;
+        Move(c.at);
+        EXPECT_EQ(Form->Screen.GalleryHover, c.slot) << c.at.x << "," << c.at.y;
     }
 }
 
@@ -152,10 +185,11 @@ TEST_F(GalleryTest, TheHoveredSlotIsShownEnlargedOverItsSmallThumbnail) {
     MoveTo(1); // covers part of slot 5's small thumbnail, drawn before it
     EXPECT_EQ(At(260, 400), Red);
     MoveTo(4); // reaches into the toolbar column
-    EXPECT_EQ(At(700, 300), Orange);
+    const TPoint column = UnderBigFour();
+    EXPECT_EQ(At(column.x, column.y), Orange);
     EXPECT_EQ(At(754, 414), clWhite);
-    Form->MainDrawMouseMove(700, 300);
-    EXPECT_NE(At(700, 300), Orange);
+    Move(column);
+    EXPECT_NE(At(column.x, column.y), Orange);
     EXPECT_EQ(SmallCentre(4), Orange);
 }
 
@@ -266,7 +300,7 @@ TEST_F(GalleryTest, TheBrushIsLeftSolidBlackForTheNextRedraw) {
     EXPECT_EQ(At(49, 499), clWhite); // selector frames in the composition screen's white
     EXPECT_EQ(Form->MainDraw.BrushColor(), clBlack);
     EXPECT_EQ(Form->MainDraw.BrushStyle(), TBrushStyle::Solid);
-    Form->MainDrawMouseMove(600, 200);
+    Move(OverNoSlot());
     EXPECT_EQ(At(49, 499), clBlack); // from the second redraw on, the gallery's black
     Cancel();
     EXPECT_EQ(At(49, 499), clWhite);
@@ -361,11 +395,18 @@ TEST_F(GalleryTest, BeforeAnyMoveOnlyTheCancelActs) {
 }
 
 TEST_F(GalleryTest, TheCancelAreaIsInclusiveAndChangesNoGalleryState) {
+    // The cross's first, last and middle pixels, and the pixels just outside it.
+    const TRect a = GalleryCancelArea;
     struct Case {
-        int x, y;
+        TPoint at;
         bool cancels;
-    } cases[] = {{501, 401, true},  {600, 440, true},  {550, 420, true}, {500, 420, false},
-                 {601, 420, false}, {550, 400, false}, {550, 441, false}};
+    } cases[] = {{{FirstX(a), FirstY(a)}, true},
+                 {{LastX(a), LastY(a)}, true},
+                 {MiddleOf(a), true},
+                 {{FirstX(a) - 1, MiddleY(a)}, false},
+                 {{LastX(a) + 1, MiddleY(a)}, false},
+                 {{MiddleX(a), FirstY(a) - 1}, false},
+                 {{MiddleX(a), LastY(a) + 1}, false}};
     PlainSlot(2, Green);
     for (TScreenMode mode : {smSave, smLoad})
         for (const Case& c : cases) {
@@ -373,10 +414,10 @@ TEST_F(GalleryTest, TheCancelAreaIsInclusiveAndChangesNoGalleryState) {
             Enter(mode);
             MoveTo(2);
             Form->Screen.SaveArmedSlot = 4; // whatever a first click left
-            Form->MainDrawMouseMove(c.x, c.y);
-            Release(c.x, c.y);
+            Move(c.at);
+            Release(c.at);
             EXPECT_EQ(Form->Mode(), c.cancels ? smColour : mode)
-                << mode << " " << c.x << "," << c.y;
+                << mode << " " << c.at.x << "," << c.at.y;
             EXPECT_EQ(Form->Screen.SaveArmedSlot, 4);
             EXPECT_TRUE(Form->Screen.GalleryReady);
             if (Form->Mode() == mode) Cancel();

@@ -43,10 +43,10 @@ class KeptDrawingTest : public UiTest {
     void MakeDrawing() {
         Click(PreviousSceneArea); // the previous scene: the last one
         Click(SceneCellArea);     // the scene in hand
-        Click(320, 240);          // set
+        Click(DrawingMiddle());   // set
         Form->SetLook(psLineArt);
-        Click(ObjectCellArea); // the object in hand
-        Click(200, 200);       // placed
+        Click(ObjectCellArea);               // the object in hand
+        Click(InQuarter(TQuarter::TopLeft)); // placed
         Form->Doc.Drawing.Canvas->FillRect({0, 0, 8, 8}, Painted);
         Form->ShowInSelectors(Form->SceneIndex(), 1);
         Form->ActionDone();
@@ -186,7 +186,7 @@ TEST_F(KeptDrawingTest, ALinkAtTheKeptNameIsNeverFollowedAndIsReplacedByTheDrawi
     Start();
     ExpectBlank("link");
     Click(SceneCellArea);
-    Click(320, 240); // a scene set
+    Click(DrawingMiddle()); // a scene set
     Form->ActionDone();
     Form->RunPendingWork();
     EXPECT_FALSE(fs::is_symlink(Kept()));

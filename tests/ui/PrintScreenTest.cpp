@@ -103,17 +103,25 @@ class PrintScreenTest : public UiTest {
     }
     void LocateBox() {
         const TPictureItem& box = Form->ToolImages.Find("printbox");
-        X0 = (640 - box.Width()) / 2;
-        Y0 = (480 - box.Height()) / 2;
+        const TPlacedPicture at = PrintBoxPicture(box.Width(), box.Height());
+        X0 = at.X;
+        Y0 = at.Y;
     }
+    // Option k's hit area and the place of its preview, on the screen.
+    TRect Option(int k) const { return Offset(PrintOptions[k - 1].Hit, X0, Y0); }
+    TRect Preview(int k) const { return Offset(PrintOptions[k - 1].Place, X0, Y0); }
+    // Points of the box on no option: its corner, and between options 1 and 3.
+    TPoint BoxCorner() const { return {X0, Y0}; }
+    TPoint BetweenOneAndThree() const { return {GapX(Option(1), Option(3)), MiddleY(Option(3))}; }
     // A click after a move there: the press takes the option the pointer hovers.
     void Click(int x, int y) {
         Move(x, y);
         UiTest::Click(x, y);
     }
     void Click(const TRect& area) { Click(MiddleX(area), MiddleY(area)); }
+    void Click(TPoint p) { Click(p.x, p.y); }
     // The middle of an option's hit area.
-    void Choose(int option) { Click(Offset(PrintOptions[option - 1].Hit, X0, Y0)); }
+    void Choose(int option) { Click(Option(option)); }
     void ReleaseOnPrintButton() {
         TApplication::Instance().Guard([&] {
             Press(PrintButtonArea);
@@ -182,72 +190,75 @@ TEST_F(PrintScreenTest, TheOutlineFollowsThePointerUntilAChoiceThenStaysOnIt) {
     StartWithColouredDrawing();
     EnterPrintScreen();
     EXPECT_EQ(Outlined(), "");
-    Move(X0 + 100, Y0 + 80);
+    Move(Option(1));
     EXPECT_EQ(Outlined(), "1");
-    Move(X0 + 280, Y0 + 150);
+    Move(Option(3));
     EXPECT_EQ(Outlined(), "3");
-    Move(X0 + 190, Y0 + 150); // between the options
+    Move(BetweenOneAndThree());
     EXPECT_EQ(Outlined(), "");
 
     Choose(2);
     EXPECT_EQ(Form->Screen.PrintChoice, 2);
     EXPECT_EQ(Outlined(), "2");
-    for (auto [x, y] : {std::pair{100, 80}, {280, 150}, {5, 5}}) {
-        Move(X0 + x, Y0 + y);
-        EXPECT_EQ(Outlined(), "2") << "pointer at +" << x << ",+" << y;
+    for (const TPoint p : {MiddleOf(Option(1)), MiddleOf(Option(3)), BoxCorner()}) {
+        Move(p);
+        EXPECT_EQ(Outlined(), "2") << "pointer at " << p.x << "," << p.y;
     }
 }
 
 TEST_F(PrintScreenTest, APressOutsideTheOptionsDropsTheHoverAndKeepsTheChoice) {
     StartWithColouredDrawing();
     EnterPrintScreen();
-    Move(X0 + 280, Y0 + 150);
+    Move(Option(3));
     ASSERT_EQ(Outlined(), "3");
-    Form->MainDrawMouseDown(TMouseButton::mbLeft, 20, 20); // no move before it
+    Press(TPoint{FirstX(DrawingArea), FirstY(DrawingArea)}); // off the box, no move before it
     EXPECT_EQ(Form->Screen.PrintHover, 0);
     EXPECT_EQ(Form->Screen.PrintChoice, -1);
     EXPECT_EQ(Outlined(), "");
 
     Choose(1);
-    Form->MainDrawMouseDown(TMouseButton::mbRight, X0 + 190, Y0 + 150);
+    Press(BetweenOneAndThree(), TMouseButton::mbRight);
     EXPECT_EQ(Form->Screen.PrintChoice, 1);
     EXPECT_EQ(Outlined(), "1");
 
     // A press in an option takes the option of the last move, not the one under the press.
-    Move(X0 + 280, Y0 + 150);
-    Form->MainDrawMouseDown(TMouseButton::mbMiddle, X0 + 100, Y0 + 200);
+    Move(Option(3));
+    Press(Option(2), TMouseButton::mbMiddle);
     EXPECT_EQ(Form->Screen.PrintChoice, 3);
 }
 
 TEST_F(PrintScreenTest, HitAreasAreStrictAndLieAboveThePreviews) {
     StartWithColouredDrawing();
     EnterPrintScreen();
+    const TRect one = Option(1), two = Option(2), three = Option(3);
+    const TRect twoShown = Preview(2), threeShown = Preview(3);
     struct Case {
-        int dx, dy, option;
+        TPoint at;
+        int option;
     } cases[] = {
         // option 1's edges
-        {30, 60, 0},
-        {31, 60, 1},
-        {174, 124, 1},
-        {175, 60, 0},
+        {{FirstX(one) - 1, MiddleY(one)}, 0},
+        {{FirstX(one), MiddleY(one)}, 1},
+        {{LastX(one), LastY(one)}, 1},
+        {{LastX(one) + 1, MiddleY(one)}, 0},
         // between options 1 and 2
-        {100, 127, 0},
+        {{MiddleX(one), GapY(one, two)}, 0},
         // option 2 above its preview, and its preview's foot below the hit area
-        {100, 131, 2},
-        {100, 158, 2},
-        {100, 224, 2},
-        {100, 240, 0},
+        {{MiddleX(two), FirstY(two)}, 2},
+        {{MiddleX(two), FirstY(twoShown) - 1}, 2},
+        {{MiddleX(two), LastY(two)}, 2},
+        {{MiddleX(two), LastY(twoShown)}, 0},
         // option 3 left of its preview, and its preview's right part outside the hit area
-        {201, 31, 3},
-        {349, 224, 3},
-        {360, 100, 0},
+        {{FirstX(three), FirstY(three)}, 3},
+        {{LastX(three), LastY(three)}, 3},
+        {{LastX(threeShown), MiddleY(three)}, 0},
     };
     for (const Case& c : cases) {
-        Move(X0 + c.dx, Y0 + c.dy);
-        EXPECT_EQ(Form->Screen.PrintHover, c.option) << "+" << c.dx << ",+" << c.dy;
+        Move(c.at);
+        EXPECT_EQ(Form->Screen.PrintHover, c.option) << c.at.x - X0 << "," << c.at.y - Y0;
     }
     // A press just above option 2's preview chooses option 2.
-    Click(X0 + 100, Y0 + 145);
+    Click(TPoint{MiddleX(two), (FirstY(two) + FirstY(twoShown)) / 2});
     EXPECT_EQ(Form->Screen.PrintChoice, 2);
     EXPECT_EQ(Outlined(), "2");
 }
@@ -367,7 +378,7 @@ TEST_F(PrintScreenTest, AFailedPrintShowsTheErrorAndStaysOnTheScreen) {
         EXPECT_TRUE(Form->Screen.PrintPreviewReady);
         EXPECT_TRUE(Form->Screen.PrintColourShot && Form->Screen.PrintBothThumb);
         // The program goes on: the screen still answers, and cancel leaves it.
-        Move(X0 + 100, Y0 + 80);
+        Move(Option(1));
         EXPECT_EQ(Outlined(), "3");
         Click(PrintCancelArea);
         EXPECT_EQ(Form->Mode(), smCompose);
@@ -380,7 +391,7 @@ TEST_F(PrintScreenTest, CancelGoesBackAndKeepsTheHoverForTheNextVisit) {
     const TColor compose = At(700, 290); // the "coloriage" button of the composition screen
     EnterPrintScreen();
     Choose(1);
-    Move(X0 + 280, Y0 + 150);
+    Move(Option(3));
     Click(PrintCancelArea.Right - 1, PrintCancelArea.Bottom - 1); // the cancel button's last pixel
     EXPECT_EQ(Form->Mode(), smCompose);
     EXPECT_EQ(Form->Screen.PrintChoice, -1);
@@ -393,7 +404,7 @@ TEST_F(PrintScreenTest, CancelGoesBackAndKeepsTheHoverForTheNextVisit) {
 
     // The option last hovered is outlined at the next visit, until the pointer moves.
     EnterPrintScreen();
-    Move(X0 + 280, Y0 + 150);
+    Move(Option(3));
     Release(PrintCancelArea.Right, MiddleY(PrintCancelArea)); // just right of the cancel button
     EXPECT_EQ(Form->Mode(), smPrint);
     Release(MiddleX(PrintCancelArea), PrintCancelArea.Top - 1); // just above it
@@ -418,12 +429,13 @@ TEST_F(PrintScreenTest, PreviewsAreBuiltOnceAVisitFromTheCurrentDrawing) {
     EXPECT_EQ(Form->Screen.PrintColourShot->Pixel(5, 5), after);
     // Within the visit the previews stay as built, while the backdrop is composed anew.
     Form->Doc.Drawing.Canvas->FillRect({0, 0, 20, 20}, before);
-    Move(X0 + 100, Y0 + 80);
+    const TPoint inOne = MiddleOf(Option(1));
+    Move(inOne);
     EXPECT_EQ(Form->Screen.PrintColourShot->Pixel(5, 5), after);
     EXPECT_EQ(At(5, 5), before);
     // A drawing initialised again asks for new previews.
     Form->Screen.PrintPreviewReady = false;
-    Move(X0 + 100, Y0 + 81);
+    Move(inOne.x, inOne.y + 1);
     EXPECT_EQ(Form->Screen.PrintColourShot->Pixel(5, 5), before);
 }
 

@@ -138,11 +138,11 @@ class RedrawSameFrames : public UiTest {
         return false;
     }
     // Places the selector's object at (x, y).
-    void Place(int x, int y) {
+    void Place(TPoint at) {
         Press(ObjectCellArea);
-        Move(x, y);
-        Release(x, y);
-        ExpectSameFrame("placed at " + std::to_string(x) + ", " + std::to_string(y));
+        Move(at);
+        Release(at);
+        ExpectSameFrame("placed at " + std::to_string(at.x) + ", " + std::to_string(at.y));
     }
 
     TSurfaceControl Reference;
@@ -156,29 +156,46 @@ TEST_F(RedrawSameFrames, DragsAcrossObjectsEdgesAndTheTrashShowWhatARepaintShows
     Start();
     Form->FormPaint(); // the window's first expose
     ExpectSameFrame("start");
-    Place(300, 220);
+    // Three objects overlapping around the middle of the drawing.
+    const TPoint middle = DrawingMiddle();
+    Place({middle.x - 20, middle.y - 20});
     Press(NextObjectArea); // next object
-    Place(330, 240);
+    Place(middle);
     Press(NextObjectArea);
-    Place(280, 260);
+    Place({middle.x - 40, middle.y + 20});
     ASSERT_EQ(Form->Doc.Drawing.Objects->size(), 3u);
     Press(SceneCellArea); // a scene onto the canvas
-    Release(300, 200);
+    Release(middle);
     ExpectSameFrame("scene set");
 
     // The bottom object dragged under the two others, off every edge, over the interface
     // and over the trash (which arms it and back), then put down.
     ASSERT_TRUE(PressOnObject(0));
     ExpectSameFrame("picked up");
-    const std::pair<int, int> path[] = {{5, 0},       {12, 7},    {40, 30},   {200, 180},
-                                        {-200, -150}, {-20, -30}, {350, 40},  {400, 270},
-                                        {640, 480},   {700, 590}, {790, 595}, {590, 540},
-                                        {595, 545},   {300, 300}, {301, 300}};
-    for (const auto& [px, py] : path) {
-        Move(px, py);
-        ExpectSameFrame("drag to " + std::to_string(px) + ", " + std::to_string(py));
+    const TRect d = DrawingArea;
+    const TPoint corner{FirstX(d), FirstY(d)}, trash = MiddleOf(TrashArea);
+    const TPoint path[] = {
+        {corner.x + 5, corner.y},
+        {corner.x + 12, corner.y + 7}, // along the top-left corner
+        InQuarter(TQuarter::TopLeft),
+        {corner.x - d.Width() / 3, corner.y - d.Height() / 3}, // far past it
+        {corner.x - 20, corner.y - 30},
+        {MiddleX(d), corner.y + 40},
+        middle,
+        {d.Right, d.Bottom}, // the drawing's far corner, on the interface
+        MiddleOf(AboutArea),
+        {LastX(AboutArea), LastY(AboutArea)}, // the screen's far corner
+        trash,
+        {trash.x + 5, trash.y + 5},
+        InQuarter(TQuarter::BottomRight),
+        middle,
+        {middle.x + 1, middle.y}, // a one-pixel step
+    };
+    for (const TPoint p : path) {
+        Move(p);
+        ExpectSameFrame("drag to " + std::to_string(p.x) + ", " + std::to_string(p.y));
     }
-    Release(301, 300);
+    Release(middle.x + 1, middle.y);
     ExpectSameFrame("put down");
 
     // The top object too, and a move that changes nothing.
@@ -198,7 +215,7 @@ TEST_F(RedrawSameFrames, DragsAcrossObjectsEdgesAndTheTrashShowWhatARepaintShows
     ExpectSameFrame("colouring");
     Release(AboutArea);
     ExpectSameFrame("about");
-    Release(300, 300);
+    Release(middle);
     ExpectSameFrame("about left");
     EXPECT_GE(Compared, 30);
 }
