@@ -218,7 +218,7 @@ class TfrmScenes : public IFormEvents {
     // "\res\sc1\S_clr.bmp", matched on disk without regard to letter case.
     std::string ResPath(const std::string& relative) const;
 
-  public: // the screen tests still reach these; they go private once they read through the views
+  private:
     // ---- fields, in the order and with the meaning of the main form ---------------------
     TSurfaceControl MainDraw;
     // The child's drawing and its undo history.
@@ -230,8 +230,6 @@ class TfrmScenes : public IFormEvents {
     // The drawing in progress kept between runs. Folder: the user's state folder, or the work
     // folder of a portable copy.
     TKeeping FKeeping;
-
-  private:
     std::string FAppDir;
     std::string FWorkDir;
     TPictureStyle FPictureStyle = psColour;

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "document/Drawing.h"
+#include "document/DrawingFile.h"
 #include "platform/Application.h"
 #include "platform/Error.h"
 #include "support/TestSupport.h"
@@ -177,6 +178,16 @@ class UiTest : public ::testing::Test {
         TDrawing next = Form->Document().Drawing;
         change(next);
         Form->ReplaceDrawing(std::move(next));
+    }
+    // Whether the undo's newest snapshot holds the drawing as it is now: one was taken since
+    // the drawing last changed.
+    bool SnapshotOfNow() const {
+        const TUndoHistory& undo = Form->Document().Undo;
+        return undo.Available() && undo.Newest().Text == DrawingText();
+    }
+    // The drawing's text part, as its file and its snapshots hold it.
+    std::vector<std::uint8_t> DrawingText() const {
+        return DrawingFileBytes(Form->Document().Drawing);
     }
 
   protected:
