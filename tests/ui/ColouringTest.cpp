@@ -25,10 +25,6 @@ constexpr TMouseButton Left = TMouseButton::mbLeft, Right = TMouseButton::mbRigh
 constexpr TColor Key = 0xFE00FE; // the objects' see-through background
 constexpr TColor Red = 0x0000FF, Green = 0x00FF00, LightOrange = 0x99CCFF, DarkBlue = 0x660000;
 
-struct TPoint {
-    int x, y;
-};
-
 // Where to release to choose a palette colour: the middle of its swatch.
 TPoint SwatchPoint(const TSwatch& s) {
     return {(s.Area.Left + s.Area.Right) / 2, (s.Area.Top + s.Area.Bottom) / 2};
@@ -66,20 +62,20 @@ class ColouringTest : public UiTest {
         Start();
     }
 
-    // On the composition screen: the first scene set, object `object` placed centred at
-    // (x, y); then on to the colouring screen.
-    TPlacedObject& ComposeSceneWithObject(int x, int y) {
-        Click(SceneCellArea);  // scene in hand
-        Click(320, 240);       // set
-        Click(ObjectCellArea); // object in hand
-        Click(x, y);           // placed
-        Click(ColouringArea);  // colouring
+    // On the composition screen: the first scene set, the first object placed centred at
+    // `at`; then on to the colouring screen.
+    const TPlacedObject& ComposeSceneWithObject(TPoint at) {
+        Click(SceneCellArea);   // scene in hand
+        Click(DrawingMiddle()); // set
+        Click(ObjectCellArea);  // object in hand
+        Click(at);              // placed
+        Click(ColouringArea);   // colouring
         EXPECT_EQ(Form->Mode(), smColour);
-        return Form->Doc.Drawing.Objects->back();
+        return Form->Document().Drawing.Objects->back();
     }
     void Choose(TColor colour, TMouseButton b = Left) {
         const TPoint p = SwatchOf(colour);
-        Click(p.x, p.y, b);
+        Click(p, b);
         ASSERT_EQ(static_cast<TColor>(Form->CurrentColour()), colour);
     }
 };
@@ -119,7 +115,7 @@ class TFullDisk {
 TEST_F(ColouringTest, EverySwatchChoosesItsColourWithAnyButtonAndShowsNothing) {
     Form->EnterScreen(smColour, Form->ReturnMode());
     Form->RedrawScreen(true);
-    const Bitmap before = Form->MainDraw.Surface();
+    const Bitmap before = Form->Surface().Surface();
     const TMouseButton buttons[] = {Left, Right, Middle};
     int n = 0;
     for (const TSwatch& s : PaletteSwatches) {
@@ -127,64 +123,84 @@ TEST_F(ColouringTest, EverySwatchChoosesItsColourWithAnyButtonAndShowsNothing) {
         Release(p.x, p.y, buttons[n++ % 3]);
         EXPECT_EQ(static_cast<TColor>(Form->CurrentColour()), s.Colour) << p.x << "," << p.y;
     }
-    EXPECT_TRUE(Form->MainDraw.Surface().SamePixels(before));
+    EXPECT_TRUE(Form->Surface().Surface().SamePixels(before));
 }
 
 TEST_F(ColouringTest, APointOffTheSwatchesChoosesNothing) {
     Form->EnterScreen(smColour, Form->ReturnMode());
     constexpr int None = -1;
+    // The first swatch (green, top left), its neighbours right and below, and the last swatch
+    // (light orange, bottom right) with the one above it.
+    const TRect first = PaletteSwatches[0].Area, second = PaletteSwatches[1].Area,
+                below = PaletteSwatches[8].Area, last = PaletteSwatches[15].Area,
+                aboveLast = PaletteSwatches[7].Area;
+    const TPoint betweenRows{MiddleX(last), GapY(aboveLast, last)};
     struct Case {
-        int x, y;
+        TPoint at;
         int chosen;
     } cases[] = {
-        {360, 560, int(LightOrange)},
-        {360, 540, None}, // between the rows
-        {35, 501, int(Green)},
-        {34, 520, None}, // a band's edges
-        {72, 536, int(Green)},
-        {73, 520, None},
-        {50, 537, None},
-        {50, 543, None},
-        {80, 520, None}, // between the bands
-        {382, 560, None},
-        {360, 580, None},
-        {381, 579, int(LightOrange)},
+        {MiddleOf(last), int(LightOrange)},
+        {betweenRows, None},
+        {{FirstX(first), FirstY(first)}, int(Green)},
+        {{FirstX(first) - 1, MiddleY(first)}, None}, // a band's edges
+        {{LastX(first), LastY(first)}, int(Green)},
+        {{LastX(first) + 1, MiddleY(first)}, None},
+        {{MiddleX(first), LastY(first) + 1}, None},
+        {{MiddleX(first), FirstY(below) - 1}, None},
+        {{GapX(first, second), MiddleY(first)}, None}, // between the bands
+        {{LastX(last) + 1, MiddleY(last)}, None},
+        {{MiddleX(last), LastY(last) + 1}, None},
+        {{LastX(last), LastY(last)}, int(LightOrange)},
     };
     for (const Case& c : cases) {
         Form->SetCurrentColour(None);
-        Release(c.x, c.y);
-        EXPECT_EQ(Form->CurrentColour(), c.chosen) << c.x << "," << c.y;
+        Release(c.at);
+        EXPECT_EQ(Form->CurrentColour(), c.chosen) << c.at.x << "," << c.at.y;
     }
     Form->SetCurrentColour(int(Green));
-    Release(360, 540);
+    Release(betweenRows);
     EXPECT_EQ(static_cast<TColor>(Form->CurrentColour()), Green); // kept when nothing is chosen
 
     // The palette picture decides as well: a black pixel of it is a border, not a swatch.
-    TPictureItem& palette = Form->ToolImages.Edit("palette_coloriage");
-    ASSERT_NE(palette.Picture.Pixel(330, 64), clBlack);
-    palette.Picture.SetPixel(330, 64, clBlack);
-    Release(PalettePicture.X + 330, PalettePicture.Y + 64);
+    const TPoint blackened = MiddleOf(last);
+    const int localX = blackened.x - PalettePicture.X, localY = blackened.y - PalettePicture.Y;
+    PrivateTools([&](std::vector<TPictureItem>& items) {
+        for (TPictureItem& i : items)
+            if (i.Name == PalettePicture.Name) {
+                ASSERT_NE(i.Picture.Pixel(localX, localY), clBlack);
+                i.Picture.SetPixel(localX, localY, clBlack);
+            }
+    });
+    Restart();
+    Form->EnterScreen(smColour, Form->ReturnMode());
+    Form->SetCurrentColour(int(Green));
+    Release(blackened);
     EXPECT_EQ(static_cast<TColor>(Form->CurrentColour()), Green);
-    Release(361, 560);
+    Release(blackened.x + 1, blackened.y); // the swatch's next pixel still chooses
     EXPECT_EQ(static_cast<TColor>(Form->CurrentColour()), LightOrange);
 }
 
 TEST_F(ColouringTest, ThePaletteRegionComesBeforeTheTrashAndTheSceneButton) {
+    PrivateTools([](std::vector<TPictureItem>& items) {
+        for (TPictureItem& i : items)
+            if (i.Name == PalettePicture.Name) {
+                i.Picture = Bitmap(800, 90);
+                i.Picture.Fill(clBlack);
+            }
+    });
+    Restart();
     Form->EnterScreen(smColour, Form->ReturnMode());
-    TPictureItem& palette = Form->ToolImages.Edit("palette_coloriage");
-    Bitmap wide(800, 90);
-    wide.Fill(clBlack);
-    palette.Picture = wide;
     Release(TrashArea);
-    EXPECT_EQ(Form->Screen.TrashClicks, 0);
+    EXPECT_EQ(Form->State().TrashClicks, 0);
     Release(SceneButtonArea); // above the palette's top (y 496): the "Scene" button
     EXPECT_EQ(Form->Mode(), smCompose);
 }
 
 TEST_F(ColouringTest, AFillNeedsAColourAndNeverFillsAnOutline) {
-    ComposeSceneWithObject(320, 240);
-    Form->Doc.Undo.Clear();
-    const Bitmap canvas = *Form->Doc.Drawing.Canvas;
+    ComposeSceneWithObject(DrawingMiddle());
+    const std::vector<std::uint8_t> newest = Form->Document().Undo.Newest().Text;
+    ASSERT_NE(newest, DrawingText()); // a snapshot taken now would differ from it
+    const Bitmap canvas = *Form->Document().Drawing.Canvas;
     // A white point of the scene and a black point of an outline, not under the object.
     TPoint white{-1, -1}, black{-1, -1};
     for (int y = 10; y < 100; ++y)
@@ -194,7 +210,7 @@ TEST_F(ColouringTest, AFillNeedsAColourAndNeverFillsAnOutline) {
         }
     ASSERT_NE(white.x, -1);
     ASSERT_NE(black.x, -1);
-    const TPlacedObject& o = Form->Doc.Drawing.Objects->back();
+    const TPlacedObject& o = Form->Document().Drawing.Objects->back();
     const TPoint onObject = LocalPointOf(o.Picture, clWhite);
 
     Release(white.x, white.y); // no colour chosen yet
@@ -204,35 +220,36 @@ TEST_F(ColouringTest, AFillNeedsAColourAndNeverFillsAnOutline) {
     const TPoint outline = LocalPointOf(o.Picture, clBlack);
     Release(o.Left + outline.x, o.Top + outline.y);
 
-    EXPECT_TRUE(Form->Doc.Drawing.Canvas->SamePixels(canvas));
+    EXPECT_TRUE(Form->Document().Drawing.Canvas->SamePixels(canvas));
     EXPECT_TRUE(o.Fills.empty());
-    EXPECT_FALSE(Form->Doc.Undo.Available());
+    EXPECT_EQ(Form->Document().Undo.Newest().Text, newest);
 }
 
 TEST_F(ColouringTest, ACanvasFillPaintsTheRegionShownAtThePointAndUndoes) {
-    ComposeSceneWithObject(500, 400);
-    const Bitmap canvas = *Form->Doc.Drawing.Canvas;
+    ComposeSceneWithObject(InQuarter(TQuarter::BottomRight));
+    const Bitmap canvas = *Form->Document().Drawing.Canvas;
     const TPoint sky = LocalPointOf(canvas, canvas.Pixel(320, 5));
-    ASSERT_EQ(ObjectAt(Form->Doc.Drawing, sky.x, sky.y), -1);
+    ASSERT_EQ(ObjectAt(Form->Document().Drawing, sky.x, sky.y), -1);
     Choose(LightOrange);
     Release(sky.x, sky.y);
 
     Bitmap expected = canvas;
     expected.BrushColor = LightOrange;
     expected.FloodFill(sky.x, sky.y, canvas.Pixel(sky.x, sky.y));
-    EXPECT_TRUE(Form->Doc.Drawing.Canvas->SamePixels(expected));
-    EXPECT_FALSE(Form->Doc.Drawing.Canvas->SamePixels(canvas));
+    EXPECT_TRUE(Form->Document().Drawing.Canvas->SamePixels(expected));
+    EXPECT_FALSE(Form->Document().Drawing.Canvas->SamePixels(canvas));
     EXPECT_EQ(At(sky.x, sky.y), LightOrange);
-    EXPECT_TRUE(Form->Doc.Drawing.Objects->back().Fills.empty()); // a canvas fill leaves no mark
-    EXPECT_TRUE(Form->Doc.Undo.Available());
+    EXPECT_TRUE(
+        Form->Document().Drawing.Objects->back().Fills.empty()); // a canvas fill leaves no mark
+    EXPECT_TRUE(Form->Document().Undo.Available());
 
     Release(UndoArea); // undo
-    EXPECT_TRUE(Form->Doc.Drawing.Canvas->SamePixels(canvas));
+    EXPECT_TRUE(Form->Document().Drawing.Canvas->SamePixels(canvas));
     EXPECT_EQ(Form->Mode(), smColour);
 }
 
 TEST_F(ColouringTest, ObjectFillsRecolourTheFirstMarksRegionAndAppendOthers) {
-    TPlacedObject* o = &ComposeSceneWithObject(300, 220);
+    const TPlacedObject* o = &ComposeSceneWithObject(DrawingMiddle());
     const TPoint body = LocalPointOf(o->Picture, clWhite);
     const TPoint nose = LocalPointOf(o->Picture, 0xC8B6FF); // the pink nose
     const int x = o->Left + body.x, y = o->Top + body.y;
@@ -266,30 +283,30 @@ TEST_F(ColouringTest, ObjectFillsRecolourTheFirstMarksRegionAndAppendOthers) {
     EXPECT_EQ(o->Picture.Pixel(body.x, body.y), DarkBlue);
 
     Release(UndoArea); // undo: only the last fill is taken back
-    o = &Form->Doc.Drawing.Objects->back();
+    o = &Form->Document().Drawing.Objects->back();
     EXPECT_EQ(o->Fills.size(), 1u);
     EXPECT_EQ(o->Picture.Pixel(nose.x, nose.y), 0xC8B6FFu);
     EXPECT_EQ(o->Picture.Pixel(body.x, body.y), DarkBlue);
 }
 
 TEST_F(ColouringTest, ASeeThroughPixelOfAnObjectFillsTheCanvasBeneath) {
-    const TPlacedObject& o = ComposeSceneWithObject(320, 300);
+    const TPlacedObject& o = ComposeSceneWithObject(DrawingMiddle());
     // The corner region of the picture's background, over the scene.
     const int x = o.Left + 2, y = o.Top + 2;
     ASSERT_EQ(o.Picture.Pixel(2, 2), Key);
-    ASSERT_EQ(ObjectAt(Form->Doc.Drawing, x, y), -1);
-    const TColor under = Form->Doc.Drawing.Canvas->Pixel(x, y);
+    ASSERT_EQ(ObjectAt(Form->Document().Drawing, x, y), -1);
+    const TColor under = Form->Document().Drawing.Canvas->Pixel(x, y);
     Choose(Red);
     Release(x, y);
     EXPECT_TRUE(o.Fills.empty());
-    EXPECT_EQ(Form->Doc.Drawing.Canvas->Pixel(x, y), Red);
+    EXPECT_EQ(Form->Document().Drawing.Canvas->Pixel(x, y), Red);
     EXPECT_NE(under, Red);
 }
 
 TEST_F(ColouringTest, RightAndMiddleReleasesFillLikeTheLeft) {
-    const TPlacedObject& o = ComposeSceneWithObject(500, 400);
-    const TPoint sky =
-        LocalPointOf(*Form->Doc.Drawing.Canvas, Form->Doc.Drawing.Canvas->Pixel(320, 5));
+    const TPlacedObject& o = ComposeSceneWithObject(InQuarter(TQuarter::BottomRight));
+    const TPoint sky = LocalPointOf(*Form->Document().Drawing.Canvas,
+                                    Form->Document().Drawing.Canvas->Pixel(320, 5));
     const TPoint body = LocalPointOf(o.Picture, clWhite);
     struct Case {
         TMouseButton button;
@@ -298,7 +315,7 @@ TEST_F(ColouringTest, RightAndMiddleReleasesFillLikeTheLeft) {
     for (const Case& c : cases) {
         Choose(c.colour, c.button);
         Release(sky.x, sky.y, c.button);
-        EXPECT_EQ(Form->Doc.Drawing.Canvas->Pixel(sky.x, sky.y), c.colour);
+        EXPECT_EQ(Form->Document().Drawing.Canvas->Pixel(sky.x, sky.y), c.colour);
         Release(o.Left + body.x, o.Top + body.y, c.button);
         EXPECT_EQ(o.Picture.Pixel(body.x, body.y), c.colour);
         EXPECT_EQ(o.Fills.size(), 1u);
@@ -306,77 +323,85 @@ TEST_F(ColouringTest, RightAndMiddleReleasesFillLikeTheLeft) {
 }
 
 TEST_F(ColouringTest, TheTrashCountsAtTheReleaseWithTheCompositionCounter) {
-    ComposeSceneWithObject(320, 240);
+    ComposeSceneWithObject(DrawingMiddle());
     Choose(Red);
     Release(TrashArea, Right);
-    EXPECT_EQ(Form->Screen.TrashClicks, 1);
-    EXPECT_EQ(Form->Doc.Drawing.Objects->size(), 1u);
+    EXPECT_EQ(Form->State().TrashClicks, 1);
+    EXPECT_EQ(Form->Document().Drawing.Objects->size(), 1u);
     EXPECT_EQ(Form->Mode(), smColour);
     Release(TrashArea, Middle);
-    EXPECT_EQ(Form->Screen.TrashClicks, 0);
-    EXPECT_TRUE(Form->Doc.Drawing.Objects->empty());
-    EXPECT_EQ(Form->Doc.Drawing.SceneIndex, -1);
-    EXPECT_TRUE(Form->Doc.Undo.Available()); // the clear is taken back like any change
-    EXPECT_EQ(Form->Mode(), smCompose);      // back to composing, with an empty drawing
+    EXPECT_EQ(Form->State().TrashClicks, 0);
+    EXPECT_TRUE(Form->Document().Drawing.Objects->empty());
+    EXPECT_EQ(Form->Document().Drawing.SceneIndex, -1);
+    EXPECT_TRUE(Form->Document().Undo.Available()); // the clear is taken back like any change
+    EXPECT_EQ(Form->Mode(), smCompose);             // back to composing, with an empty drawing
     EXPECT_EQ(static_cast<TColor>(Form->CurrentColour()), Red); // kept across the clear
 
     // Armed on the composition screen, cleared by the next trash click on this one.
     Click(ObjectCellArea);
-    Click(300, 200);
+    Click(DrawingMiddle());
     Press(TrashArea);
     Release(ColouringArea); // to the colouring screen: the counter is kept
     ASSERT_EQ(Form->Mode(), smColour);
     Release(TrashArea);
-    EXPECT_TRUE(Form->Doc.Drawing.Objects->empty());
+    EXPECT_TRUE(Form->Document().Drawing.Objects->empty());
     EXPECT_EQ(Form->Mode(), smCompose);
 }
 
 TEST_F(ColouringTest, TheSceneButtonIsSmallerThanItsTooltipArea) {
+    // Its first and last pixels, and the pixels just outside it.
+    const TRect b = SceneButtonArea;
     struct Case {
-        int x, y;
+        TPoint at;
         TScreenMode mode;
-    } cases[] = {{651, 261, smCompose}, {754, 309, smCompose}, {650, 280, smColour},
-                 {755, 280, smColour},  {700, 310, smColour},  {700, 260, smColour}};
+    } cases[] = {{{FirstX(b), FirstY(b)}, smCompose},     {{LastX(b), LastY(b)}, smCompose},
+                 {{FirstX(b) - 1, MiddleY(b)}, smColour}, {{LastX(b) + 1, MiddleY(b)}, smColour},
+                 {{MiddleX(b), LastY(b) + 1}, smColour},  {{MiddleX(b), FirstY(b) - 1}, smColour}};
     for (const Case& c : cases) {
         Form->EnterScreen(smColour, Form->ReturnMode());
-        Release(c.x, c.y, Right);
-        EXPECT_EQ(Form->Mode(), c.mode) << c.x << "," << c.y;
+        Release(c.at, Right);
+        EXPECT_EQ(Form->Mode(), c.mode) << c.at.x << "," << c.at.y;
     }
 }
 
 TEST_F(ColouringTest, AMissingObjectPictureAtARepaintKeepsTheMarkAndTheSnapshot) {
     PrivateScene(1);
-    const TPlacedObject& o = ComposeSceneWithObject(300, 220);
+    const TPlacedObject& o = ComposeSceneWithObject(DrawingMiddle());
     const Bitmap picture = o.Picture;
     const TPoint body = LocalPointOf(o.Picture, clWhite);
     fs::remove(ScenePath(1, "P1_clr.bmp"));
-    Form->Doc.Undo.Clear();
     Choose(Green);
+    const std::vector<std::uint8_t> beforeFill = DrawingText();
+    ASSERT_NE(Form->Document().Undo.Newest().Text, beforeFill);
     Guarded([&] { Release(o.Left + body.x, o.Top + body.y); });
     ASSERT_EQ(Boxes.Messages.size(), 1u);
     EXPECT_EQ(Boxes.Messages[0], "Impossible d'ouvrir le fichier " + ScenePath(1, "P1_clr.bmp"));
-    EXPECT_TRUE(Form->Doc.Undo.Available());
+    EXPECT_EQ(Form->Document().Undo.Newest().Text, beforeFill);
     EXPECT_EQ(o.Fills.size(), 1u);
     EXPECT_TRUE(o.Picture.SamePixels(picture));
 
     // The program goes on: the canvas is still filled.
-    const TPoint sky =
-        LocalPointOf(*Form->Doc.Drawing.Canvas, Form->Doc.Drawing.Canvas->Pixel(320, 5));
+    const TPoint sky = LocalPointOf(*Form->Document().Drawing.Canvas,
+                                    Form->Document().Drawing.Canvas->Pixel(320, 5));
     Guarded([&] { Release(sky.x, sky.y); });
     EXPECT_EQ(Boxes.Messages.size(), 1u);
-    EXPECT_EQ(Form->Doc.Drawing.Canvas->Pixel(sky.x, sky.y), Green);
+    EXPECT_EQ(Form->Document().Drawing.Canvas->Pixel(sky.x, sky.y), Green);
 }
 
 // An object at the most marks a drawing file may hold takes no new one, so the drawing always
 // reads back; the regions it already marked still change colour.
 TEST_F(ColouringTest, AnObjectWithNoRoomForAnotherMarkRefusesANewRegionOnly) {
-    TPlacedObject* o = &ComposeSceneWithObject(300, 220);
+    const TPlacedObject* o = &ComposeSceneWithObject(DrawingMiddle());
     const TPoint body = LocalPointOf(o->Picture, clWhite);
     const TPoint nose = LocalPointOf(o->Picture, 0xC8B6FF);
     Choose(Green);
     Release(o->Left + body.x, o->Top + body.y);
     ASSERT_EQ(o->Fills.size(), 1u);
-    o->Fills.resize(MaxFillMarksPerObject, o->Fills[0]); // every mark on the body
+    LoadChanged([](TDrawing& d) { // every mark on the body
+        std::vector<TFillMark>& fills = d.Objects->back().Fills;
+        fills.resize(MaxFillMarksPerObject, fills[0]);
+    });
+    o = &Form->Document().Drawing.Objects->back();
     const Bitmap before = o->Picture;
 
     Choose(Red);
@@ -393,14 +418,14 @@ TEST_F(ColouringTest, AnObjectWithNoRoomForAnotherMarkRefusesANewRegionOnly) {
 }
 
 TEST_F(ColouringTest, AFullDiskNeverStopsTheFillsAndSaysSoOnce) {
-    ComposeSceneWithObject(500, 400);
+    ComposeSceneWithObject(InQuarter(TQuarter::BottomRight));
     TFullDisk disk(Form->WorkDir());
     if (!disk.Mounted()) GTEST_SKIP() << "a small file system of its own needs root";
     // A point of the canvas showing its own pixel, away from the object.
     TPoint p{-1, -1};
     for (int y = 10; y < 100 && p.x == -1; ++y)
         for (int x = 10; x < 300 && p.x == -1; ++x)
-            if (At(x, y) != clBlack && At(x, y) == Form->Doc.Drawing.Canvas->Pixel(x, y))
+            if (At(x, y) != clBlack && At(x, y) == Form->Document().Drawing.Canvas->Pixel(x, y))
                 p = {x, y};
     ASSERT_NE(p.x, -1);
     Boxes.Messages.clear();
@@ -409,23 +434,23 @@ TEST_F(ColouringTest, AFullDiskNeverStopsTheFillsAndSaysSoOnce) {
     Release(p.x, p.y);
     Choose(Green);
     Release(p.x, p.y);
-    EXPECT_EQ(Form->Doc.Drawing.Canvas->Pixel(p.x, p.y), Green) << "both fills were made";
+    EXPECT_EQ(Form->Document().Drawing.Canvas->Pixel(p.x, p.y), Green) << "both fills were made";
     ASSERT_EQ(Boxes.Messages.size(), 1u) << "said once, not at every click";
     EXPECT_EQ(Boxes.Messages[0].rfind("Il n'y a plus de place sur le disque", 0), 0u)
         << Boxes.Messages[0];
     EXPECT_EQ(Boxes.Messages[0].find(Form->UndoPath()), std::string::npos) << Boxes.Messages[0];
     Click(UndoArea);
-    EXPECT_EQ(Form->Doc.Drawing.Canvas->Pixel(p.x, p.y), Red) << "the undo kept in memory";
+    EXPECT_EQ(Form->Document().Drawing.Canvas->Pixel(p.x, p.y), Red) << "the undo kept in memory";
 
     // Room again: the snapshot's file is written, and a later fault is said again.
     disk.Free();
     Release(p.x, p.y);
     EXPECT_EQ(Boxes.Messages.size(), 1u);
-    const std::vector<std::uint8_t> text = DrawingFileBytes(Form->Doc.Drawing);
+    const std::vector<std::uint8_t> text = DrawingFileBytes(Form->Document().Drawing);
     EXPECT_EQ(ReadFileBytes(Form->UndoPath()), std::string(text.begin(), text.end()));
     disk.Fill();
     Choose(Red);
     Release(p.x, p.y);
     EXPECT_EQ(Boxes.Messages.size(), 2u);
-    EXPECT_EQ(Form->Doc.Drawing.Canvas->Pixel(p.x, p.y), Red);
+    EXPECT_EQ(Form->Document().Drawing.Canvas->Pixel(p.x, p.y), Red);
 }

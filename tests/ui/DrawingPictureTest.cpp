@@ -21,10 +21,6 @@ namespace {
 
 constexpr TColor Red = 0x0000FF, Green = 0x00FF00;
 
-struct TPoint {
-    int x, y;
-};
-
 // A point of the picture that is neither its background (pixel (0, 0)) nor an outline.
 TPoint OpaquePoint(const Bitmap& p) {
     for (int y = p.Height() / 2; y < p.Height(); ++y)
@@ -38,23 +34,21 @@ class DrawingPictureTest : public UiTest {
   protected:
     void StartWith(const std::string& extraSettings) {
         Folder.Settings("[G\xe9n\xe9ral]\r\nFen\xeatre=1\r\nCouleur=32\r\n" + extraSettings);
-        Form->Screen.ForgetGalleryThumbnails();
-        Form->Screen.SaveArmedSlot = NoSlot;
         Start();
     }
-    // An object of the current scene dropped with its centre at (x, y).
-    TPlacedObject& PlaceAt(int x, int y) {
+    // An object of the current scene dropped with its centre at `at`.
+    const TPlacedObject& PlaceAt(TPoint at) {
         Click(ObjectCellArea);
-        Move(x, y);
-        Click(x, y);
-        return Form->Doc.Drawing.Objects->back();
+        Move(at);
+        Click(at);
+        return Form->Document().Drawing.Objects->back();
     }
-    void SaveInto(int slot, const std::vector<std::pair<int, int>>& slotPoints) {
+    void SaveInto(int slot, const std::vector<TPoint>& slotPoints) {
         Click(SaveArea); // the save button
         ASSERT_EQ(Form->Mode(), smSave);
-        for (auto [x, y] : slotPoints) {
-            Move(x, y);
-            Guarded([&] { Form->MainDrawMouseUp(TMouseButton::mbLeft, x, y); });
+        for (const TPoint p : slotPoints) {
+            Move(p);
+            Guarded([&] { Release(p); });
         }
     }
     std::set<std::string> PictureFolderEntries(const std::string& below = "Mazurelle") const {
@@ -83,16 +77,16 @@ class DrawingPictureTest : public UiTest {
     TScopedEnv PicturesDir{"XDG_PICTURES_DIR", Pictures.Path().c_str()};
 };
 
-const std::pair<int, int> Slot2{215, 80};
+const TPoint Slot2 = MiddleOf(GallerySlots[1].Area);
 
 } // namespace
 
 TEST_F(DrawingPictureTest, ASaveIntoSlotTwoLeavesItsPictureAsTheCompositionScreenShowsIt) {
     StartWith("");
     Click(SceneCellArea); // the scene
-    const TPlacedObject coloured = PlaceAt(200, 200);
+    const TPlacedObject coloured = PlaceAt(InQuarter(TQuarter::TopLeft));
     Form->SetLook(psLineArt); // the next one in line art
-    const TPlacedObject outlined = PlaceAt(450, 300);
+    const TPlacedObject outlined = PlaceAt(InQuarter(TQuarter::BottomRight));
     SaveInto(2, {Slot2});
     ASSERT_EQ(Form->Mode(), smCompose);
     EXPECT_TRUE(Boxes.Messages.empty());
@@ -110,9 +104,9 @@ TEST_F(DrawingPictureTest, ASaveIntoSlotTwoLeavesItsPictureAsTheCompositionScree
     EXPECT_TRUE(album[0].SamePixels(picture));
 
     // The back buffer was given back as the screen drew it: the same as a fresh redraw.
-    const Bitmap shown = Form->MainDraw.Surface();
+    const Bitmap shown = Form->Surface().Surface();
     Form->RedrawScreen(false);
-    EXPECT_TRUE(shown.SamePixels(Form->MainDraw.Surface()));
+    EXPECT_TRUE(shown.SamePixels(Form->Surface().Surface()));
     // Each object in its own look where it was placed, and the scene around them.
     for (const TPlacedObject* o : {&coloured, &outlined}) {
         const TPoint p = OpaquePoint(o->Picture);
@@ -125,15 +119,15 @@ TEST_F(DrawingPictureTest, ASaveIntoSlotTwoLeavesItsPictureAsTheCompositionScree
                 }
     }
     EXPECT_FALSE(outlined.Picture.SamePixels(coloured.Picture));
-    EXPECT_EQ(picture.Pixel(5, 470), Form->Doc.Drawing.Canvas->Pixel(5, 470));
+    EXPECT_EQ(picture.Pixel(5, 470), Form->Document().Drawing.Canvas->Pixel(5, 470));
 }
 
 TEST_F(DrawingPictureTest, SavingTheSlotAgainReplacesItsPictureAndTheAlbumKeepsBoth) {
     StartWith("");
-    Form->Doc.Drawing.Canvas->Fill(Red);
+    LoadChanged([&](TDrawing& d) { d.Canvas->Fill(Red); });
     SaveInto(2, {Slot2});
     EXPECT_EQ(LoadPngFile(Pictures / "Mazurelle/dessin-2.png").Pixel(320, 240), Red);
-    Form->Doc.Drawing.Canvas->Fill(Green);
+    LoadChanged([&](TDrawing& d) { d.Canvas->Fill(Green); });
     SaveInto(2, {Slot2, Slot2}); // an occupied slot: the second click overwrites
     ASSERT_EQ(Form->Mode(), smCompose);
     EXPECT_EQ(LoadPngFile(Pictures / "Mazurelle/dessin-2.png").Pixel(320, 240), Green);

@@ -25,7 +25,7 @@ constexpr TColor Red = 0x0000FF, Green = 0x00FF00, Blue = 0xFF0000, Orange = 0x0
                  Violet = 0xC04080;
 // The gallery picture is replaced by this plain colour, so every pixel the screen draws itself
 // (frames, thumbnails) is told apart from the artwork.
-constexpr TColor Plain = 0x60B0D0;
+constexpr TColor Plain = 0x60B0D0, Key = 0x010203;
 
 struct TPlace {
     int Left, Top; // the thumbnails' top-left corner
@@ -33,20 +33,32 @@ struct TPlace {
 };
 TPlace Slot(int n) {
     const TGallerySlot& slot = GallerySlots[static_cast<size_t>(n - 1)];
-    return {slot.Left, slot.Top, UiTest::MiddleX(slot.Area), UiTest::MiddleY(slot.Area)};
+    return {slot.Left, slot.Top, MiddleX(slot.Area), MiddleY(slot.Area)};
+}
+const TRect& SlotArea(int n) {
+    return GallerySlots[static_cast<size_t>(n - 1)].Area;
+}
+// A point of the gallery over no slot: between slots 3 and 4.
+TPoint OverNoSlot() {
+    return {MiddleX(SlotArea(4)), GapY(SlotArea(3), SlotArea(4))};
+}
+// The colouring button's place, which slot 4's enlarged thumbnail covers, outside every slot.
+TPoint UnderBigFour() {
+    return MiddleOf(ColouringArea);
 }
 
 class GalleryTest : public UiTest {
   protected:
     void SetUp() override {
         UiTest::SetUp();
-        // The gallery state lives as long as the program: start each test as a fresh run does.
-        Form->Screen.ForgetGalleryThumbnails();
-        Form->Screen.SaveArmedSlot = NoSlot;
+        PrivateTools([](std::vector<TPictureItem>& items) {
+            for (TPictureItem& i : items)
+                if (i.Name == GalleryPictureName) {
+                    i.Picture.Fill(Plain);
+                    i.Picture.SetPixel(0, 0, Key); // its see-through colour: that pixel only
+                }
+        });
         Start();
-        TPictureItem& picture = Form->ToolImages.Edit("loadsave");
-        picture.Picture.Fill(Plain);
-        picture.SetTransparent(false);
     }
 
     // A slot holding a drawing with no scene and no objects whose canvas is one colour.
@@ -76,6 +88,7 @@ class GalleryTest : public UiTest {
     void Release(int x, int y) {
         TApplication::Instance().Guard([&] { Form->MainDrawMouseUp(TMouseButton::mbLeft, x, y); });
     }
+    void Release(TPoint p) { Release(p.x, p.y); }
     void ClickSlot(int n) { Release(Slot(n).X, Slot(n).Y); }
     void Cancel() { Release(MiddleX(GalleryCancelArea), MiddleY(GalleryCancelArea)); }
 
@@ -102,32 +115,53 @@ TEST_F(GalleryTest, EmptySlotsShowBlackFramesExceptTheOneUnderThePointer) {
         EXPECT_EQ(SmallCentre(n), Plain) << "slot " << n;
     }
     MoveTo(2);
-    EXPECT_EQ(Form->Screen.GalleryHover, 2);
+    EXPECT_EQ(Form->State().GalleryHover, 2);
     EXPECT_EQ(FrameColours(2), std::set<TColor>{Plain});
     for (int n : {1, 3, 4, 5})
         EXPECT_EQ(FrameColours(n), std::set<TColor>{clBlack}) << n;
-    Form->MainDrawMouseMove(600, 200); // over no slot
-    EXPECT_EQ(Form->Screen.GalleryHover, -1);
+    Move(OverNoSlot());
+    EXPECT_EQ(Form->State().GalleryHover, -1);
     EXPECT_EQ(FrameColours(2), std::set<TColor>{clBlack});
 }
 
 TEST_F(GalleryTest, HoverAreasAreInclusiveAndTheFirstSlotWins) {
+    // Each slot's first and last pixels, and pixels just outside its area.
+    const TRect s1 = SlotArea(1), s2 = SlotArea(2), s3 = SlotArea(3), s4 = SlotArea(4),
+                s5 = SlotArea(5);
     struct Case {
-        int x, y, slot;
+        TPoint at;
+        int slot;
     } cases[] = {
-        {31, 226, 1},   {174, 319, 1}, {30, 270, -1},  {175, 270, -1}, {100, 225, -1},
-        {146, 31, 2},   {289, 124, 2}, {290, 80, -1},  {215, 125, -1}, {351, 31, 3},
-        {494, 124, 3},  {350, 80, -1}, {466, 226, 4},  {609, 319, 4},  {610, 270, -1},
-        {249, 361, 5},  {389, 449, 5}, {248, 405, -1}, {390, 405, -1}, {320, 360, -1},
-        {320, 450, -1}, {300, 400, 5}, // under slot 1's enlarged thumbnail: still slot 5
-        {700, 300, -1},                // on slot 4's enlarged thumbnail, outside its area
+        {{FirstX(s1), FirstY(s1)}, 1},
+        {{LastX(s1), LastY(s1)}, 1},
+        {{FirstX(s1) - 1, MiddleY(s1)}, -1},
+        {{LastX(s1) + 1, MiddleY(s1)}, -1},
+        {{MiddleX(s1), FirstY(s1) - 1}, -1},
+        {{FirstX(s2), FirstY(s2)}, 2},
+        {{LastX(s2), LastY(s2)}, 2},
+        {{LastX(s2) + 1, MiddleY(s2)}, -1},
+        {{MiddleX(s2), LastY(s2) + 1}, -1},
+        {{FirstX(s3), FirstY(s3)}, 3},
+        {{LastX(s3), LastY(s3)}, 3},
+        {{FirstX(s3) - 1, MiddleY(s3)}, -1},
+        {{FirstX(s4), FirstY(s4)}, 4},
+        {{LastX(s4), LastY(s4)}, 4},
+        {{LastX(s4) + 1, MiddleY(s4)}, -1},
+        {{FirstX(s5), FirstY(s5)}, 5},
+        {{LastX(s5), LastY(s5)}, 5},
+        {{FirstX(s5) - 1, MiddleY(s5)}, -1},
+        {{LastX(s5) + 1, MiddleY(s5)}, -1},
+        {{MiddleX(s5), FirstY(s5) - 1}, -1},
+        {{MiddleX(s5), LastY(s5) + 1}, -1},
+        {MiddleOf(s5), 5},    // under slot 1's enlarged thumbnail: still slot 5
+        {UnderBigFour(), -1}, // on slot 4's enlarged thumbnail, outside its area
     };
     PlainSlot(1, Red);
     PlainSlot(4, Green);
     Enter(smLoad);
     for (const Case& c : cases) {
-        Form->MainDrawMouseMove(c.x, c.y);
-        EXPECT_EQ(Form->Screen.GalleryHover, c.slot) << c.x << "," << c.y;
+        Move(c.at);
+        EXPECT_EQ(Form->State().GalleryHover, c.slot) << c.at.x << "," << c.at.y;
     }
 }
 
@@ -152,10 +186,11 @@ TEST_F(GalleryTest, TheHoveredSlotIsShownEnlargedOverItsSmallThumbnail) {
     MoveTo(1); // covers part of slot 5's small thumbnail, drawn before it
     EXPECT_EQ(At(260, 400), Red);
     MoveTo(4); // reaches into the toolbar column
-    EXPECT_EQ(At(700, 300), Orange);
+    const TPoint column = UnderBigFour();
+    EXPECT_EQ(At(column.x, column.y), Orange);
     EXPECT_EQ(At(754, 414), clWhite);
-    Form->MainDrawMouseMove(700, 300);
-    EXPECT_NE(At(700, 300), Orange);
+    Move(column);
+    EXPECT_NE(At(column.x, column.y), Orange);
     EXPECT_EQ(SmallCentre(4), Orange);
 }
 
@@ -167,8 +202,8 @@ TEST_F(GalleryTest, ThumbnailsAverageWhatTheyShrink) {
     SaveSlot(d, Form->SlotPath(1), 1);
     Enter(smSave);
     MoveTo(1);
-    for (const auto& [bmp, w, h] : {std::tuple{&*Form->Screen.GalleryThumbs[0], 145, 95},
-                                    std::tuple{&*Form->Screen.GalleryBigThumbs[0], 290, 190}}) {
+    for (const auto& [bmp, w, h] : {std::tuple{&*Form->State().GalleryThumbs[0], 145, 95},
+                                    std::tuple{&*Form->State().GalleryBigThumbs[0], 290, 190}}) {
         ASSERT_EQ(bmp->Width(), w);
         ASSERT_EQ(bmp->Height(), h);
         int lightest = 0, darkest = 255;
@@ -186,7 +221,7 @@ TEST_F(GalleryTest, ThumbnailsAverageWhatTheyShrink) {
         for (auto [x, y] : {std::pair{0, 0}, {w - 1, 0}, {0, h - 1}, {w - 1, h - 1}, {w / 2, 0}})
             EXPECT_EQ(bmp->Pixel(x, y), clWhite) << w;
     }
-    EXPECT_EQ(At(200, 300), Form->Screen.GalleryBigThumbs[0]->Pixel(170, 75)); // drawn as built
+    EXPECT_EQ(At(200, 300), Form->State().GalleryBigThumbs[0]->Pixel(170, 75)); // drawn as built
 }
 
 // Real slots (scene pictures, objects of both looks, some half outside, fills replayed): each
@@ -217,10 +252,10 @@ TEST_F(GalleryTest, ThumbnailsOfRealSlotsAreThePlainAverageOfTheirComposition) {
         ReadDrawing(app, slot, Form->SlotPath(n));
         Form->RenderDrawing(slot, false, rsColoured);
         for (const auto& [built, w, h] :
-             {std::tuple{&Form->Screen.GalleryThumbs[n - 1], 145, 95},
-              std::tuple{&Form->Screen.GalleryBigThumbs[n - 1], 290, 190}}) {
+             {std::tuple{&Form->State().GalleryThumbs[n - 1], 145, 95},
+              std::tuple{&Form->State().GalleryBigThumbs[n - 1], 290, 190}}) {
             ASSERT_TRUE(built->has_value()) << n;
-            Bitmap expected = ShrinkByHand(Form->MainDraw.Surface(), {0, 0, 640, 480}, w, h);
+            Bitmap expected = ShrinkByHand(Form->Surface().Surface(), {0, 0, 640, 480}, w, h);
             expected.FrameRect({0, 0, w, h});
             EXPECT_TRUE((*built)->SamePixels(expected)) << "slot " << n << ", " << w;
         }
@@ -264,9 +299,9 @@ TEST_F(GalleryTest, TitleAndHintAreWrittenInBlackWhereTheyBelong) {
 TEST_F(GalleryTest, TheBrushIsLeftSolidBlackForTheNextRedraw) {
     Enter(smSave);
     EXPECT_EQ(At(49, 499), clWhite); // selector frames in the composition screen's white
-    EXPECT_EQ(Form->MainDraw.BrushColor(), clBlack);
-    EXPECT_EQ(Form->MainDraw.BrushStyle(), TBrushStyle::Solid);
-    Form->MainDrawMouseMove(600, 200);
+    EXPECT_EQ(Form->Surface().BrushColor(), clBlack);
+    EXPECT_EQ(Form->Surface().BrushStyle(), TBrushStyle::Solid);
+    Move(OverNoSlot());
     EXPECT_EQ(At(49, 499), clBlack); // from the second redraw on, the gallery's black
     Cancel();
     EXPECT_EQ(At(49, 499), clWhite);
@@ -274,15 +309,15 @@ TEST_F(GalleryTest, TheBrushIsLeftSolidBlackForTheNextRedraw) {
 
 TEST_F(GalleryTest, SavingIntoAnEmptySlotWritesAndReturnsAtOnce) {
     Form->EnterScreen(smColour, Form->ReturnMode());
-    Form->Doc.Drawing.Canvas->Fill(Red);
+    LoadChanged([&](TDrawing& d) { d.Canvas->Fill(Red); });
     Enter(smSave);
     MoveTo(2);
     ClickSlot(2);
     EXPECT_TRUE(Boxes.Messages.empty());
     EXPECT_EQ(Form->Mode(), smColour);
     EXPECT_EQ(ScreenCursor(), TCursor::crHandPoint);
-    EXPECT_EQ(Form->Screen.SaveArmedSlot, NoSlot);
-    EXPECT_FALSE(Form->Screen.GalleryReady);
+    EXPECT_EQ(Form->State().SaveArmedSlot, NoSlot);
+    EXPECT_FALSE(Form->State().GalleryReady);
     EXPECT_EQ(ReadFileBytes(Form->SlotPath(2)), "-1\r\n-1\r\n");
     EXPECT_EQ(SlotEntries(2), (std::set<std::string>{"drw.drw", "drw.bmp"})); // nothing left over
     TDrawing back = NewBlankDrawing();
@@ -294,28 +329,28 @@ TEST_F(GalleryTest, AnOccupiedSlotIsOverwrittenOnlyByASecondClickOnIt) {
     PlainSlot(3, Green);
     PlainSlot(4, Blue);
     const std::string green = SlotBytes(3), blue = SlotBytes(4);
-    Form->Doc.Drawing.Canvas->Fill(Red);
+    LoadChanged([&](TDrawing& d) { d.Canvas->Fill(Red); });
     Enter(smSave);
     MoveTo(3);
-    const Bitmap shown = Form->MainDraw.Surface();
+    const Bitmap shown = Form->Surface().Surface();
     ClickSlot(3);
-    EXPECT_EQ(Form->Screen.SaveArmedSlot, 3);
+    EXPECT_EQ(Form->State().SaveArmedSlot, 3);
     EXPECT_EQ(Form->Mode(), smSave);
-    EXPECT_TRUE(Form->MainDraw.Surface().SamePixels(shown)); // nothing visible happens
+    EXPECT_TRUE(Form->Surface().Surface().SamePixels(shown)); // nothing visible happens
     MoveTo(4);
     ClickSlot(4); // another occupied slot takes the arm
-    EXPECT_EQ(Form->Screen.SaveArmedSlot, 4);
+    EXPECT_EQ(Form->State().SaveArmedSlot, 4);
     MoveTo(3);
     ClickSlot(3);
-    EXPECT_EQ(Form->Screen.SaveArmedSlot, 3);
+    EXPECT_EQ(Form->State().SaveArmedSlot, 3);
     EXPECT_EQ(SlotBytes(3), green);
     EXPECT_EQ(SlotBytes(4), blue);
-    EXPECT_TRUE(Form->Screen.GalleryReady);
+    EXPECT_TRUE(Form->State().GalleryReady);
 
     ClickSlot(3);
     EXPECT_EQ(Form->Mode(), smCompose);
-    EXPECT_EQ(Form->Screen.SaveArmedSlot, -1);
-    EXPECT_FALSE(Form->Screen.GalleryReady);
+    EXPECT_EQ(Form->State().SaveArmedSlot, -1);
+    EXPECT_FALSE(Form->State().GalleryReady);
     EXPECT_EQ(SlotBytes(4), blue);
     TDrawing back = NewBlankDrawing();
     ReadDrawing(Form->AppDir(), back, Form->SlotPath(3));
@@ -329,13 +364,13 @@ TEST_F(GalleryTest, TheSlotJustLoadedIsOverwrittenByOneClick) {
     MoveTo(3);
     ClickSlot(3);
     ASSERT_EQ(Form->Mode(), smCompose);
-    EXPECT_EQ(Form->Screen.SaveArmedSlot, 3);
-    Form->Doc.Drawing.Canvas->Fill(Red);
+    EXPECT_EQ(Form->State().SaveArmedSlot, 3);
+    LoadChanged([&](TDrawing& d) { d.Canvas->Fill(Red); });
     Enter(smSave);
     MoveTo(3);
     ClickSlot(3);
     EXPECT_EQ(Form->Mode(), smCompose);
-    EXPECT_EQ(Form->Screen.SaveArmedSlot, -1);
+    EXPECT_EQ(Form->State().SaveArmedSlot, -1);
     TDrawing back = NewBlankDrawing();
     ReadDrawing(Form->AppDir(), back, Form->SlotPath(3));
     EXPECT_EQ(back.Canvas->Pixel(10, 10), Red);
@@ -345,40 +380,52 @@ TEST_F(GalleryTest, BeforeAnyMoveOnlyTheCancelActs) {
     PlainSlot(3, Green);
     const std::string green = SlotBytes(3);
     for (TScreenMode mode : {smSave, smLoad}) {
-        Form->Doc.Drawing.Canvas->Fill(Red);
+        LoadChanged([&](TDrawing& d) { d.Canvas->Fill(Red); });
         Enter(mode);
-        ASSERT_EQ(Form->Screen.GalleryHover, -1);
+        ASSERT_EQ(Form->State().GalleryHover, -1);
         for (int n = 1; n <= 5; ++n)
             ClickSlot(n);
         EXPECT_EQ(Form->Mode(), mode);
-        EXPECT_EQ(Form->Screen.SaveArmedSlot, NoSlot);
+        EXPECT_EQ(Form->State().SaveArmedSlot, NoSlot);
         EXPECT_EQ(SlotBytes(3), green);
         EXPECT_FALSE(FileExists(Form->SlotPath(1)));
-        EXPECT_EQ(Form->Doc.Drawing.Canvas->Pixel(10, 10), Red);
+        EXPECT_EQ(Form->Document().Drawing.Canvas->Pixel(10, 10), Red);
         Cancel();
         EXPECT_EQ(Form->Mode(), smCompose);
     }
 }
 
 TEST_F(GalleryTest, TheCancelAreaIsInclusiveAndChangesNoGalleryState) {
+    // The cross's first, last and middle pixels, and the pixels just outside it.
+    const TRect a = GalleryCancelArea;
     struct Case {
-        int x, y;
+        TPoint at;
         bool cancels;
-    } cases[] = {{501, 401, true},  {600, 440, true},  {550, 420, true}, {500, 420, false},
-                 {601, 420, false}, {550, 400, false}, {550, 441, false}};
+    } cases[] = {{{FirstX(a), FirstY(a)}, true},
+                 {{LastX(a), LastY(a)}, true},
+                 {MiddleOf(a), true},
+                 {{FirstX(a) - 1, MiddleY(a)}, false},
+                 {{LastX(a) + 1, MiddleY(a)}, false},
+                 {{MiddleX(a), FirstY(a) - 1}, false},
+                 {{MiddleX(a), LastY(a) + 1}, false}};
     PlainSlot(2, Green);
+    PlainSlot(4, Blue);
+    Enter(smSave);
+    MoveTo(4);
+    ClickSlot(4); // a first click on an occupied slot: armed, nothing written
+    ASSERT_EQ(Form->State().SaveArmedSlot, 4);
+    Cancel();
     for (TScreenMode mode : {smSave, smLoad})
         for (const Case& c : cases) {
             Form->EnterScreen(smColour, Form->ReturnMode());
             Enter(mode);
             MoveTo(2);
-            Form->Screen.SaveArmedSlot = 4; // whatever a first click left
-            Form->MainDrawMouseMove(c.x, c.y);
-            Release(c.x, c.y);
+            Move(c.at);
+            Release(c.at);
             EXPECT_EQ(Form->Mode(), c.cancels ? smColour : mode)
-                << mode << " " << c.x << "," << c.y;
-            EXPECT_EQ(Form->Screen.SaveArmedSlot, 4);
-            EXPECT_TRUE(Form->Screen.GalleryReady);
+                << mode << " " << c.at.x << "," << c.at.y;
+            EXPECT_EQ(Form->State().SaveArmedSlot, 4);
+            EXPECT_TRUE(Form->State().GalleryReady);
             if (Form->Mode() == mode) Cancel();
         }
 }
@@ -428,11 +475,11 @@ TEST_F(GalleryTest, ThumbnailsAreKeptWhileTheFilesTheyWereMadeFromStayTheSame) {
         Enter(smSave);
         EXPECT_EQ(SmallCentre(1), Green) << c.What;
         Cancel();
-        Form->Screen.GalleryThumbs[0]->Fill(Orange);
+        const Bitmap shown = *Form->State().GalleryThumbs[0];
 
         c.Change();
         Enter(smLoad);
-        EXPECT_EQ(SmallCentre(1) == Orange, c.Kept) << c.What;
+        EXPECT_EQ(Form->State().GalleryThumbs[0]->SharesPixelsWith(shown), c.Kept) << c.What;
         Cancel();
     }
 }
@@ -442,11 +489,10 @@ TEST_F(GalleryTest, ThumbnailsAreMadeAgainAfterTheProgramSavesIntoTheirSlot) {
     PlainSlot(3, Blue);
     Enter(smSave);
     Cancel();
-    Form->Screen.GalleryThumbs[0]->Fill(Orange);
-    Form->Screen.GalleryThumbs[2]->Fill(Orange);
+    const Bitmap first = *Form->State().GalleryThumbs[0];
 
     for (const int slot : {2, 3}) { // an empty slot, then one whose thumbnail is kept
-        Form->Doc.Drawing.Canvas->Fill(Red);
+        LoadChanged([&](TDrawing& d) { d.Canvas->Fill(Red); });
         Enter(smSave);
         MoveTo(slot);
         ClickSlot(slot);
@@ -454,7 +500,8 @@ TEST_F(GalleryTest, ThumbnailsAreMadeAgainAfterTheProgramSavesIntoTheirSlot) {
         ASSERT_EQ(Form->Mode(), smCompose);
         Enter(smSave);
         EXPECT_EQ(SmallCentre(slot), Red) << slot;
-        EXPECT_EQ(SmallCentre(1), Orange) << slot; // the untouched slot is not made again
+        EXPECT_TRUE(Form->State().GalleryThumbs[0]->SharesPixelsWith(first))
+            << slot; // the untouched slot is not made again
         Cancel();
     }
 }
@@ -463,43 +510,46 @@ TEST_F(GalleryTest, LoadingReplacesTheDrawingButNotTheUndo) {
     const std::string slot = "0\r\n1\r\n3 0 1 100 120 0\r\n0\r\n";
     for (bool undo : {false, true}) {
         WriteFileBytes(Form->SlotPath(5), slot);
-        Form->Doc.Drawing.Canvas->Fill(Red);
-        Enter(smLoad);
-        MoveTo(5);
-        Form->Doc.Undo.Clear();
-        if (undo) Form->Doc.Undo.Take(Form->Doc.Drawing); // of the red canvas
+        Restart(); // a new run: no undo yet
+        LoadChanged([&](TDrawing& d) { d.Canvas->Fill(Red); });
+        if (undo) { // the red canvas cleared by the trash: its snapshot taken
+            Click(TrashArea);
+            Click(TrashArea);
+        }
+        Click(TrashArea); // armed
         fs::remove(Form->UndoPath());
-        Form->Screen.TrashClicks = 1;
+        Enter(smLoad);
         Form->EnterScreen(Form->Mode(), smColour);
+        MoveTo(5);
         ClickSlot(5);
         EXPECT_TRUE(Boxes.Messages.empty());
         EXPECT_EQ(Form->Mode(), smColour);
         EXPECT_EQ(ScreenCursor(), TCursor::crHandPoint);
         // No snapshot taken: the one before the load is still the newest.
-        ASSERT_EQ(Form->Doc.Undo.Count(), undo ? 1 : 0);
-        if (undo) EXPECT_EQ(Form->Doc.Undo.Newest().Canvas.Pixel(0, 0), Red);
+        ASSERT_EQ(Form->Document().Undo.Count(), undo ? 1 : 0);
+        if (undo) EXPECT_EQ(Form->Document().Undo.Newest().Canvas.Pixel(0, 0), Red);
         EXPECT_FALSE(FileExists(Form->UndoPath()));
-        EXPECT_EQ(Form->Screen.TrashClicks, 0); // a new drawing's state
-        EXPECT_EQ(Form->Screen.GalleryHover, -1);
-        EXPECT_FALSE(Form->Screen.GalleryReady);
-        EXPECT_EQ(Form->Screen.SaveArmedSlot, 5);
-        EXPECT_EQ(Form->Doc.Drawing.SceneIndex, 0);
-        ASSERT_EQ(Form->Doc.Drawing.Objects->size(), 1u);
-        EXPECT_EQ((*Form->Doc.Drawing.Objects)[0].ObjectIndex, 3);
-        EXPECT_EQ((*Form->Doc.Drawing.Objects)[0].Left, 100);
-        EXPECT_NE(Form->Doc.Drawing.Canvas->Pixel(10, 10), Red); // the scene's picture
+        EXPECT_EQ(Form->State().TrashClicks, 0); // a new drawing's state
+        EXPECT_EQ(Form->State().GalleryHover, -1);
+        EXPECT_FALSE(Form->State().GalleryReady);
+        EXPECT_EQ(Form->State().SaveArmedSlot, 5);
+        EXPECT_EQ(Form->Document().Drawing.SceneIndex, 0);
+        ASSERT_EQ(Form->Document().Drawing.Objects->size(), 1u);
+        EXPECT_EQ((*Form->Document().Drawing.Objects)[0].ObjectIndex, 3);
+        EXPECT_EQ((*Form->Document().Drawing.Objects)[0].Left, 100);
+        EXPECT_NE(Form->Document().Drawing.Canvas->Pixel(10, 10), Red); // the scene's picture
         Form->EnterScreen(smCompose, Form->ReturnMode());
     }
 }
 
 TEST_F(GalleryTest, ALoadOfAnEmptySlotDoesNothing) {
-    Form->Doc.Drawing.Canvas->Fill(Red);
+    LoadChanged([&](TDrawing& d) { d.Canvas->Fill(Red); });
     Enter(smLoad);
     MoveTo(4);
     ClickSlot(4);
     EXPECT_EQ(Form->Mode(), smLoad);
-    EXPECT_EQ(Form->Screen.SaveArmedSlot, NoSlot);
-    EXPECT_EQ(Form->Doc.Drawing.Canvas->Pixel(10, 10), Red);
+    EXPECT_EQ(Form->State().SaveArmedSlot, NoSlot);
+    EXPECT_EQ(Form->Document().Drawing.Canvas->Pixel(10, 10), Red);
 }
 
 namespace {
@@ -529,7 +579,7 @@ void Damage(TfrmScenes& form, int slot, const TDamage& d) {
 
 TEST_F(GalleryTest, DamagedSlotsAreReportedOnceAndTheOthersStillShow) {
     for (const TDamage& d : Damages) {
-        Form->Screen.ForgetGalleryThumbnails();
+        Restart(); // a new run: no thumbnail kept
         Boxes.Messages.clear();
         Damage(*Form, 1, d);
         Damage(*Form, 2, d);
@@ -582,25 +632,27 @@ TEST_F(GalleryTest, ADamagedSlotLoadsNothingAndKeepsTheCurrentDrawing) {
     for (const TDamage& d : Damages) {
         Damage(*Form, 2, d);
         Form->EnterScreen(smCompose, Form->ReturnMode());
-        Form->Doc.Drawing.SceneIndex = 4;
-        Form->Doc.Drawing.Canvas->Fill(Red);
+        LoadChanged([](TDrawing& drawing) {
+            drawing.SceneIndex = 4;
+            drawing.Canvas->Fill(Red);
+        });
+        Form->TakeUndoSnapshot();
+        Click(TrashArea); // armed
         Enter(smLoad);
         Boxes.Messages.clear();
-        Form->Screen.TrashClicks = 1;
-        Form->Doc.Undo.Take(Form->Doc.Drawing);
         MoveTo(2);
         ClickSlot(2);
         ASSERT_EQ(Boxes.Messages.size(), 1u) << d.what;
         EXPECT_NE(Boxes.Messages[0].find(Form->SlotPath(2)), std::string::npos)
             << d.what << ": " << Boxes.Messages[0]; // the slot, even for a missing picture
         EXPECT_EQ(Form->Mode(), smLoad) << d.what;
-        EXPECT_EQ(Form->Doc.Drawing.SceneIndex, 4) << d.what;
-        EXPECT_TRUE(Form->Doc.Drawing.Objects->empty()) << d.what;
-        EXPECT_EQ(Form->Doc.Drawing.Canvas->Pixel(10, 10), Red) << d.what;
-        EXPECT_EQ(Form->Screen.TrashClicks, 1) << d.what;
-        EXPECT_TRUE(Form->Doc.Undo.Available()) << d.what;
-        EXPECT_EQ(Form->Screen.GalleryHover, 2) << d.what;
-        EXPECT_EQ(Form->Screen.SaveArmedSlot, NoSlot) << d.what;
+        EXPECT_EQ(Form->Document().Drawing.SceneIndex, 4) << d.what;
+        EXPECT_TRUE(Form->Document().Drawing.Objects->empty()) << d.what;
+        EXPECT_EQ(Form->Document().Drawing.Canvas->Pixel(10, 10), Red) << d.what;
+        EXPECT_EQ(Form->State().TrashClicks, 1) << d.what;
+        EXPECT_TRUE(Form->Document().Undo.Available()) << d.what;
+        EXPECT_EQ(Form->State().GalleryHover, 2) << d.what;
+        EXPECT_EQ(Form->State().SaveArmedSlot, NoSlot) << d.what;
         Cancel();
         fs::remove(SlotFolder(2) + "/drw.bmp");
     }
@@ -614,9 +666,8 @@ TEST_F(GalleryTest, AFailedOverwriteLeavesTheSlotAsItWasAndNamesIt) {
     int failures = 0;
     for (const char* refused : {"mkdtemp", "open", "write", "fsync", "fsync folder", "exchange"}) {
         Boxes.Messages.clear();
-        Form->EnterScreen(smCompose, Form->ReturnMode());
-        Form->Doc.Drawing.Canvas->Fill(Red);
-        Form->Screen.SaveArmedSlot = NoSlot; // the failed save before left the slot armed
+        Restart(); // a new run: the failed save before left the slot armed
+        LoadChanged([&](TDrawing& d) { d.Canvas->Fill(Red); });
         Enter(smSave);
         MoveTo(2);
         ClickSlot(2);
@@ -628,7 +679,7 @@ TEST_F(GalleryTest, AFailedOverwriteLeavesTheSlotAsItWasAndNamesIt) {
         EXPECT_EQ(Boxes.Messages[0],
                   WithReason("Impossible d'écrire dans " + Form->SlotPath(2) + " (dessin 2)", EIO));
         EXPECT_EQ(Form->Mode(), smSave) << refused;
-        EXPECT_EQ(Form->Screen.SaveArmedSlot, 2) << refused;
+        EXPECT_EQ(Form->State().SaveArmedSlot, 2) << refused;
         EXPECT_EQ(SlotBytes(2), green) << refused;
         EXPECT_EQ(SlotEntries(2), (std::set<std::string>{"drw.drw", "drw.bmp"})) << refused;
         ++failures;
@@ -655,7 +706,7 @@ TEST_F(GalleryTest, LeftoversOfAnInterruptedSaveNeitherShowNorBlock) {
     EXPECT_EQ(SmallCentre(3), Green);
     EXPECT_FALSE(fs::exists(Folder / "res/dessins/.drw3.new-Ab12Cd"));
     Cancel();
-    Form->Doc.Drawing.Canvas->Fill(Blue);
+    LoadChanged([&](TDrawing& d) { d.Canvas->Fill(Blue); });
     Enter(smSave);
     MoveTo(3);
     ClickSlot(3);
@@ -683,8 +734,8 @@ TEST_F(GalleryTest, SlotFilesInAnotherCaseAreTheSlotsOwn) {
     MoveTo(5);
     ClickSlot(5);
     EXPECT_EQ(Form->Mode(), smCompose);
-    EXPECT_EQ(Form->Doc.Drawing.Canvas->Pixel(10, 10), Violet);
-    Form->Doc.Drawing.Canvas->Fill(Orange);
+    EXPECT_EQ(Form->Document().Drawing.Canvas->Pixel(10, 10), Violet);
+    LoadChanged([&](TDrawing& d) { d.Canvas->Fill(Orange); });
     Enter(smSave);
     MoveTo(5);
     ClickSlot(5); // the slot just loaded: one click overwrites
@@ -700,7 +751,7 @@ TEST_F(GalleryTest, ALinkInTheSlotIsReplacedNeverWrittenThrough) {
     fs::remove(SlotFolder(1) + "/drw.bmp");
     fs::create_symlink(Folder / "precious.bmp", SlotFolder(1) + "/drw.bmp");
     fs::create_symlink(Folder / "precious.bmp", SlotFolder(1) + "/DRW.NEW.BMP");
-    Form->Doc.Drawing.Canvas->Fill(Red);
+    LoadChanged([&](TDrawing& d) { d.Canvas->Fill(Red); });
     Enter(smSave);
     MoveTo(1);
     ClickSlot(1);

@@ -37,8 +37,9 @@ class TRandomSession {
         // The selector cells' frames, the drawing, and its last pixel and the one past it.
         Aim(CellFrame(SceneCell));
         Aim(CellFrame(ObjectCell));
-        for (const auto& [x, y] : {std::pair{300, 240}, {120, 120}, {500, 350}, {200, 160}})
-            FSpots.push_back({x, y});
+        for (const TPoint p : {DrawingMiddle(), InQuarter(TQuarter::TopLeft),
+                               InQuarter(TQuarter::BottomRight), InQuarter(TQuarter::TopRight)})
+            FSpots.push_back({p.x, p.y});
         FSpots.push_back({DrawingWidth - 1, DrawingHeight - 1});
         FSpots.push_back({DrawingWidth, DrawingHeight});
     }
@@ -100,7 +101,7 @@ class TRandomSession {
     }
 
   private:
-    void Aim(const TRect& r) { FSpots.push_back({UiTest::MiddleX(r), UiTest::MiddleY(r)}); }
+    void Aim(const TRect& r) { FSpots.push_back({MiddleX(r), MiddleY(r)}); }
 
     std::mt19937 FRng;
     std::vector<std::pair<int, int>> FSpots;

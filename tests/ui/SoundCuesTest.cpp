@@ -75,8 +75,6 @@ class SoundCuesTest : public UiTest {
     void SetUp() override {
         UiTest::SetUp();
         FFormer = SetSoundSink(&Recorder);
-        Form->Screen.ForgetGalleryThumbnails();
-        Form->Screen.SaveArmedSlot = NoSlot;
     }
     void TearDown() override {
         UiTest::TearDown();
@@ -98,7 +96,7 @@ class SoundCuesTest : public UiTest {
     // A point of the topmost placed object that belongs to it (neither its see-through corner
     // colour nor an outline), well inside it.
     std::pair<int, int> OnTopObject() const {
-        const TPlacedObject& o = Form->Doc.Drawing.Objects->back();
+        const TPlacedObject& o = Form->Document().Drawing.Objects->back();
         const TColor key = o.Picture.Pixel(0, 0);
         for (int y = o.Height / 2; y < o.Height; ++y)
             for (int x = o.Width / 4; x < o.Width; ++x)
@@ -126,12 +124,12 @@ TEST_F(SoundCuesTest, EachCompositionActionAsksForItsSoundAndTheNameOfWhatIsPlac
     int x = 0, y = 0;
     Run({
         {"an object taken from its selector", [&] { Click(ObjectCellArea); }, {PickUp}},
-        {"placed on the drawing", [&] { Click(300, 200); }, {Place, Named(0, 0)}},
+        {"placed on the drawing", [&] { Click(DrawingMiddle()); }, {Place, Named(0, 0)}},
         {"the next object browsed: no sound", [&] { Click(NextObjectArea); }, {}},
         {"the second object placed",
          [&] {
              Click(ObjectCellArea);
-             Click(150, 350);
+             Click(InQuarter(TQuarter::BottomLeft));
          },
          {PickUp, Place, Named(0, 1)}},
         {"picked up again",
@@ -141,7 +139,9 @@ TEST_F(SoundCuesTest, EachCompositionActionAsksForItsSoundAndTheNameOfWhatIsPlac
          },
          {PickUp}},
         {"put down where it is", [&] { Release(x, y); }, {Place}},
-        {"a press on empty drawing", [&] { Click(600, 20); }, {Nothing}},
+        {"a press on empty drawing: its top right pixel",
+         [&] { Click(LastX(DrawingArea), FirstY(DrawingArea)); },
+         {Nothing}},
         {"a right press on an object picks nothing up",
          [&] {
              std::tie(x, y) = OnTopObject();
@@ -151,7 +151,7 @@ TEST_F(SoundCuesTest, EachCompositionActionAsksForItsSoundAndTheNameOfWhatIsPlac
         {"the scene taken and set",
          [&] {
              Click(SceneCellArea);
-             Click(320, 240);
+             Click(DrawingMiddle());
          },
          {PickUp, SceneFx, Named(0, -1)}},
         {"the scene set undone", [&] { Click(UndoArea); }, {UndoFx}},
@@ -172,24 +172,31 @@ TEST_F(SoundCuesTest, EachCompositionActionAsksForItsSoundAndTheNameOfWhatIsPlac
         {"the trash pressed again clears the drawing", [&] { Click(TrashArea); }, {Emptied}},
         {"the trash pressed once more is armed", [&] { Click(TrashArea); }, {Armed, ArmedSaid}},
     });
-    EXPECT_TRUE(Form->Doc.Drawing.Objects->empty());
+    EXPECT_TRUE(Form->Document().Drawing.Objects->empty());
 }
 
 TEST_F(SoundCuesTest, AFillIsHeardOnlyWhenItChangesWhatTheChildSees) {
     Start();
-    Form->Doc.Drawing.Canvas->FillRect({0, 0, 640, 10}, clBlack); // an outline across the top
+    const TRect outline{DrawingArea.Left, DrawingArea.Top, DrawingArea.Right, DrawingArea.Top + 10};
+    LoadChanged([&](TDrawing& d) { d.Canvas->FillRect(outline, clBlack); }); // across the top
+    // Below it the blank canvas is one region.
+    const TPoint inRegion = DrawingMiddle(), elsewhereInRegion = InQuarter(TQuarter::BottomLeft);
+    const TRect& lastSwatch = PaletteSwatches[15].Area;
+    const TPoint betweenSwatches{MiddleX(lastSwatch), GapY(PaletteSwatches[7].Area, lastSwatch)};
     Run({
         {"to the colouring screen: no sound", [&] { Click(ColouringArea); }, {}},
-        {"a click before any colour is chosen", [&] { Click(300, 200); }, {Nothing}},
+        {"a click before any colour is chosen", [&] { Click(inRegion); }, {Nothing}},
         {"a colour chosen: its name",
          [&] { Click(PaletteSwatches[15].Area); },
          {ColourSoundPath(15)}},
-        {"a click on an outline", [&] { Click(300, 5); }, {Nothing}},
-        {"the region filled", [&] { Click(300, 200); }, {FillFx}},
-        {"filled again with the same colour", [&] { Click(300, 300); }, {Nothing}},
-        {"a choice in the black gap between two swatches: nothing", [&] { Click(360, 540); }, {}},
+        {"a click on an outline", [&] { Click(outline); }, {Nothing}},
+        {"the region filled", [&] { Click(inRegion); }, {FillFx}},
+        {"filled again with the same colour", [&] { Click(elsewhereInRegion); }, {Nothing}},
+        {"a choice in the black gap between two swatches: nothing",
+         [&] { Click(betweenSwatches); },
+         {}},
         {"another colour", [&] { Click(PaletteSwatches[5].Area); }, {ColourSoundPath(5)}},
-        {"the region filled with it", [&] { Click(300, 300); }, {FillFx}},
+        {"the region filled with it", [&] { Click(elsewhereInRegion); }, {FillFx}},
         {"the trash armed from this screen", [&] { Click(TrashArea); }, {Armed, ArmedSaid}},
         {"and the drawing cleared", [&] { Click(TrashArea); }, {Emptied}},
     });
@@ -199,7 +206,7 @@ TEST_F(SoundCuesTest, AFillIsHeardOnlyWhenItChangesWhatTheChildSees) {
 TEST_F(SoundCuesTest, AnObjectFillIsHeardAndAnUnchangedOneIsNot) {
     Start();
     Click(ObjectCellArea);
-    Click(300, 200);
+    Click(DrawingMiddle());
     Click(ColouringArea);
     Click(PaletteSwatches[5].Area); // red
     Recorder.Take();
@@ -208,7 +215,7 @@ TEST_F(SoundCuesTest, AnObjectFillIsHeardAndAnUnchangedOneIsNot) {
         {"a region of the object filled", [&] { Click(x, y); }, {FillFx}},
         {"the same region, the same colour", [&] { Click(x, y); }, {Nothing}},
     });
-    EXPECT_EQ(Form->Doc.Drawing.Objects->back().Fills.size(), 1u);
+    EXPECT_EQ(Form->Document().Drawing.Objects->back().Fills.size(), 1u);
 }
 
 TEST_F(SoundCuesTest, TheGalleryTellsWhatItIsForAndWhatASaveDid) {
@@ -243,12 +250,13 @@ TEST_F(SoundCuesTest, APageSentToThePrinterIsHeardAndAFailedOneIsNot) {
     TQuietPrinter* quiet = printer.get();
     auto former = SetPrinter(std::move(printer));
     Start();
-    const TPictureItem& box = Form->ToolImages.Find("printbox");
-    const int x0 = (640 - box.Width()) / 2, y0 = (480 - box.Height()) / 2;
+    const TPictureItem& box = Form->ToolLibrary().Find("printbox");
+    const TPlacedPicture at = PrintBoxPicture(box.Width(), box.Height());
+    const TRect optionOne = Offset(PrintOptions[0].Hit, at.X, at.Y);
     const auto printOptionOne = [&] {
         Click(PrintArea); // the print screen
-        Move(x0 + 100, y0 + 80);
-        Click(x0 + 100, y0 + 80);
+        Move(optionOne);
+        Click(optionOne);
         Click(PrintButtonArea); // print
     };
     Guarded(printOptionOne);
@@ -301,12 +309,12 @@ TEST_F(SoundCuesTest, SettingsKeysAndF2SwitchEffectsAndNamesApart) {
             Form->FormKeyUp(VK_F2);
         EXPECT_EQ(ReadFileBytes(Folder / "mazurelle.ini"), settings) << "F2 writes nothing";
         Click(ObjectCellArea);
-        Click(300, 200);
+        Click(DrawingMiddle());
         TSounds expected;
         if (c.Effects) expected = {PickUp, Place};
         if (c.Names) expected.push_back(Named(0, 0));
         EXPECT_EQ(Recorder.Take(), expected);
-        EXPECT_EQ(Form->Doc.Drawing.Objects->size(), 1u) << "placed all the same";
+        EXPECT_EQ(Form->Document().Drawing.Objects->size(), 1u) << "placed all the same";
         // The other words go with the names: a colour, a screen, an outcome.
         Click(ColouringArea);
         Click(PaletteSwatches[15].Area);

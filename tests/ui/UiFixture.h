@@ -3,6 +3,7 @@
 #pragma once
 
 #include "document/Drawing.h"
+#include "document/DrawingFile.h"
 #include "platform/Application.h"
 #include "platform/Error.h"
 #include "support/TestSupport.h"
@@ -70,6 +71,53 @@ class TErrorBoxes {
     TErrorBoxHandler FOld;
 };
 
+// A point of the screen, and points named from the screens' geometry (ui/ScreenGeometry.h).
+struct TPoint {
+    int x, y;
+};
+inline int MiddleX(const TRect& area) {
+    return (area.Left + area.Right - 1) / 2;
+}
+inline int MiddleY(const TRect& area) {
+    return (area.Top + area.Bottom - 1) / 2;
+}
+inline TPoint MiddleOf(const TRect& area) {
+    return {MiddleX(area), MiddleY(area)};
+}
+// An area's edge pixels: its first and last columns and rows.
+inline int FirstX(const TRect& area) {
+    return area.Left;
+}
+inline int LastX(const TRect& area) {
+    return area.Right - 1;
+}
+inline int FirstY(const TRect& area) {
+    return area.Top;
+}
+inline int LastY(const TRect& area) {
+    return area.Bottom - 1;
+}
+// The middle of the gap between two areas, one left of the other or one above the other.
+inline int GapX(const TRect& left, const TRect& right) {
+    return (left.Right + right.Left) / 2;
+}
+inline int GapY(const TRect& above, const TRect& below) {
+    return (above.Bottom + below.Top) / 2;
+}
+// Places in the drawing area, from its size alone, for a test that needs somewhere in the
+// drawing (or several places apart): its middle and the middles of its four quarters.
+inline TPoint DrawingMiddle() {
+    return MiddleOf(DrawingArea);
+}
+enum class TQuarter { TopLeft, TopRight, BottomLeft, BottomRight };
+inline TPoint InQuarter(TQuarter q) {
+    const int w = DrawingArea.Width() / 2, h = DrawingArea.Height() / 2;
+    const bool right = q == TQuarter::TopRight || q == TQuarter::BottomRight;
+    const bool bottom = q == TQuarter::BottomLeft || q == TQuarter::BottomRight;
+    const int left = DrawingArea.Left + (right ? w : 0), top = DrawingArea.Top + (bottom ? h : 0);
+    return MiddleOf({left, top, left + w, top + h});
+}
+
 class UiTest : public ::testing::Test {
   public:
     // The pointer, as the window hands its events to the form.
@@ -84,9 +132,7 @@ class UiTest : public ::testing::Test {
         Press(x, y, b);
         Release(x, y, b);
     }
-    // The same in the middle of one of the screens' hit areas (ui/ScreenGeometry.h).
-    static int MiddleX(const TRect& area) { return (area.Left + area.Right - 1) / 2; }
-    static int MiddleY(const TRect& area) { return (area.Top + area.Bottom - 1) / 2; }
+    // The same in the middle of one of the screens' hit areas, or at a point.
     void Press(const TRect& area, TMouseButton b = TMouseButton::mbLeft) {
         Press(MiddleX(area), MiddleY(area), b);
     }
@@ -98,6 +144,10 @@ class UiTest : public ::testing::Test {
         Press(area, b);
         Release(area, b);
     }
+    void Press(TPoint p, TMouseButton b = TMouseButton::mbLeft) { Press(p.x, p.y, b); }
+    void Move(TPoint p) { Move(p.x, p.y); }
+    void Release(TPoint p, TMouseButton b = TMouseButton::mbLeft) { Release(p.x, p.y, b); }
+    void Click(TPoint p, TMouseButton b = TMouseButton::mbLeft) { Click(p.x, p.y, b); }
     // As the running program calls a handler: a failure ends it and shows the error box.
     void Guarded(const std::function<void()>& handler) { TApplication::Instance().Guard(handler); }
 
@@ -112,6 +162,32 @@ class UiTest : public ::testing::Test {
         fs::remove_all(Folder / ("res/" + name));
         fs::copy(fs::path(BuiltResources()) / name, Folder / ("res/" + name),
                  fs::copy_options::recursive);
+    }
+    // The interface library becomes a private copy of the built one changed by `edit` (a
+    // picture replaced, broken or taken out), read at the next start.
+    void PrivateTools(const std::function<void(std::vector<TPictureItem>&)>& edit) {
+        TPictureLibrary tools;
+        tools.LoadFromFile(BuiltResources() + "/tools.dxg");
+        edit(tools.EditItems());
+        std::filesystem::remove(Folder / "res/tools.dxg"); // the link to the built library
+        tools.SaveToFile(Folder / "res/tools.dxg");
+    }
+    // The drawing shown becomes a copy of itself changed by `change`, as a drawing loaded
+    // from a slot replaces it: nothing stays picked up, the trash is disarmed, the undo stays.
+    void LoadChanged(const std::function<void(TDrawing&)>& change) {
+        TDrawing next = Form->Document().Drawing;
+        change(next);
+        Form->ReplaceDrawing(std::move(next));
+    }
+    // Whether the undo's newest snapshot holds the drawing as it is now: one was taken since
+    // the drawing last changed.
+    bool SnapshotOfNow() const {
+        const TUndoHistory& undo = Form->Document().Undo;
+        return undo.Available() && undo.Newest().Text == DrawingText();
+    }
+    // The drawing's text part, as its file and its snapshots hold it.
+    std::vector<std::uint8_t> DrawingText() const {
+        return DrawingFileBytes(Form->Document().Drawing);
     }
 
   protected:
@@ -128,7 +204,14 @@ class UiTest : public ::testing::Test {
         Form->FormActivate();
         Form->FirstFrameShown();
     }
-    TColor At(int x, int y) const { return Form->MainDraw.Pixel(x, y); }
+    // The run ends and a new one starts in the same program folder (its files as the test left
+    // them), as the child quitting and starting again.
+    void Restart() {
+        UiTest::TearDown();
+        UiTest::SetUp();
+        Start();
+    }
+    TColor At(int x, int y) const { return Form->Surface().Pixel(x, y); }
 
     TProgramFolder Folder;
     TErrorBoxes Boxes;
