@@ -50,10 +50,27 @@ class TfrmScenes : public IFormEvents {
     bool Windowed() const { return FWindowed; }
     // The areas the buttons answer in: grown over the gaps with the visible aids ("Repères").
     const TButtonAreas& Buttons() const { return FAids ? AidedButtons : PlainButtons; }
+    // The window's picture as the last redraw left it.
+    const TSurfaceControl& Surface() const { return MainDraw; }
+    // The child's drawing and its undo history.
+    const TDocument& Document() const { return Doc; }
+    // What the screens keep from one event to the next (the hand, the trash, the thumbnails).
+    const TScreenState& State() const { return Screen; }
+    // The picture libraries: the interface's, and the selectors' in either look.
+    const TPictureLibrary& ToolLibrary() const { return ToolImages; }
+    const TPictureLibrary& SceneLibrary(TPictureStyle style) const {
+        return style == psColour ? ScnColImages : ScnBinImages;
+    }
+    const TPictureLibrary& ObjectLibrary(TPictureStyle style) const {
+        return style == psColour ? ObjColImages : ObjBinImages;
+    }
+    // Where the drawing in progress is kept, and how the last keep went.
+    const TKeeping& Keeping() const { return FKeeping; }
 
     // ---- named operations -------------------------------------------------------------
     // The screen becomes `mode`, to come back to `comingBackTo` (the about, gallery and print
-    // screens go back there), as the toolbar's buttons make it; nothing is redrawn yet.
+    // screens go back there), as the toolbar's buttons make it; nothing is redrawn yet. A
+    // gallery entered looks at every slot's files again at its next drawing.
     void EnterScreen(TScreenMode mode, TScreenMode comingBackTo);
     // The selectors show scene `sceneIndex`, its objects read, and its object `objectIndex`;
     // nothing in hand stays.
@@ -69,14 +86,6 @@ class TfrmScenes : public IFormEvents {
         FOnToolDrawn = std::move(f);
     }
 
-    TSurfaceControl MainDraw;
-    // The child's drawing and its undo history.
-    TDocument Doc;
-    // What the screens keep from one event to the next.
-    TScreenState Screen;
-    // The five picture libraries, alive for the whole run; only their contents are reloaded.
-    TPictureLibrary ToolImages, ObjBinImages, ObjColImages, ScnBinImages, ScnColImages;
-
     // What the school's settings decide, as read at start-up.
     const TClassroomRules& Rules() const { return FRules; }
 
@@ -84,6 +93,9 @@ class TfrmScenes : public IFormEvents {
     bool Carrying() const { return Screen.Hand.Carrying(); }
 
     // ---- start-up and shutdown ------------------------------------------------------
+    // The running program's boxes are real ones, over this form's window, which the main loop
+    // serves (the screen tests record theirs instead and run no loop).
+    void UseRealErrorBoxes() { UseRealErrorBox(MainDraw); }
     void FormCreate();
     void FormActivate() override;
     void FormDestroy();
@@ -101,8 +113,6 @@ class TfrmScenes : public IFormEvents {
     int SplashProgress() const { return FSplashProgress; }
 
     // ---- the drawing in progress, kept between runs (DrawingKeeping.cpp) -------------------
-    // Folder: the user's state folder, or the work folder of a portable copy.
-    TKeeping FKeeping;
     // At the start: the kept drawing becomes the drawing (unless the settings say Reprendre=0);
     // one that cannot be read is set aside and the start is blank.
     void ResumeKeptDrawing();
@@ -195,6 +205,7 @@ class TfrmScenes : public IFormEvents {
     void MouseMove(int x, int y) override { MainDrawMouseMove(x, y); }
     void MouseUp(TMouseButton button, int x, int y) override { MainDrawMouseUp(button, x, y); }
     void KeyUp(int key) override { FormKeyUp(key); }
+    void WindowResized() override { MainDraw.Reshow(); }
     void KeyDown(int key, TShiftState shift) override { FormKeyDown(key, shift); }
     bool CloseQuery() override;
     void MainDrawMouseDown(TMouseButton button, int x, int y);
@@ -209,6 +220,16 @@ class TfrmScenes : public IFormEvents {
 
   private:
     // ---- fields, in the order and with the meaning of the main form ---------------------
+    TSurfaceControl MainDraw;
+    // The child's drawing and its undo history.
+    TDocument Doc;
+    // What the screens keep from one event to the next.
+    TScreenState Screen;
+    // The five picture libraries, alive for the whole run; only their contents are reloaded.
+    TPictureLibrary ToolImages, ObjBinImages, ObjColImages, ScnBinImages, ScnColImages;
+    // The drawing in progress kept between runs. Folder: the user's state folder, or the work
+    // folder of a portable copy.
+    TKeeping FKeeping;
     std::string FAppDir;
     std::string FWorkDir;
     TPictureStyle FPictureStyle = psColour;
@@ -230,6 +251,7 @@ class TfrmScenes : public IFormEvents {
     // FAppDir. An installation also reads the system-wide settings (FSharedSettingsDirs) for
     // what the user's own file does not say.
     bool FPortable = true;
+    bool FInstalled = false; // appDir is the installation's tree: its picture files are mapped
     std::string FSettingsDir;
     std::vector<std::string> FSharedSettingsDirs;
     std::string FDataDir;
