@@ -72,13 +72,6 @@ class TfrmScenes : public IFormEvents {
     // screens go back there), as the toolbar's buttons make it; nothing is redrawn yet. A
     // gallery entered looks at every slot's files again at its next drawing.
     void EnterScreen(TScreenMode mode, TScreenMode comingBackTo);
-    // The selectors show scene `sceneIndex`, its objects read, and its object `objectIndex`;
-    // nothing in hand stays.
-    void ShowInSelectors(int sceneIndex, int objectIndex);
-    // The look of the selectors and of what is placed next, as the style button leaves it.
-    void SetLook(TPictureStyle style) { FPictureStyle = style; }
-    // The colour the next fill takes (-1: none), as a click on the palette leaves it.
-    void SetCurrentColour(int colour) { FCurrentColour = colour; }
     // Told of every picture of the interface library a screen draws and of the rectangle it
     // covers (larger than the picture where it is stretched). The artwork tool listens, to
     // check the pictures against the hit areas; nothing listens in the program.
