@@ -22,13 +22,16 @@ size_t Bitmap::Index(int x, int y) const {
     return static_cast<size_t>(y) * FWidth + x;
 }
 
-const TPixels& Bitmap::NoPixels() {
-    static const TPixels none;
-    return none;
+void Bitmap::Unshare() {
+    const TPixelView shown = std::as_const(*this).Pixels();
+    Adopt(std::make_shared<TPixels>(shown.begin(), shown.end()));
 }
 
-void Bitmap::Unshare() {
-    FPixels = std::make_shared<TPixels>(FPixels ? *FPixels : NoPixels());
+void Bitmap::Borrow(std::shared_ptr<const TColor> pixels, int width, int height) {
+    FPixels.reset();
+    FBorrowed = std::move(pixels);
+    FWidth = std::max(width, 0);
+    FHeight = std::max(height, 0);
 }
 
 void Bitmap::SetSize(int width, int height) {
@@ -40,7 +43,7 @@ void Bitmap::SetSize(int width, int height) {
     const Bitmap& self = *this; // read only: the old pixels may be shared
     for (int y = 0; y < h; ++y)
         std::copy_n(self.Row(y), w, pixels->begin() + static_cast<ptrdiff_t>(y) * width);
-    FPixels = std::move(pixels);
+    Adopt(std::move(pixels));
     FWidth = width;
     FHeight = height;
 }
@@ -54,7 +57,7 @@ void Bitmap::Fill(TColor c) {
     if (Empty()) return;
     // Every pixel is replaced: shared pixels need no copy first.
     if (FPixels.use_count() != 1)
-        FPixels = std::make_shared<TPixels>(FPixels->size(), c & 0xFFFFFF);
+        Adopt(std::make_shared<TPixels>(static_cast<size_t>(FWidth) * FHeight, c & 0xFFFFFF));
     else
         std::fill(FPixels->begin(), FPixels->end(), c & 0xFFFFFF);
 }
@@ -408,7 +411,7 @@ void Bitmap::LoadFromBmpBytes(std::span<const std::uint8_t> bytes, const std::st
     }
     for (TColor& c : pixels) // the byte left over is not ours to keep
         c &= 0xFFFFFF;
-    FPixels = std::make_shared<TPixels>(std::move(pixels));
+    Adopt(std::make_shared<TPixels>(std::move(pixels)));
     FWidth = w;
     FHeight = h;
 }

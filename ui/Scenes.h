@@ -243,6 +243,7 @@ class TfrmScenes : public IFormEvents {
     // FAppDir. An installation also reads the system-wide settings (FSharedSettingsDirs) for
     // what the user's own file does not say.
     bool FPortable = true;
+    bool FInstalled = false; // appDir is the installation's tree: its picture files are mapped
     std::string FSettingsDir;
     std::vector<std::string> FSharedSettingsDirs;
     std::string FDataDir;
