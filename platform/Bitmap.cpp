@@ -8,6 +8,10 @@
 
 #include <SDL.h>
 
+#if defined(__x86_64__) || defined(__i386__)
+#include <immintrin.h>
+#endif
+
 #include <algorithm>
 #include <array>
 #include <cstring>
@@ -417,6 +421,39 @@ bool PlausibleBmpHeader(std::span<const std::uint8_t> bytes) {
 
 namespace {
 
+// A row of n pixels stored blue, green, red, three bytes each, as colours (red in the low
+// byte), from `first` on.
+void PixelsFromBgr(const std::uint8_t* in, int first, int n, TColor* out) {
+    for (int x = first; x < n; ++x)
+        out[x] = TColor{in[3 * x]} << 16 | TColor{in[3 * x + 1]} << 8 | in[3 * x + 2];
+}
+
+#if defined(__x86_64__) || defined(__i386__)
+// Four pixels a step, their bytes put in place by one shuffle (SSSE3, which every x86 processor
+// of the last fifteen years has; the others take the plain loop).
+__attribute__((target("ssse3"))) void PixelsFromBgrShuffled(const std::uint8_t* in, int n,
+                                                            TColor* out) {
+    const __m128i order = _mm_setr_epi8(2, 1, 0, -1, 5, 4, 3, -1, 8, 7, 6, -1, 11, 10, 9, -1);
+    int x = 0;
+    for (; x + 6 <= n; x += 4) // 16 bytes read for the 12 used: two more pixels follow
+        _mm_storeu_si128(
+            reinterpret_cast<__m128i*>(out + x),
+            _mm_shuffle_epi8(_mm_loadu_si128(reinterpret_cast<const __m128i*>(in + 3 * x)), order));
+    PixelsFromBgr(in, x, n, out);
+}
+#endif
+
+void PixelsFromBgr(const std::uint8_t* in, int n, TColor* out) {
+#if defined(__x86_64__) || defined(__i386__)
+    static const bool shuffles = __builtin_cpu_supports("ssse3");
+    if (shuffles) {
+        PixelsFromBgrShuffled(in, n, out);
+        return;
+    }
+#endif
+    PixelsFromBgr(in, 0, n, out);
+}
+
 // The pictures of the program and the canvases it saves are all the plain kind of BMP: the
 // 40-byte header, 24 bits a pixel, no compression. Such a file is converted here, straight from
 // its bytes, in one pass: the way through SDL reads it into a surface, converts that, and
@@ -441,15 +478,8 @@ bool DecodePlainBmp(std::span<const std::uint8_t> bytes, TPixels& pixels, int& w
     for (std::int32_t y = 0; y < rows; ++y) {
         const std::uint8_t* in =
             bytes.data() + offset + rowBytes * static_cast<std::size_t>(topDown ? y : rows - 1 - y);
-        TColor* out = pixels.data() + static_cast<std::size_t>(y) * static_cast<std::size_t>(w);
-        // Blue, green, red in the file; red in the low byte here.
-        int x = 0;
-        for (; x + 1 < w; ++x) { // four bytes read at once: the fourth is the next pixel's
-            std::uint32_t v;
-            std::memcpy(&v, in + 3 * x, 4);
-            out[x] = (v & 0xFF) << 16 | (v & 0xFF00) | (v >> 16 & 0xFF);
-        }
-        out[x] = TColor{in[3 * x]} << 16 | TColor{in[3 * x + 1]} << 8 | in[3 * x + 2];
+        PixelsFromBgr(in, w,
+                      pixels.data() + static_cast<std::size_t>(y) * static_cast<std::size_t>(w));
     }
     width = w;
     height = rows;

@@ -226,7 +226,7 @@ TEST(Bitmap, PlainBmpFilesReadAsSdlReadsThem) {
             v[at + i] = static_cast<std::uint8_t>(x >> (8 * i));
     };
     std::uint32_t seed = 99;
-    for (const auto& [w, h] : {std::pair{1, 1}, {2, 3}, {3, 2}, {5, 4}, {640, 2}}) {
+    for (const auto& [w, h] : {std::pair{1, 1}, {2, 3}, {3, 2}, {5, 4}, {9, 3}, {640, 2}}) {
         Bitmap b(w, h);
         for (TColor& c : b.Pixels()) {
             seed = seed * 1664525u + 1013904223u;
