@@ -72,13 +72,6 @@ class TfrmScenes : public IFormEvents {
     // screens go back there), as the toolbar's buttons make it; nothing is redrawn yet. A
     // gallery entered looks at every slot's files again at its next drawing.
     void EnterScreen(TScreenMode mode, TScreenMode comingBackTo);
-    // The selectors show scene `sceneIndex`, its objects read, and its object `objectIndex`;
-    // nothing in hand stays.
-    void ShowInSelectors(int sceneIndex, int objectIndex);
-    // The look of the selectors and of what is placed next, as the style button leaves it.
-    void SetLook(TPictureStyle style) { FPictureStyle = style; }
-    // The colour the next fill takes (-1: none), as a click on the palette leaves it.
-    void SetCurrentColour(int colour) { FCurrentColour = colour; }
     // Told of every picture of the interface library a screen draws and of the rectangle it
     // covers (larger than the picture where it is stretched). The artwork tool listens, to
     // check the pictures against the hit areas; nothing listens in the program.
@@ -99,30 +92,20 @@ class TfrmScenes : public IFormEvents {
     void FormCreate();
     void FormActivate() override;
     void FormDestroy();
-    void SplashStep(const std::string& text);
+    // The selectors' object libraries become scene `n`'s (1-based), as a scene arrow reads them.
     void LoadSceneObjects(int n);
-    // The document and the screens' state of a new run: an empty drawing, no undo, nothing
-    // in hand, no thumbnail, preview or choice kept.
-    void StartRunState();
     // Makes `next` the drawing, releasing the one before; what the screens kept of the former
-    // drawing goes with it.
+    // drawing goes with it (a load, the resume, a clear).
     void ReplaceDrawing(TDrawing next);
-    void PrepareObjectLibraries();
-    void PrepareToolImages();
     // Progress reached by the splash form during the last start-up (0 when none was shown).
     int SplashProgress() const { return FSplashProgress; }
 
     // ---- the drawing in progress, kept between runs (DrawingKeeping.cpp) -------------------
-    // At the start: the kept drawing becomes the drawing (unless the settings say Reprendre=0);
-    // one that cannot be read is set aside and the start is blank.
-    void ResumeKeptDrawing();
     // After each action: a keep is scheduled when the drawing or the choices changed.
     void ActionDone() override;
     int PendingWorkDue() override;
     void RunPendingWork() override;
     void KeepDrawingNow();
-    // At the end of the run, whatever ends it: what is not kept yet is kept now.
-    void KeepDrawingAtEnd();
 
     // ---- screens ----------------------------------------------------------------------
     void FormPaint() override;
@@ -131,74 +114,23 @@ class TfrmScenes : public IFormEvents {
     // The screen drawn again from nothing kept, so that every picture on it is drawn anew (and
     // told to FOnToolDrawn).
     void RedrawAfresh(bool flip);
-    void DrawSelectors(const TInterfaceView& view);
-    void DrawSelectorCell(int index, const TPictureLibrary& library, TSurfaceControl& control,
-                          int left, int top);
-    void DrawPalette(const TInterfaceView& view);
-    // The swatch of the colour in hand, marked with the visible aids; -1 without them or before
-    // any choice.
-    int MarkedSwatch() const;
     void RenderDrawing(TDrawing& drawing, bool flip, TRenderStyle style);
-    // The drawing area as RenderDrawing draws it, made apart: the back buffer is left alone.
-    Bitmap ComposedDrawing(TDrawing& drawing, TRenderStyle style);
     void SetClipRects(const std::vector<TRect>& rects);
     void ClearClip();
-
-    // ---- composition screen --------------------------------------------------------------
-    void ScnUpClick();
-    void ScnDownClick();
-    void ObjUpClick();
-    void ObjDownClick();
-    void ComposeMouseDown(TMouseButton button, int x, int y);
-    void ComposeMouseMove(int x, int y);
-    void ComposeMouseUp(TMouseButton button, int x, int y);
-    void LoadHandPictures();
-    // A click on the trash, at the press on this screen and at the release on the colouring
-    // screen: every second one clears the drawing and goes back to composing.
-    void TrashClick();
-    // An object picked up from the drawing is put down where it is now.
-    void PutDownSelected();
-
-    // ---- colouring screen ---------------------------------------------------------------
-    void ColourMouseUp(TMouseButton button, int x, int y);
-
-    // ---- save and load gallery ----------------------------------------------------------
     void DrawGalleryScreen();
-    void GalleryMouseMove(int x, int y);
-    void GalleryMouseUp(int x, int y);
-    // After a save: the drawing's picture into the class folder, when the settings name one.
-    // A failure is one line on standard error, never a box: the save itself is done.
-    void LeaveClassFolderPicture();
-    std::string SlotPath(int slot) const; // "\res\dessins\drw<slot>\drw.drw"
-
-    // ---- print screen -------------------------------------------------------------------
-    void DrawPrintScreen();
     void PrintDrawing();
-    void PrintMouseDown(int x, int y);
-    void PrintMouseMove(int x, int y);
-    void PrintMouseUp(int x, int y);
 
-    // ---- toolbar ------------------------------------------------------------------------
-    void ToolbarPressStep(int x, int y);
-    void ToolbarReleaseStep(int x, int y);
-    void TooltipStep(int x, int y);
-    void CursorStep();
+    // ---- files ------------------------------------------------------------------------
+    std::string SlotPath(int slot) const; // "\res\dessins\drw<slot>\drw.drw"
     std::string UndoPath() const { return FWorkDir + "/st1.drw"; }
+    // The user's own settings file: the one the configuration dialog writes.
+    std::string SettingsPath() const;
+    // The folder of the drawings and scratch files: one running copy at a time uses it.
+    const std::string& DataDir() const { return FDataDir; }
+
     // Just before each change of the drawing. When the snapshot's file cannot be written the
     // snapshot is kept in memory and the change still made; one box says why, once.
     void TakeUndoSnapshot();
-    void UndoClick();
-
-    // ---- configuration ------------------------------------------------------------------
-    // The gate at the very start of the creation: "CONFIG" as first argument, and the
-    // first-run loop while there is no settings file.
-    void ConfigurationGate();
-    // The user's own settings file: the one the configuration dialog writes.
-    std::string SettingsPath() const;
-    // The own file, then the system-wide ones.
-    TSettings ReadSettings() const;
-    // The folder of the drawings and scratch files: one running copy at a time uses it.
-    const std::string& DataDir() const { return FDataDir; }
 
     // ---- events -----------------------------------------------------------------------
     void MouseDown(TMouseButton button, int x, int y) override { MainDrawMouseDown(button, x, y); }
@@ -213,12 +145,72 @@ class TfrmScenes : public IFormEvents {
     void MainDrawMouseUp(TMouseButton button, int x, int y);
     void FormKeyUp(int key);
     void FormKeyDown(int key, TShiftState shift);
+    void GalleryMouseMove(int x, int y);
 
+  private:
+    // ---- what the events and the operations above run -----------------------------------
+    // Start-up.
+    void SplashStep(const std::string& text);
+    // The document and the screens' state of a new run: an empty drawing, no undo, nothing
+    // in hand, no thumbnail, preview or choice kept.
+    void StartRunState();
+    void PrepareObjectLibraries();
+    void PrepareToolImages();
+    // At the start: the kept drawing becomes the drawing (unless the settings say Reprendre=0);
+    // one that cannot be read is set aside and the start is blank.
+    void ResumeKeptDrawing();
+    // At the end of the run, whatever ends it: what is not kept yet is kept now.
+    void KeepDrawingAtEnd();
+    // The gate at the very start of the creation: "CONFIG" as first argument, and the
+    // first-run loop while there is no settings file.
+    void ConfigurationGate();
+    // The own file, then the system-wide ones.
+    TSettings ReadSettings() const;
     // A resource path: the program's folder followed by a fixed relative part such as
     // "\res\sc1\S_clr.bmp", matched on disk without regard to letter case.
     std::string ResPath(const std::string& relative) const;
 
-  private:
+    // Drawing the screens.
+    void DrawSelectors(const TInterfaceView& view);
+    void DrawSelectorCell(int index, const TPictureLibrary& library, TSurfaceControl& control,
+                          int left, int top);
+    void DrawPalette(const TInterfaceView& view);
+    // The swatch of the colour in hand, marked with the visible aids; -1 without them or before
+    // any choice.
+    int MarkedSwatch() const;
+    // The drawing area as RenderDrawing draws it, made apart: the back buffer is left alone.
+    Bitmap ComposedDrawing(TDrawing& drawing, TRenderStyle style);
+    void DrawPrintScreen();
+
+    // The composition screen.
+    void ScnUpClick();
+    void ScnDownClick();
+    void ObjUpClick();
+    void ObjDownClick();
+    void ComposeMouseDown(TMouseButton button, int x, int y);
+    void ComposeMouseMove(int x, int y);
+    void ComposeMouseUp(TMouseButton button, int x, int y);
+    void LoadHandPictures();
+    // A click on the trash, at the press on this screen and at the release on the colouring
+    // screen: every second one clears the drawing and goes back to composing.
+    void TrashClick();
+    // An object picked up from the drawing is put down where it is now.
+    void PutDownSelected();
+    // The colouring screen, the gallery, the print screen and the toolbar.
+    void ColourMouseUp(TMouseButton button, int x, int y);
+    void GalleryMouseUp(int x, int y);
+    // After a save: the drawing's picture into the class folder, when the settings name one.
+    // A failure is one line on standard error, never a box: the save itself is done.
+    void LeaveClassFolderPicture();
+    void PrintMouseDown(int x, int y);
+    void PrintMouseMove(int x, int y);
+    void PrintMouseUp(int x, int y);
+    void ToolbarPressStep(int x, int y);
+    void ToolbarReleaseStep(int x, int y);
+    void TooltipStep(int x, int y);
+    void CursorStep();
+    void UndoClick();
+
     // ---- fields, in the order and with the meaning of the main form ---------------------
     TSurfaceControl MainDraw;
     // The child's drawing and its undo history.
@@ -300,7 +292,8 @@ class TfrmScenes : public IFormEvents {
     void OpenGallery(TScreenMode mode);
     // The gallery's thumbnails: of one slot (failing as the reader does), of every slot whose
     // files changed (the message of the first that failed, empty when none did).
-    void BuildSlotThumbnails(int slot, const std::string& path, const TFileIdentity& text);
+    void BuildSlotThumbnails(int slot, const std::string& path, const TFileIdentity& text,
+                             TPictureLookups& lookups);
     std::string BuildThumbnails();
     // The first run's display questions have their answers in a settings file.
     bool DisplayQuestionsAnswered() const;

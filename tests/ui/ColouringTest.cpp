@@ -152,12 +152,18 @@ TEST_F(ColouringTest, APointOffTheSwatchesChoosesNothing) {
         {{MiddleX(last), LastY(last) + 1}, None},
         {{LastX(last), LastY(last)}, int(LightOrange)},
     };
+    // Before each case the colour of a swatch no case reaches is chosen; a point that chooses
+    // nothing leaves it.
+    const TSwatch& start = PaletteSwatches[4];
     for (const Case& c : cases) {
-        Form->SetCurrentColour(None);
+        Release(MiddleOf(start.Area));
+        ASSERT_EQ(static_cast<TColor>(Form->CurrentColour()), start.Colour);
         Release(c.at);
-        EXPECT_EQ(Form->CurrentColour(), c.chosen) << c.at.x << "," << c.at.y;
+        EXPECT_EQ(Form->CurrentColour(), c.chosen == None ? int(start.Colour) : c.chosen)
+            << c.at.x << "," << c.at.y;
     }
-    Form->SetCurrentColour(int(Green));
+    Release(MiddleOf(first));
+    ASSERT_EQ(static_cast<TColor>(Form->CurrentColour()), Green);
     Release(betweenRows);
     EXPECT_EQ(static_cast<TColor>(Form->CurrentColour()), Green); // kept when nothing is chosen
 
@@ -173,7 +179,8 @@ TEST_F(ColouringTest, APointOffTheSwatchesChoosesNothing) {
     });
     Restart();
     Form->EnterScreen(smColour, Form->ReturnMode());
-    Form->SetCurrentColour(int(Green));
+    Release(MiddleOf(first));
+    ASSERT_EQ(static_cast<TColor>(Form->CurrentColour()), Green);
     Release(blackened);
     EXPECT_EQ(static_cast<TColor>(Form->CurrentColour()), Green);
     Release(blackened.x + 1, blackened.y); // the swatch's next pixel still chooses

@@ -66,6 +66,15 @@ class CompositionTest : public UiTest {
     }
 
     void TakeObject() { Click(ObjectCellArea); }
+    // The selectors brought to scene `scene` and its object `object` by their "next" arrows.
+    void ShowByArrows(int scene, int object) {
+        for (int n = 0; n < SceneCount && Form->SceneIndex() != scene; ++n)
+            Click(NextSceneArea);
+        for (int n = 0; n < ObjectsInScene(scene) && Form->ObjectIndex() != object; ++n)
+            Click(NextObjectArea);
+        ASSERT_EQ(Form->SceneIndex(), scene);
+        ASSERT_EQ(Form->ObjectIndex(), object);
+    }
     void TakeScene() { Click(SceneCellArea); }
     const TPlacedObject& PlaceAt(TPoint at) {
         TakeObject();
@@ -457,13 +466,13 @@ TEST_F(CompositionTest, TheSelectorsWrapAround) {
         {objectBack, 0, 0, 0, 11},   {objectOn, 3, 11, 3, 0}, {sceneBack, 4, 3, 3, 0},
     };
     for (const Case& c : cases) {
-        Form->ShowInSelectors(c.scene, c.object);
+        ShowByArrows(c.scene, c.object);
         Click(c.arrow);
         const int x = MiddleX(c.arrow);
         EXPECT_EQ(Form->SceneIndex(), c.sceneAfter) << x << " from " << c.scene;
         EXPECT_EQ(Form->ObjectIndex(), c.objectAfter) << x << " from " << c.scene;
     }
-    Form->ShowInSelectors(0, 0);
+    ShowByArrows(0, 0);
     Click(PreviousSceneArea);
     EXPECT_EQ(Form->ObjectLibrary(psColour).Count(), 36); // the eleventh scene's objects are shown
 }

@@ -85,7 +85,7 @@ TEST_F(DrawingPictureTest, ASaveIntoSlotTwoLeavesItsPictureAsTheCompositionScree
     StartWith("");
     Click(SceneCellArea); // the scene
     const TPlacedObject coloured = PlaceAt(InQuarter(TQuarter::TopLeft));
-    Form->SetLook(psLineArt); // the next one in line art
+    Click(StyleArea); // the next one in line art
     const TPlacedObject outlined = PlaceAt(InQuarter(TQuarter::BottomRight));
     SaveInto(2, {Slot2});
     ASSERT_EQ(Form->Mode(), smCompose);

@@ -41,14 +41,14 @@ class KeptDrawingTest : public UiTest {
     // A scene, an object of the third scene in line art, a painted canvas corner: every part
     // of what the child left.
     void MakeDrawing() {
-        Click(PreviousSceneArea); // the previous scene: the last one
-        Click(SceneCellArea);     // the scene in hand
-        Click(DrawingMiddle());   // set
-        Form->SetLook(psLineArt);
+        Click(PreviousSceneArea);            // the previous scene: the last one
+        Click(SceneCellArea);                // the scene in hand
+        Click(DrawingMiddle());              // set
+        Click(StyleArea);                    // line art
         Click(ObjectCellArea);               // the object in hand
         Click(InQuarter(TQuarter::TopLeft)); // placed
         LoadChanged([&](TDrawing& d) { d.Canvas->FillRect({0, 0, 8, 8}, Painted); });
-        Form->ShowInSelectors(Form->SceneIndex(), 1);
+        Click(NextObjectArea); // the second object shown
         Form->ActionDone();
     }
     void Restart() {
@@ -96,7 +96,7 @@ TEST_F(KeptDrawingTest, TheNextStartShowsTheDrawingAsTheChildLeftIt) {
     EXPECT_EQ(Form->PendingWorkDue(), -1);
     EXPECT_TRUE(FileExists(Kept() + "/drw.drw"));
     // A change after that waits for the second to pass; the end keeps it whatever the time.
-    Form->SetLook(psColour);
+    Click(StyleArea); // colour again
     Form->ActionDone();
     EXPECT_GT(Form->PendingWorkDue(), 0);
     const std::string text = Text(Form->Document().Drawing);

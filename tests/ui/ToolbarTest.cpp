@@ -70,7 +70,9 @@ TEST_F(ToolbarTest, TooltipsFollowF1) {
         EXPECT_TRUE(TooltipAt(*Form, c.tip, MiddleX(c.area) + TooltipOffsetX, MiddleY(c.area)))
             << c.tip;
     }
-    Form->SetLook(psLineArt);
+    Form->EnterScreen(smCompose, Form->ReturnMode());
+    Click(StyleArea); // line art
+    ASSERT_EQ(Form->PictureStyle(), psLineArt);
     Move(StyleArea);
     EXPECT_TRUE(
         TooltipAt(*Form, "T_couleur", MiddleX(StyleArea) + TooltipOffsetX, MiddleY(StyleArea)));

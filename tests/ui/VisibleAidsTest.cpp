@@ -221,12 +221,12 @@ TEST_F(VisibleAidsTest, NearMissesCountForTheNearerSwatchOrButton) {
             SCOPED_TRACE(std::string(c.What) + (aids ? ", with the aids" : ", without"));
             Restart(aids ? Aided : Plain);
             if (c.Colouring) Click(ColouringArea);
-            Form->SetCurrentColour(-1);
+            const int before = Form->CurrentColour(); // what a click choosing nothing leaves
             const bool inSwatch = PaletteSwatches[5].Area.Contains(c.At.x, c.At.y);
             Click(c.At);
             const int expected = aids || inSwatch ? c.Swatch : -1;
             EXPECT_EQ(Form->CurrentColour(),
-                      expected < 0 ? -1 : static_cast<int>(PaletteSwatches[expected].Colour));
+                      expected < 0 ? before : static_cast<int>(PaletteSwatches[expected].Colour));
             EXPECT_EQ(Form->Mode(), aids ? c.Screen : (c.Colouring ? smColour : smCompose));
             EXPECT_EQ(Form->State().TrashClicks, aids ? c.TrashClicks : 0);
         }
