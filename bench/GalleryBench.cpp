@@ -48,7 +48,7 @@ TGalleryProgram& Program() {
 // What an opening of the gallery finds kept from the openings before it.
 enum class TGalleryStart {
     Kept,         // every slot's thumbnails, its files unchanged, and the decoded pictures
-    SlotsChanged, // the decoded pictures only: every slot was written since
+    SlotsChanged, // every slot saved again since by the program, its other pictures decoded
     Cold,         // nothing: the first opening of a run
 };
 
