@@ -292,7 +292,8 @@ class TfrmScenes : public IFormEvents {
     void OpenGallery(TScreenMode mode);
     // The gallery's thumbnails: of one slot (failing as the reader does), of every slot whose
     // files changed (the message of the first that failed, empty when none did).
-    void BuildSlotThumbnails(int slot, const std::string& path, const TFileIdentity& text);
+    void BuildSlotThumbnails(int slot, const std::string& path, const TFileIdentity& text,
+                             TPictureLookups& lookups);
     std::string BuildThumbnails();
     // The first run's display questions have their answers in a settings file.
     bool DisplayQuestionsAnswered() const;

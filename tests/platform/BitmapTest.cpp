@@ -123,6 +123,7 @@ TEST(Bitmap, ShrinkingGivesExactlyThePlainAverage) {
         {{0, 0, 640, 1}, {0, 0, 640, 480}},   // one axis kept, the other a single row
         {{0, 0, 1, 1}, {0, 0, 801, 600}},     // everything into one pixel: too many to sum
         {{0, 0, 7, 480}, {1, 0, 641, 480}},   // rows kept
+        {{0, 0, 46, 35}, {0, 0, 640, 480}},   // up to 196 pixels averaged in one, quickly
     };
     for (const TCase& c : cases) {
         Bitmap quick(c.Dest.Right + 2, c.Dest.Bottom + 2);

@@ -441,24 +441,26 @@ TEST_F(GalleryTest, ThumbnailsAreKeptWhileTheFilesTheyWereMadeFromStayTheSame) {
         const char* What;
         std::function<void()> Change;
         bool Kept;
+        bool OtherSlotKept; // slot 2, which shares only the object picture
     } cases[] = {
-        {"nothing changed", [] {}, true},
+        {"nothing changed", [] {}, true, true},
         {"the drawing text written again",
          [&] {
              TDrawing d = NewBlankDrawing();
              ReadDrawing(Form->AppDir(), d, Form->SlotPath(1));
              WriteDrawingText(d, Form->SlotPath(1));
          },
-         false},
-        {"the canvas bitmap replaced", [&] { Bitmap(640, 480).SaveToFile(companion); }, false},
-        {"the canvas bitmap removed", [&] { fs::remove(companion); }, false},
+         false, true},
+        {"the canvas bitmap replaced", [&] { Bitmap(640, 480).SaveToFile(companion); }, false,
+         true},
+        {"the canvas bitmap removed", [&] { fs::remove(companion); }, false, true},
         {"an object picture replaced",
          [&] {
              Bitmap picture;
              picture.LoadFromFile(objectPicture);
              picture.SaveToFile(objectPicture);
          },
-         false},
+         false, false},
     };
     for (const auto& c : cases) {
         TDrawing d = NewBlankDrawing();
@@ -471,15 +473,22 @@ TEST_F(GalleryTest, ThumbnailsAreKeptWhileTheFilesTheyWereMadeFromStayTheSame) {
         object.Left = 500; // clear of the thumbnail's centre
         object.Top = 400;
         d.Objects->push_back(object);
+        // Slot 2 holds the same object: it is made from the same picture in the same opening.
         SaveSlot(d, Form->SlotPath(1), 1);
+        d.Canvas->Fill(Blue);
+        SaveSlot(d, Form->SlotPath(2), 2);
         Enter(smSave);
         EXPECT_EQ(SmallCentre(1), Green) << c.What;
+        EXPECT_EQ(SmallCentre(2), Blue) << c.What;
         Cancel();
         const Bitmap shown = *Form->State().GalleryThumbs[0];
+        const Bitmap shownOther = *Form->State().GalleryThumbs[1];
 
         c.Change();
         Enter(smLoad);
         EXPECT_EQ(Form->State().GalleryThumbs[0]->SharesPixelsWith(shown), c.Kept) << c.What;
+        EXPECT_EQ(Form->State().GalleryThumbs[1]->SharesPixelsWith(shownOther), c.OtherSlotKept)
+            << c.What;
         Cancel();
     }
 }
