@@ -47,7 +47,7 @@ int main(int argc, char** argv) {
     const TProgramTree tree = FindProgramTree();
     TfrmScenes frmScenes(tree.Folder, std::vector<std::string>(argv + 1, argv + argc),
                          tree.Installed);
-    UseRealErrorBox(frmScenes.MainDraw);
+    frmScenes.UseRealErrorBoxes();
     TInstanceLock lock;
     if (!lock.Acquire(frmScenes.DataDir())) return LeaveToTheRunningCopy(lock);
     try {

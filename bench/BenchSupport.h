@@ -122,16 +122,22 @@ struct TBenchProgram {
     TBenchProgram& operator=(const TBenchProgram&) = delete;
 };
 
-// The composition screen with the bottom object of the drawing picked up by its corner, as
-// the move handler finds it in the middle of a drag; tooltips off, so each move draws.
-inline TPlacedObject& PickUpBottomObject(TfrmScenes& f) {
+// The composition screen with the bottom object of the drawing picked up, pressed at its first
+// point no other object covers, as the move handler finds it in the middle of a drag (its
+// GrabX, GrabY: where the pointer holds it). Nothing is carried and the tooltips are off, as
+// the benchmarks' program starts, so each move draws.
+inline const TPlacedObject& PickUpBottomObject(TfrmScenes& f) {
     f.EnterScreen(smCompose, f.ReturnMode());
-    f.Screen.Hand.DropCarried();
-    f.Screen.TooltipsOn = false;
-    f.Screen.Hand.Select(0);
-    TPlacedObject& dragged = f.Doc.Drawing.Objects->front();
-    dragged.GrabX = dragged.GrabY = 0;
-    return dragged;
+    const TDrawing& drawing = f.Document().Drawing;
+    const TPlacedObject& bottom = drawing.Objects->front();
+    for (int y = bottom.Top; y < bottom.Top + bottom.Height; ++y)
+        for (int x = bottom.Left; x < bottom.Left + bottom.Width; ++x)
+            if (ObjectAt(drawing, x, y) == 0) {
+                f.MainDrawMouseDown(TMouseButton::mbLeft, x, y);
+                if (f.State().Hand.Selected() == 0) return bottom;
+                std::abort(); // something was in hand: the press did not pick it up
+            }
+    std::abort(); // no point of the bottom object shows: the drawing is not the one meant
 }
 
 } // namespace mz::bench

@@ -13,6 +13,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include <filesystem>
 #include <memory>
 #include <string>
 
@@ -26,7 +27,12 @@ struct TGalleryProgram : bench::TBenchProgram {
         for (int n = 1; n <= 5; ++n)
             SaveSlot(bench::SceneOneDrawing(AppDir, 20, 1, n), Form->SlotPath(n), n);
         Form->EnterScreen(smSave, smCompose);
-        Form->Screen.GalleryHover = -1;
+    }
+    // Every slot's text file changed since the gallery saw it, as a save of each leaves it.
+    void TouchSlots() const {
+        for (int n = 1; n <= 5; ++n)
+            std::filesystem::last_write_time(Form->SlotPath(n),
+                                             std::filesystem::file_time_type::clock::now());
     }
 };
 
@@ -54,12 +60,12 @@ static void BuildFiveSlots(benchmark::State& state, TGalleryStart start) {
         state, [&] { p.Form->DrawGalleryScreen(); },
         [&] { p.Form->RenderDrawing(reference, false, rsColoured); },
         [&] {
-            p.Form->Screen.GalleryOpened();
-            if (start != TGalleryStart::Kept) p.Form->Screen.ForgetGalleryThumbnails();
+            p.Form->EnterScreen(smSave, smCompose); // opened again: each slot looked at anew
+            if (start != TGalleryStart::Kept) p.TouchSlots();
             if (start == TGalleryStart::Cold) ClearPictureCache();
         });
     for (int n = 0; n < 5; ++n)
-        if (!p.Form->Screen.GalleryThumbs[n] || !p.Form->Screen.GalleryBigThumbs[n])
+        if (!p.Form->State().GalleryThumbs[n] || !p.Form->State().GalleryBigThumbs[n])
             state.SkipWithError("a slot was not built");
 }
 
@@ -86,12 +92,12 @@ BENCHMARK(BM_GalleryBuildFiveSlotsCold)->UseManualTime()->Unit(benchmark::kMilli
 static void BM_GalleryMoveOverBuiltSlots(benchmark::State& state) {
     TGalleryProgram& p = Program();
     TDrawing reference = bench::SceneOneDrawing(p.AppDir, 20, 1);
-    p.Form->Screen.GalleryReady = false;
+    p.Form->EnterScreen(smSave, smCompose);
     p.Form->DrawGalleryScreen();
     bench::TimeAgainst(
         state, [&] { p.Form->GalleryMouseMove(535, 270); },
         [&] { p.Form->RenderDrawing(reference, false, rsColoured); });
-    if (p.Form->Screen.GalleryHover != 4 || !p.Form->Screen.GalleryReady)
+    if (p.Form->State().GalleryHover != 4 || !p.Form->State().GalleryReady)
         state.SkipWithError("the move did not hover slot 4");
 }
 BENCHMARK(BM_GalleryMoveOverBuiltSlots)->UseManualTime()->Unit(benchmark::kMillisecond);

@@ -18,6 +18,6 @@ static void BM_KeepDrawing(benchmark::State& state) {
     f.EnterScreen(smCompose, f.ReturnMode());
     bench::TimeAgainst(
         state, [&] { f.KeepDrawingNow(); }, [&] { f.RedrawScreen(true); });
-    if (!f.FKeeping.LastFailure.empty()) state.SkipWithError(f.FKeeping.LastFailure.c_str());
+    if (!f.Keeping().LastFailure.empty()) state.SkipWithError(f.Keeping().LastFailure.c_str());
 }
 BENCHMARK(BM_KeepDrawing)->Arg(20)->Arg(100)->UseManualTime()->Unit(benchmark::kMillisecond);

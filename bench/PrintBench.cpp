@@ -67,12 +67,19 @@ static void BM_PrintPage(benchmark::State& state) {
     TPrintProgram& p = Program();
     const int option = static_cast<int>(state.range(0));
     LayOutDrawing(*p.Form, p.AppDir);
+    TDrawing reference = bench::SceneOneDrawing(p.AppDir, 20, 0); // the same drawing, apart
+    const TPictureItem& box = p.Form->ToolLibrary().Find(PrintBoxPictureName);
+    const TPlacedPicture placed = PrintBoxPicture(box.Width(), box.Height());
+    const TRect hit = Offset(PrintOptions[option - 1].Hit, placed.X, placed.Y);
+    const int x = (hit.Left + hit.Right) / 2, y = (hit.Top + hit.Bottom) / 2;
     bench::TimeAgainst(
         state, [&] { p.Form->PrintDrawing(); },
-        [&] { p.Form->RenderDrawing(p.Form->Doc.Drawing, false, rsColoured); },
+        [&] { p.Form->RenderDrawing(reference, false, rsColoured); },
         [&] {
-            p.Form->EnterScreen(p.Form->Mode(), smCompose);
-            p.Form->Screen.PrintChoice = option;
+            // The print screen from the composition screen, the option chosen by the pointer.
+            p.Form->EnterScreen(smPrint, smCompose);
+            p.Form->MainDrawMouseMove(x, y);
+            p.Form->MainDrawMouseDown(TMouseButton::mbLeft, x, y);
         });
     const int pageHeight = option == 3 ? 960 : 600;
     if (p.Paper->Rect.Bottom % pageHeight != 0 || p.Paper->Rect.Bottom == 0)

@@ -1,7 +1,8 @@
 // A drag on a large screen: the surface is scaled to the window, so each frame's changed
 // rectangle must be scaled and sent. Timed against its floor in the same loop, that rectangle
 // alone scaled by SDL from a picture of its own size and sent ("ratio"), and against the whole
-// frame scaled and sent ("vs_whole_flip", what every frame cost before).
+// frame drawn, scaled and sent as an expose of the window does it ("vs_whole_frame", what every
+// frame cost before).
 #include "ui/Scenes.h"
 
 #include "BenchSupport.h"
@@ -23,9 +24,9 @@ TfrmScenes& Form() {
 
 // The window of the form's surface at `width` x `height`, the whole frame shown once.
 SDL_Window* SizedWindow(int width, int height) {
-    auto* window = static_cast<SDL_Window*>(Form().MainDraw.WindowHandle());
+    auto* window = static_cast<SDL_Window*>(Form().Surface().WindowHandle());
     SDL_SetWindowSize(window, width, height);
-    Form().MainDraw.Reshow();
+    Form().WindowResized(); // as the window's new size reaches the program
     return window;
 }
 
@@ -38,8 +39,8 @@ static void BM_ScaledDragFrame(benchmark::State& state) {
     const int width = static_cast<int>(state.range(0)), height = width * 9 / 16;
     SDL_Window* window = SizedWindow(width, height);
     f.ReplaceDrawing(bench::SceneOneDrawing(f.AppDir(), 20, 0));
-    TPlacedObject& dragged = bench::PickUpBottomObject(f);
-    const int x0 = 200, y0 = 150;
+    const TPlacedObject& dragged = bench::PickUpBottomObject(f);
+    const int x0 = 200, y0 = 150; // where the drag holds the object's corner
     f.RedrawScreen(true);
     // The floor: the rectangle a move of the object changes (where it was and where it is),
     // as many window pixels as it covers there, scaled from a picture of its own and sent.
@@ -57,16 +58,16 @@ static void BM_ScaledDragFrame(benchmark::State& state) {
     bench::TimeAgainstEach(state,
                            [&] {
                                ++step;
-                               f.MainDrawMouseMove(x0 + (step % 2) * 3, y0 + (step % 2) * 2);
+                               f.MainDrawMouseMove(x0 + dragged.GrabX + (step % 2) * 3,
+                                                   y0 + dragged.GrabY + (step % 2) * 2);
                            },
                            {{"ratio",
                              [&] {
                                  SDL_SoftStretchLinear(piece, &from, screen, &to);
                                  SDL_UpdateWindowSurfaceRects(window, &to, 1);
                              }},
-                            {"vs_whole_flip", [&] { f.MainDraw.Flip(); }}});
+                            {"vs_whole_frame", [&] { f.FormPaint(); }}});
     SDL_FreeSurface(piece);
-    f.Screen.Hand.Deselect();
     SizedWindow(SurfaceWidth, SurfaceHeight);
 }
 BENCHMARK(BM_ScaledDragFrame)->Arg(1920)->Arg(3840)->UseManualTime()->Unit(benchmark::kMicrosecond);

@@ -29,16 +29,17 @@ void FillDrawing(int count) {
 void Redraw(benchmark::State& state, bool pickedUp) {
     TfrmScenes& f = Form();
     FillDrawing(static_cast<int>(state.range(0)));
-    f.EnterScreen(smCompose, f.ReturnMode());
-    f.Screen.Hand.Select(pickedUp ? 0 : -1);
+    if (pickedUp)
+        bench::PickUpBottomObject(f);
+    else
+        f.EnterScreen(smCompose, f.ReturnMode());
     Bitmap frame(SurfaceWidth, SurfaceHeight);
     bench::TimeAgainst(
         state, [&] { f.RedrawScreen(true); },
         [&] {
-            frame.Pixels() = std::as_const(f.MainDraw).Surface().Pixels();
+            frame.Pixels() = f.Surface().Surface().Pixels();
             benchmark::DoNotOptimize(frame.Pixels().data());
         });
-    f.Screen.Hand.Deselect();
 }
 
 } // namespace
@@ -64,8 +65,8 @@ BENCHMARK(BM_ComposeRedrawPickedUp)
 static void BM_ComposeRedrawDragging(benchmark::State& state) {
     TfrmScenes& f = Form();
     FillDrawing(static_cast<int>(state.range(0)));
-    bench::PickUpBottomObject(f);
-    const int x0 = 200, y0 = 150;
+    const TPlacedObject& dragged = bench::PickUpBottomObject(f);
+    const int x0 = 200 + dragged.GrabX, y0 = 150 + dragged.GrabY; // its corner at (200, 150)
     int step = 0;
     Bitmap frame(SurfaceWidth, SurfaceHeight);
     bench::TimeAgainst(
@@ -75,10 +76,9 @@ static void BM_ComposeRedrawDragging(benchmark::State& state) {
             f.MainDrawMouseMove(x0 + (step % 8) * 3, y0 + (step % 8) * 2);
         },
         [&] {
-            frame.Pixels() = std::as_const(f.MainDraw).Surface().Pixels();
+            frame.Pixels() = f.Surface().Surface().Pixels();
             benchmark::DoNotOptimize(frame.Pixels().data());
         });
-    f.Screen.Hand.Deselect();
 }
 BENCHMARK(BM_ComposeRedrawDragging)
     ->Arg(20)

@@ -195,12 +195,13 @@ TPlacedObject ReadObject(const std::string& appDir, TDrawingText& in, std::int64
     const TPictureStyle look = o.PictureStyle == StoredStyle(psColour) ? psColour : psLineArt;
     // Decoded once for every object made from the same file. The size is read from the
     // decoded picture itself; the copy shares its pixels until the rebuild below paints.
+    TPictureLookups* lookups = log ? log->Lookups() : nullptr;
     const Bitmap sized =
-        CachedPicture(ObjectPicturePath(appDir, o.SceneIndex, o.ObjectIndex, look), log);
+        CachedPicture(ObjectPicturePath(appDir, o.SceneIndex, o.ObjectIndex, look, lookups), log);
     o.Width = sized.Width();
     o.Height = sized.Height();
-    LoadPictureCached(o.Outline, ObjectPicturePath(appDir, o.SceneIndex, o.ObjectIndex, psLineArt),
-                      log);
+    LoadPictureCached(
+        o.Outline, ObjectPicturePath(appDir, o.SceneIndex, o.ObjectIndex, psLineArt, lookups), log);
     o.Outline.Transparent = true;
     o.Outline.TransparentMode = TTransparentMode::Auto;
     BringIntoView(o);
@@ -264,10 +265,11 @@ void ReadDrawingWith(const std::string& appDir, TDrawing& drawing, std::string t
         if (FileExists(companion))
             LoadCanvas(canvas, companion, log);
         else if (drawing.SceneIndex != -1)
-            LoadCanvas(
-                canvas,
-                ScenePicturePath(appDir, drawing.SceneIndex, StyleFromFile(drawing.PictureStyle)),
-                log);
+            LoadCanvas(canvas,
+                       ScenePicturePath(appDir, drawing.SceneIndex,
+                                        StyleFromFile(drawing.PictureStyle),
+                                        log ? log->Lookups() : nullptr),
+                       log);
     } else {
         CopyDrawingArea(canvas, *keptCanvas);
     }

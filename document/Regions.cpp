@@ -25,6 +25,11 @@ const char* StyleSuffix(TPictureStyle style) {
     return style == psLineArt ? "_bin.bmp" : "_clr.bmp";
 }
 
+std::string Resolved(const std::string& appDir, const std::string& relative,
+                     TPictureLookups* lookups) {
+    return lookups ? lookups->Resolved(appDir, relative) : ResolvePath(appDir, relative);
+}
+
 const TPlacedObject& ObjectOf(const TDrawing& drawing, int index) {
     return drawing.Objects.value().at(static_cast<size_t>(index));
 }
@@ -32,13 +37,17 @@ const TPlacedObject& ObjectOf(const TDrawing& drawing, int index) {
 } // namespace
 
 std::string ObjectPicturePath(const std::string& appDir, int sceneIndex, int objectIndex,
-                              TPictureStyle style) {
-    return ResolvePath(appDir, "\\res\\sc" + FileNumber(sceneIndex) + "\\P" +
-                                   FileNumber(objectIndex) + StyleSuffix(style));
+                              TPictureStyle style, TPictureLookups* lookups) {
+    return Resolved(appDir,
+                    "\\res\\sc" + FileNumber(sceneIndex) + "\\P" + FileNumber(objectIndex) +
+                        StyleSuffix(style),
+                    lookups);
 }
 
-std::string ScenePicturePath(const std::string& appDir, int sceneIndex, TPictureStyle style) {
-    return ResolvePath(appDir, "\\res\\sc" + FileNumber(sceneIndex) + "\\S" + StyleSuffix(style));
+std::string ScenePicturePath(const std::string& appDir, int sceneIndex, TPictureStyle style,
+                             TPictureLookups* lookups) {
+    return Resolved(appDir, "\\res\\sc" + FileNumber(sceneIndex) + "\\S" + StyleSuffix(style),
+                    lookups);
 }
 
 int ObjLeft(const TDrawing& drawing, int index) {
@@ -102,8 +111,8 @@ void MirrorObject(TPlacedObject& object) {
 
 void RepaintObject(const std::string& appDir, TPlacedObject& object, TPictureStyle style,
                    TPictureReadLog* log) {
-    const std::string path =
-        ObjectPicturePath(appDir, object.SceneIndex, object.ObjectIndex, style);
+    const std::string path = ObjectPicturePath(appDir, object.SceneIndex, object.ObjectIndex, style,
+                                               log ? log->Lookups() : nullptr);
     RepaintObjectFrom(object, CachedPicture(path, log));
 }
 

@@ -28,10 +28,12 @@ constexpr TPictureStyle StyleFromFile(std::int32_t stored) {
     return stored == StoredStyle(psLineArt) ? psLineArt : psColour;
 }
 
-// Picture files of the asset tree, resolved without regard to letter case under appDir.
+// Picture files of the asset tree, resolved without regard to letter case under appDir, through
+// a batch's lookups when given.
 std::string ObjectPicturePath(const std::string& appDir, int sceneIndex, int objectIndex,
-                              TPictureStyle style);
-std::string ScenePicturePath(const std::string& appDir, int sceneIndex, TPictureStyle style);
+                              TPictureStyle style, TPictureLookups* lookups = nullptr);
+std::string ScenePicturePath(const std::string& appDir, int sceneIndex, TPictureStyle style,
+                             TPictureLookups* lookups = nullptr);
 
 // Left and Top of the object at `index` of drawing.Objects.
 int ObjLeft(const TDrawing& drawing, int index);

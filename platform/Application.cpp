@@ -145,7 +145,7 @@ void TApplication::Dispatch(const void* p) {
         if (e.window.event == SDL_WINDOWEVENT_EXPOSED)
             Guard([&] { f.FormPaint(); }, TEventKind::Redraw);
         // A new size shows the same picture at the new scale.
-        if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED && FSurface) FSurface->Reshow();
+        if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) f.WindowResized();
         break;
     default:
         break;

@@ -33,6 +33,8 @@ class IFormEvents {
     virtual void MouseMove(int x, int y) = 0;
     virtual void MouseUp(TMouseButton button, int x, int y) = 0;
     virtual void KeyUp(int key) = 0;
+    // The window was given a new size: the same picture is shown at the new scale.
+    virtual void WindowResized() {}
     // After each action handler, failed or not.
     virtual void ActionDone() {}
     // Work the loop does between events once it is due: the milliseconds until then (0: now),

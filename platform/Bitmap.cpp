@@ -22,13 +22,20 @@ size_t Bitmap::Index(int x, int y) const {
     return static_cast<size_t>(y) * FWidth + x;
 }
 
-const TPixels& Bitmap::NoPixels() {
-    static const TPixels none;
-    return none;
+void Bitmap::Unshare() {
+    // Made unset and copied in one block: the compiler makes no block copy of an element by
+    // element copy through the allocator, and every filled object pays it at each reading.
+    const TPixelView shown = std::as_const(*this).Pixels();
+    auto copy = std::make_shared<TPixels>(shown.size());
+    std::copy(shown.begin(), shown.end(), copy->begin());
+    Adopt(std::move(copy));
 }
 
-void Bitmap::Unshare() {
-    FPixels = std::make_shared<TPixels>(FPixels ? *FPixels : NoPixels());
+void Bitmap::Borrow(std::shared_ptr<const TColor> pixels, int width, int height) {
+    FPixels.reset();
+    FBorrowed = std::move(pixels);
+    FWidth = std::max(width, 0);
+    FHeight = std::max(height, 0);
 }
 
 void Bitmap::SetSize(int width, int height) {
@@ -40,7 +47,7 @@ void Bitmap::SetSize(int width, int height) {
     const Bitmap& self = *this; // read only: the old pixels may be shared
     for (int y = 0; y < h; ++y)
         std::copy_n(self.Row(y), w, pixels->begin() + static_cast<ptrdiff_t>(y) * width);
-    FPixels = std::move(pixels);
+    Adopt(std::move(pixels));
     FWidth = width;
     FHeight = height;
 }
@@ -54,7 +61,7 @@ void Bitmap::Fill(TColor c) {
     if (Empty()) return;
     // Every pixel is replaced: shared pixels need no copy first.
     if (FPixels.use_count() != 1)
-        FPixels = std::make_shared<TPixels>(FPixels->size(), c & 0xFFFFFF);
+        Adopt(std::make_shared<TPixels>(static_cast<size_t>(FWidth) * FHeight, c & 0xFFFFFF));
     else
         std::fill(FPixels->begin(), FPixels->end(), c & 0xFFFFFF);
 }
@@ -133,26 +140,45 @@ MZ_VECTORISE void AddRow(const TColor* in, int n, std::uint32_t* redBlue, std::u
     }
 }
 
-// Dividing by the number of pixels a sum covers, the same few numbers over and over, costs
-// more than the summing: each division is a multiplication by the reciprocal instead,
-// ceil(2^32 / n), exact for every numerator below 2^32 / n (the error stays under 1 / n).
-// A lane holds at most 0xFFFF, far inside that.
-constexpr long long MaxAveragedPixels = MaxLanePixels; // the half-size sums included
-constexpr auto Reciprocals = [] {
-    std::array<std::uint64_t, MaxAveragedPixels + 1> r{};
-    for (long long n = 1; n <= MaxAveragedPixels; ++n)
-        r[static_cast<size_t>(n)] = ((std::uint64_t{1} << 32) + static_cast<std::uint64_t>(n) - 1) /
-                                    static_cast<std::uint64_t>(n);
-    return r;
-}();
+// Dividing by the number of pixels a sum covers costs more than the summing. Each division is
+// a multiplication by 1 / n in single precision instead, over a whole row at once: the result
+// is floor((t + 0.5) / n) for t = sum + n / 2, whose exact value lies at least 0.5 / n away
+// from any whole number (n is at most 257), while the two roundings of the product (t below
+// 2^17, the quotient below 256) move it by less than 2^-15. So it is exactly the integer
+// average, rounded to nearest.
+struct TDivisors {
+    std::vector<float> Inverse, Half; // 1 / n, and n / 2 (rounded down) + 0.5, per pixel
+};
 
-// The average of n pixels from their two lane sums, each channel rounded to nearest.
-inline TColor LaneAverage(std::uint32_t redBlue, std::uint32_t green, std::uint32_t n) {
-    const std::uint64_t reciprocal = Reciprocals[n];
-    const auto divide = [&](std::uint32_t sum) {
-        return static_cast<std::uint32_t>(((sum + n / 2) * reciprocal) >> 32);
-    };
-    return divide(redBlue >> 16) << 16 | divide(green >> 8) << 8 | divide(redBlue & 0xFFFF);
+// Each channel of a row of n pixels: the average of its sums, red and blue from their shared
+// word, green from its own. A plain loop over contiguous values, vectorised as AddRow is.
+MZ_VECTORISE void AverageRow(const std::uint32_t* redBlue, const std::uint32_t* green,
+                             const TDivisors& by, int n, TColor* out) {
+    const float* inverse = by.Inverse.data();
+    const float* half = by.Half.data();
+    for (int i = 0; i < n; ++i) {
+        const auto average = [&](std::uint32_t sum) {
+            return static_cast<std::uint32_t>(static_cast<std::int32_t>(
+                (static_cast<float>(static_cast<std::int32_t>(sum)) + half[i]) * inverse[i]));
+        };
+        out[i] = average(redBlue[i] >> 16) << 16 | average(green[i] >> 8) << 8 |
+                 average(redBlue[i] & 0xFFFF);
+    }
+}
+
+// The divisors of a row whose pixels cover widths[i] columns of `height` rows each, made at
+// the first row of that height.
+const TDivisors& DivisorsFor(std::vector<TDivisors>& byHeight, const std::vector<int>& widths,
+                             int height) {
+    if (byHeight.size() <= static_cast<size_t>(height)) byHeight.resize(height + 1);
+    TDivisors& d = byHeight[static_cast<size_t>(height)];
+    if (d.Inverse.empty())
+        for (const int width : widths) {
+            const int n = width * height;
+            d.Inverse.push_back(1.0f / static_cast<float>(n));
+            d.Half.push_back(static_cast<float>(n / 2) + 0.5f);
+        }
+    return d;
 }
 } // namespace
 
@@ -171,35 +197,43 @@ bool Bitmap::ShrinkInside(Bitmap& dest, const TRect& d, const Bitmap& src, const
     // The half-size picture's pixels each sum four of these.
     if (spanW * spanH * (half ? 4 : 1) > MaxLanePixels) return false;
     if (half && (dw % 2 || dh % 2)) return false;
-    std::vector<TSpan> columns(dw);
-    for (int x = 0; x < dw; ++x)
-        columns[x] = SourceSpan(x, dw, 0, sw);
-    // First the rows under one destination row summed column by column (a plain loop over
-    // contiguous pixels, which the compiler vectorises), then each column span summed.
+    // Where each destination column starts among the source columns and how many it covers;
+    // the same for the half-size picture's columns, two of these each.
+    std::vector<int> from(dw), widths(dw), halfWidths(dw / 2);
+    for (int x = 0; x < dw; ++x) {
+        const TSpan columns = SourceSpan(x, dw, 0, sw);
+        from[x] = columns.From;
+        widths[x] = columns.To - columns.From;
+    }
+    for (int x = 0; x + 1 < dw; x += 2)
+        halfWidths[x / 2] = widths[x] + widths[x + 1];
+    std::vector<TDivisors> divisors, halfDivisors;
+    // First the rows under one destination row summed column by column, then each column
+    // span summed.
     std::vector<std::uint32_t> redBlue(sw), green(sw);
     // Each destination pixel's sums, this row's and the row's above, for the half-size
     // picture, whose pixels cover two of them by two.
     std::vector<std::uint32_t> rowRedBlue(dw), rowGreen(dw), aboveRedBlue(dw), aboveGreen(dw);
-    std::uint32_t aboveHeight = 0;
+    std::vector<std::uint32_t> halfRedBlue(dw / 2), halfGreen(dw / 2);
+    int aboveHeight = 0;
     for (int y = 0; y < dh; ++y) {
         const TSpan rows = SourceSpan(y, dh, s.Top, sh);
         std::fill(redBlue.begin(), redBlue.end(), 0);
         std::fill(green.begin(), green.end(), 0);
         for (int sy = rows.From; sy < rows.To; ++sy)
             AddRow(src.Row(sy) + s.Left, sw, redBlue.data(), green.data());
-        const auto height = static_cast<std::uint32_t>(rows.To - rows.From);
-        TColor* out = dest.Row(d.Top + y) + d.Left;
+        const int height = rows.To - rows.From;
         for (int x = 0; x < dw; ++x) {
             std::uint32_t rb = 0, g = 0;
-            for (int sx = columns[x].From; sx < columns[x].To; ++sx) {
-                rb += redBlue[sx];
-                g += green[sx];
+            for (int k = 0; k < widths[x]; ++k) {
+                rb += redBlue[from[x] + k];
+                g += green[from[x] + k];
             }
-            out[x] = LaneAverage(
-                rb, g, static_cast<std::uint32_t>(columns[x].To - columns[x].From) * height);
             rowRedBlue[x] = rb;
             rowGreen[x] = g;
         }
+        AverageRow(rowRedBlue.data(), rowGreen.data(), DivisorsFor(divisors, widths, height), dw,
+                   dest.Row(d.Top + y) + d.Left);
         if (!half) continue;
         if (y % 2 == 0) {
             rowRedBlue.swap(aboveRedBlue);
@@ -207,15 +241,14 @@ bool Bitmap::ShrinkInside(Bitmap& dest, const TRect& d, const Bitmap& src, const
             aboveHeight = height;
             continue;
         }
-        TColor* halfOut = half->Row(y / 2);
         for (int x = 0; x + 1 < dw; x += 2) {
-            const std::uint32_t rb =
+            halfRedBlue[x / 2] =
                 aboveRedBlue[x] + aboveRedBlue[x + 1] + rowRedBlue[x] + rowRedBlue[x + 1];
-            const std::uint32_t g =
-                aboveGreen[x] + aboveGreen[x + 1] + rowGreen[x] + rowGreen[x + 1];
-            const auto width = static_cast<std::uint32_t>(columns[x + 1].To - columns[x].From);
-            halfOut[x / 2] = LaneAverage(rb, g, width * (aboveHeight + height));
+            halfGreen[x / 2] = aboveGreen[x] + aboveGreen[x + 1] + rowGreen[x] + rowGreen[x + 1];
         }
+        AverageRow(halfRedBlue.data(), halfGreen.data(),
+                   DivisorsFor(halfDivisors, halfWidths, aboveHeight + height), dw / 2,
+                   half->Row(y / 2));
     }
     return true;
 }
@@ -408,7 +441,7 @@ void Bitmap::LoadFromBmpBytes(std::span<const std::uint8_t> bytes, const std::st
     }
     for (TColor& c : pixels) // the byte left over is not ours to keep
         c &= 0xFFFFFF;
-    FPixels = std::make_shared<TPixels>(std::move(pixels));
+    Adopt(std::make_shared<TPixels>(std::move(pixels)));
     FWidth = w;
     FHeight = h;
 }

@@ -12,6 +12,7 @@
 
 #include "platform/Color.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <memory>
 #include <span>
@@ -39,6 +40,33 @@ template <class T> struct TUnsetAllocator : std::allocator<T> {
 
 // A bitmap's pixels, row after row. Made with a size alone, they are not set.
 using TPixels = std::vector<TColor, TUnsetAllocator<TColor>>;
+
+// A bitmap's pixels read where they lie, whether its own or kept elsewhere (a mapped file).
+// Compares as the pixels it shows, and converts to a vector of them.
+class TPixelView {
+  public:
+    using value_type = TColor;
+    using iterator = const TColor*;
+    using const_iterator = const TColor*;
+    TPixelView() = default;
+    TPixelView(const TColor* data, size_t size) : FData(data), FSize(size) {}
+    TPixelView(const TPixels& pixels) : FData(pixels.data()), FSize(pixels.size()) {}
+    const TColor* data() const { return FData; }
+    size_t size() const { return FSize; }
+    bool empty() const { return FSize == 0; }
+    const TColor* begin() const { return FData; }
+    const TColor* end() const { return FData + FSize; }
+    TColor operator[](size_t i) const { return FData[i]; }
+    operator TPixels() const { return TPixels(begin(), end()); }
+    friend bool operator==(TPixelView a, TPixelView b) {
+        return a.FSize == b.FSize &&
+               (a.FData == b.FData || std::equal(a.begin(), a.end(), b.begin()));
+    }
+
+  private:
+    const TColor* FData = nullptr;
+    size_t FSize = 0;
+};
 
 struct TRect {
     int Left = 0, Top = 0, Right = 0, Bottom = 0; // right and bottom exclusive
@@ -78,15 +106,23 @@ class Bitmap {
     }
     bool InBounds(int x, int y) const { return x >= 0 && y >= 0 && x < FWidth && y < FHeight; }
 
-    const TPixels& Pixels() const { return FPixels ? *FPixels : NoPixels(); }
+    TPixelView Pixels() const {
+        return {Data(), Data() ? static_cast<size_t>(FWidth) * FHeight : 0};
+    }
     TPixels& Pixels() { return Own(); }
     TColor* Row(int y) { return Own().data() + static_cast<size_t>(y) * FWidth; }
-    const TColor* Row(int y) const { return Pixels().data() + static_cast<size_t>(y) * FWidth; }
+    const TColor* Row(int y) const { return Data() + static_cast<size_t>(y) * FWidth; }
     // Makes the pixels this bitmap's own now rather than at its first write (a benchmark keeps
     // that copy out of what it times).
     void OwnPixels() { Own(); }
     // Whether both show the very same pixels in memory (a copy not written since).
-    bool SharesPixelsWith(const Bitmap& o) const { return FPixels && FPixels == o.FPixels; }
+    bool SharesPixelsWith(const Bitmap& o) const { return Data() && Data() == o.Data(); }
+    // Shows width x height pixels kept elsewhere, read-only, for as long as `pixels` lives (a
+    // file mapped by every copy of the program): this bitmap and its copies only read them,
+    // and the first write makes them its own, as for shared pixels.
+    void Borrow(std::shared_ptr<const TColor> pixels, int width, int height);
+    // Whether it shows borrowed pixels still.
+    bool Borrowed() const { return FBorrowed != nullptr; }
 
     // Transparency: when on, drawing this bitmap leaves out its transparent colour. In the
     // automatic mode that colour is the bottom-left pixel.
@@ -109,6 +145,7 @@ class Bitmap {
         FWidth = src.FWidth;
         FHeight = src.FHeight;
         FPixels = src.FPixels;
+        FBorrowed = src.FBorrowed;
     }
 
     void Fill(TColor c);
@@ -143,18 +180,25 @@ class Bitmap {
 
   private:
     size_t Index(int x, int y) const;
-    // The pixels, made this bitmap's own first when another bitmap shares them.
+    // The pixels, made this bitmap's own first when another bitmap shares them or they are
+    // borrowed.
     TPixels& Own() {
         if (!FPixels || FPixels.use_count() != 1) Unshare();
         return *FPixels;
     }
     void Unshare();
-    static const TPixels& NoPixels();
+    // Takes new pixels of its own, whatever it showed before.
+    void Adopt(std::shared_ptr<TPixels> pixels) {
+        FPixels = std::move(pixels);
+        FBorrowed.reset();
+    }
+    const TColor* Data() const { return FPixels ? FPixels->data() : FBorrowed.get(); }
     static bool ShrinkInside(Bitmap& dest, const TRect& d, const Bitmap& src, const TRect& s,
                              Bitmap* half);
     friend void ShrinkTwoSizes(const Bitmap&, const TRect&, Bitmap&, Bitmap&);
     int FWidth = 0, FHeight = 0;
-    std::shared_ptr<TPixels> FPixels; // absent while the bitmap is empty
+    std::shared_ptr<TPixels> FPixels;        // absent while the bitmap is empty or borrows
+    std::shared_ptr<const TColor> FBorrowed; // pixels kept elsewhere, when it borrows
 };
 
 // Shrinks the source rectangle of src onto the whole of `full` and onto the whole of `half`,

@@ -1,5 +1,7 @@
 #include "platform/PictureCache.h"
 
+#include "platform/Paths.h"
+
 #include <algorithm>
 #include <map>
 
@@ -31,7 +33,8 @@ std::size_t DecodedBytes(const Bitmap& b) {
 
 Bitmap CachedPicture(const std::string& path, TPictureReadLog* log) {
     TCache& cache = Cache();
-    const TFileIdentity id = FileIdentityOf(path);
+    const TFileIdentity id =
+        log && log->Lookups() ? log->Lookups()->Identity(path) : FileIdentityOf(path);
     if (id.Exists) {
         const auto it = cache.Entries.find(path);
         if (it != cache.Entries.end() && it->second.Identity == id) {
@@ -67,6 +70,22 @@ void ClearPictureCache() {
 
 std::size_t PictureCacheSize() {
     return Cache().Bytes;
+}
+
+const std::string& TPictureLookups::Resolved(const std::string& appDir,
+                                             const std::string& relative) {
+    std::string key = appDir;
+    key += '\0';
+    key += relative;
+    const auto it = FPaths.find(key);
+    if (it != FPaths.end()) return it->second;
+    return FPaths.emplace(std::move(key), ResolvePath(appDir, relative)).first->second;
+}
+
+const TFileIdentity& TPictureLookups::Identity(const std::string& path) {
+    const auto it = FIdentities.find(path);
+    if (it != FIdentities.end()) return it->second;
+    return FIdentities.emplace(path, FileIdentityOf(path)).first->second;
 }
 
 void TPictureReadLog::Note(const std::string& path, const TFileIdentity& identity) {

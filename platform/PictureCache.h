@@ -13,6 +13,7 @@
 
 #include <cstddef>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 namespace mz {
@@ -23,15 +24,35 @@ constexpr std::size_t PictureCacheEntries = 80;
 // limit would take if every one were kept (64 MiB each).
 constexpr std::size_t PictureCacheBytes = std::size_t{64} << 20;
 
+// What readings made one right after the other (the gallery's slots) look up once between
+// them: where each picture asked for by name is, and each file's identity, taken at their
+// first use. The same object pictures come back in every slot and many times in one; a file
+// replaced while the batch runs is seen by the next batch.
+class TPictureLookups {
+  public:
+    // ResolvePath(appDir, relative), looked up once.
+    const std::string& Resolved(const std::string& appDir, const std::string& relative);
+    // FileIdentityOf(path), looked up once.
+    const TFileIdentity& Identity(const std::string& path);
+
+  private:
+    std::unordered_map<std::string, std::string> FPaths;
+    std::unordered_map<std::string, TFileIdentity> FIdentities;
+};
+
 // The files a reading took its pictures from, each noted once, as it was when handed out:
-// what has been made from the pictures can then be kept until one of them changes.
+// what has been made from the pictures can then be kept until one of them changes. A reading
+// of a batch also carries the batch's lookups.
 class TPictureReadLog {
   public:
+    explicit TPictureReadLog(TPictureLookups* lookups = nullptr) : FLookups(lookups) {}
     const std::vector<TFileSeen>& Files() const { return FFiles; }
     void Note(const std::string& path, const TFileIdentity& identity);
+    TPictureLookups* Lookups() const { return FLookups; }
 
   private:
     std::vector<TFileSeen> FFiles;
+    TPictureLookups* FLookups;
 };
 
 // The picture of the BMP file at `path`, decoded once while the file stays the same, noted in

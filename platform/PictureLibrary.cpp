@@ -3,9 +3,11 @@
 #include "platform/Error.h"
 #include "platform/FileTransaction.h"
 #include "platform/Paths.h"
+#include "platform/PictureLibraryPixels.h"
 #include "platform/WholeFile.h"
 
 #include <cstring>
+#include <optional>
 
 namespace mz {
 
@@ -105,8 +107,10 @@ std::vector<TPictureItem> DecodeLibrary(std::span<const std::uint8_t> bytes,
     return items;
 }
 
-void TPictureLibrary::LoadFromFile(const std::string& path) {
-    FItems = DecodeLibrary(TWholeFileView(path).Bytes(), path);
+void TPictureLibrary::LoadFromFile(const std::string& path, bool installed) {
+    std::optional<std::vector<TPictureItem>> mapped;
+    if (installed) mapped = MapLibraryPixels(path);
+    FItems = mapped ? std::move(*mapped) : DecodeLibrary(TWholeFileView(path).Bytes(), path);
     FPath = path;
     Touch();
 }

@@ -9,6 +9,7 @@
 #pragma once
 
 #include "platform/Bitmap.h"
+#include "platform/PictureItem.h"
 
 #include <cstdint>
 #include <span>
@@ -16,22 +17,6 @@
 #include <vector>
 
 namespace mz {
-
-struct TPictureItem {
-    std::string Name;
-    Bitmap Picture; // its Transparent switch and fixed colour are the item's
-
-    int Width() const { return Picture.Width(); }
-    int Height() const { return Picture.Height(); }
-    bool Transparent() const { return Picture.Transparent; }
-    TColor TransparentColor() const { return Picture.TransparentColor(); }
-    void SetTransparent(bool on) { Picture.Transparent = on; }
-    void SetTransparentColor(TColor c) { Picture.SetTransparentColor(c); }
-};
-
-// Decoded pixels a library may hold in all: 32 million (128 MB), about ten times the program's
-// largest library; each picture is also bounded by itself (4096x4096) by the BMP reader.
-constexpr std::uint64_t MaxLibraryPixels = std::uint64_t{1} << 25;
 
 std::vector<std::uint8_t> EncodeLibrary(const std::vector<TPictureItem>& items);
 // Throws EPlatformError naming `path` when the bytes are not a whole, valid library, or when
@@ -43,7 +28,9 @@ std::vector<TPictureItem> DecodeLibrary(std::span<const std::uint8_t> bytes,
 class TPictureLibrary {
   public:
     // Replaces the whole contents with the file's; on any failure the former contents stay.
-    void LoadFromFile(const std::string& path);
+    // A library of the installation's own tree (`installed`) is shown from its pixel file,
+    // mapped, when it has a valid one (PictureLibraryPixels.h), and decoded otherwise.
+    void LoadFromFile(const std::string& path, bool installed = false);
     void SaveToFile(const std::string& path) const;
 
     int Count() const { return static_cast<int>(FItems.size()); }

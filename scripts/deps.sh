@@ -12,7 +12,7 @@ need=${1:-build}
 build=(
   build-essential cmake ninja-build pkg-config git
   libsdl2-dev libsdl2-ttf-dev libsdl2-mixer-dev libx11-dev libfontconfig-dev
-  libfltk1.3-dev libcups2-dev libcairo2-dev librsvg2-dev
+  libfltk1.3-dev libcups2-dev libcairo2-dev librsvg2-dev zlib1g-dev
   # FLTK's CMake files name its form designer and stop when it is missing.
   fluid
   # The screen text (Arial's metric twin), the dialogs' sans-serif font, and the one the

@@ -193,12 +193,6 @@ void TfrmScenes::ShowNewScene() {
     RedrawScreen(true);
 }
 
-void TfrmScenes::ShowInSelectors(int sceneIndex, int objectIndex) {
-    FSceneIndex = sceneIndex;
-    LoadSceneObjects(sceneIndex + 1);
-    FObjectIndex = objectIndex;
-}
-
 void TfrmScenes::ScnUpClick() {
     FSceneIndex = SelectorStep(FSceneIndex, +1, SceneCount);
     ShowNewScene();

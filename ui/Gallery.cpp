@@ -125,14 +125,15 @@ void SaveSlot(const TDrawing& drawing, const std::string& slotPath, int slot) {
 
 // Reads the slot's drawing, composes it and shrinks it into both thumbnails, noting the files
 // they are made from. Fails as the reader does.
-void TfrmScenes::BuildSlotThumbnails(int slot, const std::string& path, const TFileIdentity& text) {
+void TfrmScenes::BuildSlotThumbnails(int slot, const std::string& path, const TFileIdentity& text,
+                                     TPictureLookups& lookups) {
     const auto n = static_cast<size_t>(slot - 1);
     // Seen before it is read: a file changing meanwhile only makes the next showing build the
     // slot again. The companion is noted even when missing, so that one appearing is seen.
     const std::string companion = CompanionBitmapFile(path);
     std::vector<TFileSeen> sources{{path, text}, {companion, FileIdentityOf(companion)}};
     TDrawing drawing = NewBlankDrawing();
-    TPictureReadLog pictures;
+    TPictureReadLog pictures(&lookups);
     ReadDrawing(FAppDir, drawing, path, &pictures);
     Thumbnails(ComposedDrawing(drawing, rsColoured), Screen.GalleryThumbs[n],
                Screen.GalleryBigThumbs[n]);
@@ -150,6 +151,7 @@ void TfrmScenes::BuildSlotThumbnails(int slot, const std::string& path, const TF
 // line, empty when none did; a slot that failed before from the same files is not told again.
 std::string TfrmScenes::BuildThumbnails() {
     std::string failures;
+    TPictureLookups lookups; // the slots share most of their pictures
     for (int n = 1; n <= SlotCount; ++n) {
         RecoverFolder(fs::path(SlotPath(n)).parent_path().string());
         const std::string path = SlotPath(n);
@@ -159,7 +161,7 @@ std::string TfrmScenes::BuildThumbnails() {
         if (KnownFailureHolds(Screen, n, path, text)) continue;
         Screen.GallerySources[n - 1].clear();
         try {
-            BuildSlotThumbnails(n, path, text);
+            BuildSlotThumbnails(n, path, text, lookups);
         } catch (const std::exception& e) {
             Screen.GalleryThumbs[n - 1].reset();
             Screen.GalleryBigThumbs[n - 1].reset();

@@ -59,6 +59,7 @@ void TfrmScenes::MainDrawMouseUp(TMouseButton button, int x, int y) {
 void TfrmScenes::EnterScreen(TScreenMode mode, TScreenMode comingBackTo) {
     FReturnMode = comingBackTo;
     FMode = mode;
+    if (mode == smSave || mode == smLoad) Screen.GalleryOpened();
 }
 
 void TfrmScenes::FormKeyDown(int key, TShiftState shift) {

@@ -26,8 +26,10 @@ void TfrmScenes::PrepareToolImages() {
 }
 
 void TfrmScenes::LoadSceneObjects(int n) {
-    ObjBinImages.LoadFromFile(ResPath("\\res\\Sc" + std::to_string(n) + "\\thObjbin.dxg"));
-    ObjColImages.LoadFromFile(ResPath("\\res\\Sc" + std::to_string(n) + "\\thObjCol.dxg"));
+    ObjBinImages.LoadFromFile(ResPath("\\res\\Sc" + std::to_string(n) + "\\thObjbin.dxg"),
+                              FInstalled);
+    ObjColImages.LoadFromFile(ResPath("\\res\\Sc" + std::to_string(n) + "\\thObjCol.dxg"),
+                              FInstalled);
     PrepareObjectLibraries();
 }
 

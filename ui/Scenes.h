@@ -50,32 +50,34 @@ class TfrmScenes : public IFormEvents {
     bool Windowed() const { return FWindowed; }
     // The areas the buttons answer in: grown over the gaps with the visible aids ("Repères").
     const TButtonAreas& Buttons() const { return FAids ? AidedButtons : PlainButtons; }
+    // The window's picture as the last redraw left it.
+    const TSurfaceControl& Surface() const { return MainDraw; }
+    // The child's drawing and its undo history.
+    const TDocument& Document() const { return Doc; }
+    // What the screens keep from one event to the next (the hand, the trash, the thumbnails).
+    const TScreenState& State() const { return Screen; }
+    // The picture libraries: the interface's, and the selectors' in either look.
+    const TPictureLibrary& ToolLibrary() const { return ToolImages; }
+    const TPictureLibrary& SceneLibrary(TPictureStyle style) const {
+        return style == psColour ? ScnColImages : ScnBinImages;
+    }
+    const TPictureLibrary& ObjectLibrary(TPictureStyle style) const {
+        return style == psColour ? ObjColImages : ObjBinImages;
+    }
+    // Where the drawing in progress is kept, and how the last keep went.
+    const TKeeping& Keeping() const { return FKeeping; }
 
     // ---- named operations -------------------------------------------------------------
     // The screen becomes `mode`, to come back to `comingBackTo` (the about, gallery and print
-    // screens go back there), as the toolbar's buttons make it; nothing is redrawn yet.
+    // screens go back there), as the toolbar's buttons make it; nothing is redrawn yet. A
+    // gallery entered looks at every slot's files again at its next drawing.
     void EnterScreen(TScreenMode mode, TScreenMode comingBackTo);
-    // The selectors show scene `sceneIndex`, its objects read, and its object `objectIndex`;
-    // nothing in hand stays.
-    void ShowInSelectors(int sceneIndex, int objectIndex);
-    // The look of the selectors and of what is placed next, as the style button leaves it.
-    void SetLook(TPictureStyle style) { FPictureStyle = style; }
-    // The colour the next fill takes (-1: none), as a click on the palette leaves it.
-    void SetCurrentColour(int colour) { FCurrentColour = colour; }
     // Told of every picture of the interface library a screen draws and of the rectangle it
     // covers (larger than the picture where it is stretched). The artwork tool listens, to
     // check the pictures against the hit areas; nothing listens in the program.
     void OnToolDrawn(std::function<void(const TPictureItem& picture, const TRect& where)> f) {
         FOnToolDrawn = std::move(f);
     }
-
-    TSurfaceControl MainDraw;
-    // The child's drawing and its undo history.
-    TDocument Doc;
-    // What the screens keep from one event to the next.
-    TScreenState Screen;
-    // The five picture libraries, alive for the whole run; only their contents are reloaded.
-    TPictureLibrary ToolImages, ObjBinImages, ObjColImages, ScnBinImages, ScnColImages;
 
     // What the school's settings decide, as read at start-up.
     const TClassroomRules& Rules() const { return FRules; }
@@ -84,35 +86,26 @@ class TfrmScenes : public IFormEvents {
     bool Carrying() const { return Screen.Hand.Carrying(); }
 
     // ---- start-up and shutdown ------------------------------------------------------
+    // The running program's boxes are real ones, over this form's window, which the main loop
+    // serves (the screen tests record theirs instead and run no loop).
+    void UseRealErrorBoxes() { UseRealErrorBox(MainDraw); }
     void FormCreate();
     void FormActivate() override;
     void FormDestroy();
-    void SplashStep(const std::string& text);
+    // The selectors' object libraries become scene `n`'s (1-based), as a scene arrow reads them.
     void LoadSceneObjects(int n);
-    // The document and the screens' state of a new run: an empty drawing, no undo, nothing
-    // in hand, no thumbnail, preview or choice kept.
-    void StartRunState();
     // Makes `next` the drawing, releasing the one before; what the screens kept of the former
-    // drawing goes with it.
+    // drawing goes with it (a load, the resume, a clear).
     void ReplaceDrawing(TDrawing next);
-    void PrepareObjectLibraries();
-    void PrepareToolImages();
     // Progress reached by the splash form during the last start-up (0 when none was shown).
     int SplashProgress() const { return FSplashProgress; }
 
     // ---- the drawing in progress, kept between runs (DrawingKeeping.cpp) -------------------
-    // Folder: the user's state folder, or the work folder of a portable copy.
-    TKeeping FKeeping;
-    // At the start: the kept drawing becomes the drawing (unless the settings say Reprendre=0);
-    // one that cannot be read is set aside and the start is blank.
-    void ResumeKeptDrawing();
     // After each action: a keep is scheduled when the drawing or the choices changed.
     void ActionDone() override;
     int PendingWorkDue() override;
     void RunPendingWork() override;
     void KeepDrawingNow();
-    // At the end of the run, whatever ends it: what is not kept yet is kept now.
-    void KeepDrawingAtEnd();
 
     // ---- screens ----------------------------------------------------------------------
     void FormPaint() override;
@@ -121,6 +114,63 @@ class TfrmScenes : public IFormEvents {
     // The screen drawn again from nothing kept, so that every picture on it is drawn anew (and
     // told to FOnToolDrawn).
     void RedrawAfresh(bool flip);
+    void RenderDrawing(TDrawing& drawing, bool flip, TRenderStyle style);
+    void SetClipRects(const std::vector<TRect>& rects);
+    void ClearClip();
+    void DrawGalleryScreen();
+    void PrintDrawing();
+
+    // ---- files ------------------------------------------------------------------------
+    std::string SlotPath(int slot) const; // "\res\dessins\drw<slot>\drw.drw"
+    std::string UndoPath() const { return FWorkDir + "/st1.drw"; }
+    // The user's own settings file: the one the configuration dialog writes.
+    std::string SettingsPath() const;
+    // The folder of the drawings and scratch files: one running copy at a time uses it.
+    const std::string& DataDir() const { return FDataDir; }
+
+    // Just before each change of the drawing. When the snapshot's file cannot be written the
+    // snapshot is kept in memory and the change still made; one box says why, once.
+    void TakeUndoSnapshot();
+
+    // ---- events -----------------------------------------------------------------------
+    void MouseDown(TMouseButton button, int x, int y) override { MainDrawMouseDown(button, x, y); }
+    void MouseMove(int x, int y) override { MainDrawMouseMove(x, y); }
+    void MouseUp(TMouseButton button, int x, int y) override { MainDrawMouseUp(button, x, y); }
+    void KeyUp(int key) override { FormKeyUp(key); }
+    void WindowResized() override { MainDraw.Reshow(); }
+    void KeyDown(int key, TShiftState shift) override { FormKeyDown(key, shift); }
+    bool CloseQuery() override;
+    void MainDrawMouseDown(TMouseButton button, int x, int y);
+    void MainDrawMouseMove(int x, int y);
+    void MainDrawMouseUp(TMouseButton button, int x, int y);
+    void FormKeyUp(int key);
+    void FormKeyDown(int key, TShiftState shift);
+    void GalleryMouseMove(int x, int y);
+
+  private:
+    // ---- what the events and the operations above run -----------------------------------
+    // Start-up.
+    void SplashStep(const std::string& text);
+    // The document and the screens' state of a new run: an empty drawing, no undo, nothing
+    // in hand, no thumbnail, preview or choice kept.
+    void StartRunState();
+    void PrepareObjectLibraries();
+    void PrepareToolImages();
+    // At the start: the kept drawing becomes the drawing (unless the settings say Reprendre=0);
+    // one that cannot be read is set aside and the start is blank.
+    void ResumeKeptDrawing();
+    // At the end of the run, whatever ends it: what is not kept yet is kept now.
+    void KeepDrawingAtEnd();
+    // The gate at the very start of the creation: "CONFIG" as first argument, and the
+    // first-run loop while there is no settings file.
+    void ConfigurationGate();
+    // The own file, then the system-wide ones.
+    TSettings ReadSettings() const;
+    // A resource path: the program's folder followed by a fixed relative part such as
+    // "\res\sc1\S_clr.bmp", matched on disk without regard to letter case.
+    std::string ResPath(const std::string& relative) const;
+
+    // Drawing the screens.
     void DrawSelectors(const TInterfaceView& view);
     void DrawSelectorCell(int index, const TPictureLibrary& library, TSurfaceControl& control,
                           int left, int top);
@@ -128,13 +178,11 @@ class TfrmScenes : public IFormEvents {
     // The swatch of the colour in hand, marked with the visible aids; -1 without them or before
     // any choice.
     int MarkedSwatch() const;
-    void RenderDrawing(TDrawing& drawing, bool flip, TRenderStyle style);
     // The drawing area as RenderDrawing draws it, made apart: the back buffer is left alone.
     Bitmap ComposedDrawing(TDrawing& drawing, TRenderStyle style);
-    void SetClipRects(const std::vector<TRect>& rects);
-    void ClearClip();
+    void DrawPrintScreen();
 
-    // ---- composition screen --------------------------------------------------------------
+    // The composition screen.
     void ScnUpClick();
     void ScnDownClick();
     void ObjUpClick();
@@ -148,67 +196,32 @@ class TfrmScenes : public IFormEvents {
     void TrashClick();
     // An object picked up from the drawing is put down where it is now.
     void PutDownSelected();
-
-    // ---- colouring screen ---------------------------------------------------------------
+    // The colouring screen, the gallery, the print screen and the toolbar.
     void ColourMouseUp(TMouseButton button, int x, int y);
-
-    // ---- save and load gallery ----------------------------------------------------------
-    void DrawGalleryScreen();
-    void GalleryMouseMove(int x, int y);
     void GalleryMouseUp(int x, int y);
     // After a save: the drawing's picture into the class folder, when the settings name one.
     // A failure is one line on standard error, never a box: the save itself is done.
     void LeaveClassFolderPicture();
-    std::string SlotPath(int slot) const; // "\res\dessins\drw<slot>\drw.drw"
-
-    // ---- print screen -------------------------------------------------------------------
-    void DrawPrintScreen();
-    void PrintDrawing();
     void PrintMouseDown(int x, int y);
     void PrintMouseMove(int x, int y);
     void PrintMouseUp(int x, int y);
-
-    // ---- toolbar ------------------------------------------------------------------------
     void ToolbarPressStep(int x, int y);
     void ToolbarReleaseStep(int x, int y);
     void TooltipStep(int x, int y);
     void CursorStep();
-    std::string UndoPath() const { return FWorkDir + "/st1.drw"; }
-    // Just before each change of the drawing. When the snapshot's file cannot be written the
-    // snapshot is kept in memory and the change still made; one box says why, once.
-    void TakeUndoSnapshot();
     void UndoClick();
 
-    // ---- configuration ------------------------------------------------------------------
-    // The gate at the very start of the creation: "CONFIG" as first argument, and the
-    // first-run loop while there is no settings file.
-    void ConfigurationGate();
-    // The user's own settings file: the one the configuration dialog writes.
-    std::string SettingsPath() const;
-    // The own file, then the system-wide ones.
-    TSettings ReadSettings() const;
-    // The folder of the drawings and scratch files: one running copy at a time uses it.
-    const std::string& DataDir() const { return FDataDir; }
-
-    // ---- events -----------------------------------------------------------------------
-    void MouseDown(TMouseButton button, int x, int y) override { MainDrawMouseDown(button, x, y); }
-    void MouseMove(int x, int y) override { MainDrawMouseMove(x, y); }
-    void MouseUp(TMouseButton button, int x, int y) override { MainDrawMouseUp(button, x, y); }
-    void KeyUp(int key) override { FormKeyUp(key); }
-    void KeyDown(int key, TShiftState shift) override { FormKeyDown(key, shift); }
-    bool CloseQuery() override;
-    void MainDrawMouseDown(TMouseButton button, int x, int y);
-    void MainDrawMouseMove(int x, int y);
-    void MainDrawMouseUp(TMouseButton button, int x, int y);
-    void FormKeyUp(int key);
-    void FormKeyDown(int key, TShiftState shift);
-
-    // A resource path: the program's folder followed by a fixed relative part such as
-    // "\res\sc1\S_clr.bmp", matched on disk without regard to letter case.
-    std::string ResPath(const std::string& relative) const;
-
-  private:
     // ---- fields, in the order and with the meaning of the main form ---------------------
+    TSurfaceControl MainDraw;
+    // The child's drawing and its undo history.
+    TDocument Doc;
+    // What the screens keep from one event to the next.
+    TScreenState Screen;
+    // The five picture libraries, alive for the whole run; only their contents are reloaded.
+    TPictureLibrary ToolImages, ObjBinImages, ObjColImages, ScnBinImages, ScnColImages;
+    // The drawing in progress kept between runs. Folder: the user's state folder, or the work
+    // folder of a portable copy.
+    TKeeping FKeeping;
     std::string FAppDir;
     std::string FWorkDir;
     TPictureStyle FPictureStyle = psColour;
@@ -230,6 +243,7 @@ class TfrmScenes : public IFormEvents {
     // FAppDir. An installation also reads the system-wide settings (FSharedSettingsDirs) for
     // what the user's own file does not say.
     bool FPortable = true;
+    bool FInstalled = false; // appDir is the installation's tree: its picture files are mapped
     std::string FSettingsDir;
     std::vector<std::string> FSharedSettingsDirs;
     std::string FDataDir;
@@ -278,7 +292,8 @@ class TfrmScenes : public IFormEvents {
     void OpenGallery(TScreenMode mode);
     // The gallery's thumbnails: of one slot (failing as the reader does), of every slot whose
     // files changed (the message of the first that failed, empty when none did).
-    void BuildSlotThumbnails(int slot, const std::string& path, const TFileIdentity& text);
+    void BuildSlotThumbnails(int slot, const std::string& path, const TFileIdentity& text,
+                             TPictureLookups& lookups);
     std::string BuildThumbnails();
     // The first run's display questions have their answers in a settings file.
     bool DisplayQuestionsAnswered() const;

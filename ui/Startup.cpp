@@ -16,6 +16,7 @@ namespace mz {
 
 TfrmScenes::TfrmScenes(std::string appDir, std::vector<std::string> args, bool installed)
     : FAppDir(std::move(appDir)), FArgs(std::move(args)) {
+    FInstalled = installed;
     FPortable = !installed && FolderWritable(FAppDir);
     FSettingsDir = FPortable ? FAppDir : UserConfigFolder("mazurelle");
     // A portable copy carries everything it needs and takes nothing from the machine.
@@ -81,15 +82,15 @@ void TfrmScenes::FormCreate() {
     frmSplash->StepIt();
     frmSplash->ProcessMessages();
     // The libraries are plain memory here: drawable on the surface whenever it is initialised.
-    ToolImages.LoadFromFile(ResPath("\\res\\tools.dxg"));
+    ToolImages.LoadFromFile(ResPath("\\res\\tools.dxg"), FInstalled);
 
     SplashStep("Chargement des objets");
-    ObjBinImages.LoadFromFile(ResPath("\\res\\Sc1\\thObjbin.dxg"));
-    ObjColImages.LoadFromFile(ResPath("\\res\\Sc1\\thObjCol.dxg"));
+    ObjBinImages.LoadFromFile(ResPath("\\res\\Sc1\\thObjbin.dxg"), FInstalled);
+    ObjColImages.LoadFromFile(ResPath("\\res\\Sc1\\thObjCol.dxg"), FInstalled);
 
     SplashStep("Chargement des scènes");
-    ScnBinImages.LoadFromFile(ResPath("\\res\\Scenes\\thScnbin.dxg"));
-    ScnColImages.LoadFromFile(ResPath("\\res\\Scenes\\thScnCol.dxg"));
+    ScnBinImages.LoadFromFile(ResPath("\\res\\Scenes\\thScnbin.dxg"), FInstalled);
+    ScnColImages.LoadFromFile(ResPath("\\res\\Scenes\\thScnCol.dxg"), FInstalled);
 
     SplashStep("Préparation des couleurs");
     PrepareObjectLibraries();

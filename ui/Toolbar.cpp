@@ -14,10 +14,8 @@ bool OnToolbarScreen(TScreenMode mode) {
 } // namespace
 
 void TfrmScenes::OpenGallery(TScreenMode mode) {
-    FReturnMode = FMode;
-    FMode = mode;
+    EnterScreen(mode, FMode);
     SetScreenCursor(TCursor::crHourGlass);
-    Screen.GalleryOpened();
     // Said while the gallery is being built: the child hears at once where it is.
     if (mode == smSave)
         CueSaveScreen();

@@ -4,6 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/mman.h>
+
+#include <cstring>
 #include <filesystem>
 #include <functional>
 
@@ -120,6 +123,7 @@ TEST(Bitmap, ShrinkingGivesExactlyThePlainAverage) {
         {{0, 0, 640, 1}, {0, 0, 640, 480}},   // one axis kept, the other a single row
         {{0, 0, 1, 1}, {0, 0, 801, 600}},     // everything into one pixel: too many to sum
         {{0, 0, 7, 480}, {1, 0, 641, 480}},   // rows kept
+        {{0, 0, 46, 35}, {0, 0, 640, 480}},   // up to 196 pixels averaged in one, quickly
     };
     for (const TCase& c : cases) {
         Bitmap quick(c.Dest.Right + 2, c.Dest.Bottom + 2);
@@ -259,14 +263,30 @@ TEST(Bitmap, CopiesSharePixelsUntilOneOfThemIsWritten) {
         {"MirrorHorizontally", [](Bitmap& b) { b.MirrorHorizontally(); }},
         {"SetSize", [](Bitmap& b) { b.SetSize(9, 6); }},
     };
-    for (const auto& w : writers) {
-        Bitmap copy = original;
-        ASSERT_TRUE(copy.SharesPixelsWith(original)) << w.What;
-        w.Write(copy);
-        EXPECT_FALSE(copy.SharesPixelsWith(original)) << w.What;
-        EXPECT_NE(copy.Pixels(), before) << w.What;
-        EXPECT_EQ(original.Pixels(), before) << w.What << " wrote through to the original";
-    }
+    // The same from pixels kept elsewhere, read-only (a mapped file): a write through to them
+    // would end the test with SIGSEGV.
+    const size_t bytes = before.size() * sizeof(TColor);
+    void* page = ::mmap(nullptr, bytes, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+    ASSERT_NE(page, MAP_FAILED);
+    std::memcpy(page, before.data(), bytes);
+    ASSERT_EQ(::mprotect(page, bytes, PROT_READ), 0);
+    Bitmap borrowed;
+    borrowed.Borrow(std::shared_ptr<const TColor>(
+                        static_cast<const TColor*>(page),
+                        [bytes](const TColor* p) { ::munmap(const_cast<TColor*>(p), bytes); }),
+                    8, 6);
+    for (const Bitmap* source : {&original, &borrowed})
+        for (const auto& w : writers) {
+            Bitmap copy = *source;
+            ASSERT_TRUE(copy.SharesPixelsWith(*source)) << w.What;
+            w.Write(copy);
+            EXPECT_FALSE(copy.SharesPixelsWith(*source)) << w.What;
+            EXPECT_FALSE(copy.Borrowed()) << w.What;
+            EXPECT_NE(copy.Pixels(), before) << w.What;
+            EXPECT_EQ(source->Pixels(), before) << w.What << " wrote through to the original";
+        }
+    EXPECT_TRUE(borrowed.Borrowed());
+    EXPECT_EQ(borrowed.Pixel(0, 0), 0x00FF00u);
 
     // A fill that paints nothing leaves the pixels shared.
     Bitmap copy = original;

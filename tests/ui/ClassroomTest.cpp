@@ -134,7 +134,7 @@ TEST_F(ClassroomTest, EachSaveLeavesANewPictureInTheClassFolderNeverReplacingOne
     const std::string folder = classFolder / "dessins de la classe";
     fs::create_directories(folder);
     StartWith("Dossier=" + folder + "\r\n");
-    Form->Doc.Drawing.Canvas->Fill(0x0000FF);
+    LoadChanged([&](TDrawing& d) { d.Canvas->Fill(0x0000FF); });
     Save(1);
     std::set<std::string> first = Entries(folder);
     ASSERT_EQ(first.size(), 1u);
@@ -146,7 +146,7 @@ TEST_F(ClassroomTest, EachSaveLeavesANewPictureInTheClassFolderNeverReplacingOne
     const std::string stem = folder + "/" + name.substr(0, name.size() - 4);
     WriteFileBytes(stem + " (2).png", "another pupil's");
     fs::create_symlink(classFolder / "elsewhere", stem + " (3).png");
-    Form->Doc.Drawing.Canvas->Fill(0x00FF00);
+    LoadChanged([&](TDrawing& d) { d.Canvas->Fill(0x00FF00); });
     Save(2);
     EXPECT_TRUE(Boxes.Messages.empty());
     std::set<std::string> added = Entries(folder);
@@ -176,7 +176,7 @@ TEST_F(ClassroomTest, AClassFolderThatCannotTakeThePictureIsOneLineOnStandardErr
 
 TEST_F(ClassroomTest, AnnulationsThreeUndoesThreeFillsOneByOne) {
     StartWith("Annulations=3\r\n");
-    EXPECT_EQ(Form->Doc.Undo.Depth(), 3);
+    EXPECT_EQ(Form->Document().Undo.Depth(), 3);
     Click(ColouringArea);
     ASSERT_EQ(Form->Mode(), smColour);
     const TColor colours[] = {0x00FF00, 0xFFFF00, 0xFF00FF, 0x0000FF};
@@ -185,14 +185,14 @@ TEST_F(ClassroomTest, AnnulationsThreeUndoesThreeFillsOneByOne) {
         for (const TSwatch& s : PaletteSwatches)
             if (s.Colour == c) Click(s.Area);
         Click(at);
-        ASSERT_EQ(Form->Doc.Drawing.Canvas->Pixel(at.x, at.y), c);
+        ASSERT_EQ(Form->Document().Drawing.Canvas->Pixel(at.x, at.y), c);
     }
     for (int k = 2; k >= 0; --k) {
-        EXPECT_TRUE(Form->Doc.Undo.Available()) << "the undo button stays lit";
+        EXPECT_TRUE(Form->Document().Undo.Available()) << "the undo button stays lit";
         Click(UndoArea);
-        EXPECT_EQ(Form->Doc.Drawing.Canvas->Pixel(at.x, at.y), colours[k]) << k;
+        EXPECT_EQ(Form->Document().Drawing.Canvas->Pixel(at.x, at.y), colours[k]) << k;
     }
-    EXPECT_FALSE(Form->Doc.Undo.Available());
+    EXPECT_FALSE(Form->Document().Undo.Available());
     Click(UndoArea);
-    EXPECT_EQ(Form->Doc.Drawing.Canvas->Pixel(at.x, at.y), colours[0]);
+    EXPECT_EQ(Form->Document().Drawing.Canvas->Pixel(at.x, at.y), colours[0]);
 }

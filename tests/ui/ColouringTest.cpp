@@ -64,14 +64,14 @@ class ColouringTest : public UiTest {
 
     // On the composition screen: the first scene set, the first object placed centred at
     // `at`; then on to the colouring screen.
-    TPlacedObject& ComposeSceneWithObject(TPoint at) {
+    const TPlacedObject& ComposeSceneWithObject(TPoint at) {
         Click(SceneCellArea);   // scene in hand
         Click(DrawingMiddle()); // set
         Click(ObjectCellArea);  // object in hand
         Click(at);              // placed
         Click(ColouringArea);   // colouring
         EXPECT_EQ(Form->Mode(), smColour);
-        return Form->Doc.Drawing.Objects->back();
+        return Form->Document().Drawing.Objects->back();
     }
     void Choose(TColor colour, TMouseButton b = Left) {
         const TPoint p = SwatchOf(colour);
@@ -113,9 +113,9 @@ class TFullDisk {
 } // namespace
 
 TEST_F(ColouringTest, EverySwatchChoosesItsColourWithAnyButtonAndShowsNothing) {
-    Form->EnterScreen(smColour, Form->ReturnMode());
+    Show(smColour);
     Form->RedrawScreen(true);
-    const Bitmap before = Form->MainDraw.Surface();
+    const Bitmap before = Form->Surface().Surface();
     const TMouseButton buttons[] = {Left, Right, Middle};
     int n = 0;
     for (const TSwatch& s : PaletteSwatches) {
@@ -123,11 +123,11 @@ TEST_F(ColouringTest, EverySwatchChoosesItsColourWithAnyButtonAndShowsNothing) {
         Release(p.x, p.y, buttons[n++ % 3]);
         EXPECT_EQ(static_cast<TColor>(Form->CurrentColour()), s.Colour) << p.x << "," << p.y;
     }
-    EXPECT_TRUE(Form->MainDraw.Surface().SamePixels(before));
+    EXPECT_TRUE(Form->Surface().Surface().SamePixels(before));
 }
 
 TEST_F(ColouringTest, APointOffTheSwatchesChoosesNothing) {
-    Form->EnterScreen(smColour, Form->ReturnMode());
+    Show(smColour);
     constexpr int None = -1;
     // The first swatch (green, top left), its neighbours right and below, and the last swatch
     // (light orange, bottom right) with the one above it.
@@ -152,21 +152,35 @@ TEST_F(ColouringTest, APointOffTheSwatchesChoosesNothing) {
         {{MiddleX(last), LastY(last) + 1}, None},
         {{LastX(last), LastY(last)}, int(LightOrange)},
     };
+    // Before each case the colour of a swatch no case reaches is chosen; a point that chooses
+    // nothing leaves it.
+    const TSwatch& start = PaletteSwatches[4];
     for (const Case& c : cases) {
-        Form->SetCurrentColour(None);
+        Release(MiddleOf(start.Area));
+        ASSERT_EQ(static_cast<TColor>(Form->CurrentColour()), start.Colour);
         Release(c.at);
-        EXPECT_EQ(Form->CurrentColour(), c.chosen) << c.at.x << "," << c.at.y;
+        EXPECT_EQ(Form->CurrentColour(), c.chosen == None ? int(start.Colour) : c.chosen)
+            << c.at.x << "," << c.at.y;
     }
-    Form->SetCurrentColour(int(Green));
+    Release(MiddleOf(first));
+    ASSERT_EQ(static_cast<TColor>(Form->CurrentColour()), Green);
     Release(betweenRows);
     EXPECT_EQ(static_cast<TColor>(Form->CurrentColour()), Green); // kept when nothing is chosen
 
     // The palette picture decides as well: a black pixel of it is a border, not a swatch.
-    TPictureItem& palette = Form->ToolImages.Edit("palette_coloriage");
     const TPoint blackened = MiddleOf(last);
     const int localX = blackened.x - PalettePicture.X, localY = blackened.y - PalettePicture.Y;
-    ASSERT_NE(palette.Picture.Pixel(localX, localY), clBlack);
-    palette.Picture.SetPixel(localX, localY, clBlack);
+    PrivateTools([&](std::vector<TPictureItem>& items) {
+        for (TPictureItem& i : items)
+            if (i.Name == PalettePicture.Name) {
+                ASSERT_NE(i.Picture.Pixel(localX, localY), clBlack);
+                i.Picture.SetPixel(localX, localY, clBlack);
+            }
+    });
+    Restart();
+    Show(smColour);
+    Release(MiddleOf(first));
+    ASSERT_EQ(static_cast<TColor>(Form->CurrentColour()), Green);
     Release(blackened);
     EXPECT_EQ(static_cast<TColor>(Form->CurrentColour()), Green);
     Release(blackened.x + 1, blackened.y); // the swatch's next pixel still chooses
@@ -174,21 +188,26 @@ TEST_F(ColouringTest, APointOffTheSwatchesChoosesNothing) {
 }
 
 TEST_F(ColouringTest, ThePaletteRegionComesBeforeTheTrashAndTheSceneButton) {
-    Form->EnterScreen(smColour, Form->ReturnMode());
-    TPictureItem& palette = Form->ToolImages.Edit("palette_coloriage");
-    Bitmap wide(800, 90);
-    wide.Fill(clBlack);
-    palette.Picture = wide;
+    PrivateTools([](std::vector<TPictureItem>& items) {
+        for (TPictureItem& i : items)
+            if (i.Name == PalettePicture.Name) {
+                i.Picture = Bitmap(800, 90);
+                i.Picture.Fill(clBlack);
+            }
+    });
+    Restart();
+    Show(smColour);
     Release(TrashArea);
-    EXPECT_EQ(Form->Screen.TrashClicks, 0);
+    EXPECT_EQ(Form->State().TrashClicks, 0);
     Release(SceneButtonArea); // above the palette's top (y 496): the "Scene" button
     EXPECT_EQ(Form->Mode(), smCompose);
 }
 
 TEST_F(ColouringTest, AFillNeedsAColourAndNeverFillsAnOutline) {
     ComposeSceneWithObject(DrawingMiddle());
-    Form->Doc.Undo.Clear();
-    const Bitmap canvas = *Form->Doc.Drawing.Canvas;
+    const std::vector<std::uint8_t> newest = Form->Document().Undo.Newest().Text;
+    ASSERT_NE(newest, DrawingText()); // a snapshot taken now would differ from it
+    const Bitmap canvas = *Form->Document().Drawing.Canvas;
     // A white point of the scene and a black point of an outline, not under the object.
     TPoint white{-1, -1}, black{-1, -1};
     for (int y = 10; y < 100; ++y)
@@ -198,7 +217,7 @@ TEST_F(ColouringTest, AFillNeedsAColourAndNeverFillsAnOutline) {
         }
     ASSERT_NE(white.x, -1);
     ASSERT_NE(black.x, -1);
-    const TPlacedObject& o = Form->Doc.Drawing.Objects->back();
+    const TPlacedObject& o = Form->Document().Drawing.Objects->back();
     const TPoint onObject = LocalPointOf(o.Picture, clWhite);
 
     Release(white.x, white.y); // no colour chosen yet
@@ -208,35 +227,36 @@ TEST_F(ColouringTest, AFillNeedsAColourAndNeverFillsAnOutline) {
     const TPoint outline = LocalPointOf(o.Picture, clBlack);
     Release(o.Left + outline.x, o.Top + outline.y);
 
-    EXPECT_TRUE(Form->Doc.Drawing.Canvas->SamePixels(canvas));
+    EXPECT_TRUE(Form->Document().Drawing.Canvas->SamePixels(canvas));
     EXPECT_TRUE(o.Fills.empty());
-    EXPECT_FALSE(Form->Doc.Undo.Available());
+    EXPECT_EQ(Form->Document().Undo.Newest().Text, newest);
 }
 
 TEST_F(ColouringTest, ACanvasFillPaintsTheRegionShownAtThePointAndUndoes) {
     ComposeSceneWithObject(InQuarter(TQuarter::BottomRight));
-    const Bitmap canvas = *Form->Doc.Drawing.Canvas;
+    const Bitmap canvas = *Form->Document().Drawing.Canvas;
     const TPoint sky = LocalPointOf(canvas, canvas.Pixel(320, 5));
-    ASSERT_EQ(ObjectAt(Form->Doc.Drawing, sky.x, sky.y), -1);
+    ASSERT_EQ(ObjectAt(Form->Document().Drawing, sky.x, sky.y), -1);
     Choose(LightOrange);
     Release(sky.x, sky.y);
 
     Bitmap expected = canvas;
     expected.BrushColor = LightOrange;
     expected.FloodFill(sky.x, sky.y, canvas.Pixel(sky.x, sky.y));
-    EXPECT_TRUE(Form->Doc.Drawing.Canvas->SamePixels(expected));
-    EXPECT_FALSE(Form->Doc.Drawing.Canvas->SamePixels(canvas));
+    EXPECT_TRUE(Form->Document().Drawing.Canvas->SamePixels(expected));
+    EXPECT_FALSE(Form->Document().Drawing.Canvas->SamePixels(canvas));
     EXPECT_EQ(At(sky.x, sky.y), LightOrange);
-    EXPECT_TRUE(Form->Doc.Drawing.Objects->back().Fills.empty()); // a canvas fill leaves no mark
-    EXPECT_TRUE(Form->Doc.Undo.Available());
+    EXPECT_TRUE(
+        Form->Document().Drawing.Objects->back().Fills.empty()); // a canvas fill leaves no mark
+    EXPECT_TRUE(Form->Document().Undo.Available());
 
     Release(UndoArea); // undo
-    EXPECT_TRUE(Form->Doc.Drawing.Canvas->SamePixels(canvas));
+    EXPECT_TRUE(Form->Document().Drawing.Canvas->SamePixels(canvas));
     EXPECT_EQ(Form->Mode(), smColour);
 }
 
 TEST_F(ColouringTest, ObjectFillsRecolourTheFirstMarksRegionAndAppendOthers) {
-    TPlacedObject* o = &ComposeSceneWithObject(DrawingMiddle());
+    const TPlacedObject* o = &ComposeSceneWithObject(DrawingMiddle());
     const TPoint body = LocalPointOf(o->Picture, clWhite);
     const TPoint nose = LocalPointOf(o->Picture, 0xC8B6FF); // the pink nose
     const int x = o->Left + body.x, y = o->Top + body.y;
@@ -270,7 +290,7 @@ TEST_F(ColouringTest, ObjectFillsRecolourTheFirstMarksRegionAndAppendOthers) {
     EXPECT_EQ(o->Picture.Pixel(body.x, body.y), DarkBlue);
 
     Release(UndoArea); // undo: only the last fill is taken back
-    o = &Form->Doc.Drawing.Objects->back();
+    o = &Form->Document().Drawing.Objects->back();
     EXPECT_EQ(o->Fills.size(), 1u);
     EXPECT_EQ(o->Picture.Pixel(nose.x, nose.y), 0xC8B6FFu);
     EXPECT_EQ(o->Picture.Pixel(body.x, body.y), DarkBlue);
@@ -281,19 +301,19 @@ TEST_F(ColouringTest, ASeeThroughPixelOfAnObjectFillsTheCanvasBeneath) {
     // The corner region of the picture's background, over the scene.
     const int x = o.Left + 2, y = o.Top + 2;
     ASSERT_EQ(o.Picture.Pixel(2, 2), Key);
-    ASSERT_EQ(ObjectAt(Form->Doc.Drawing, x, y), -1);
-    const TColor under = Form->Doc.Drawing.Canvas->Pixel(x, y);
+    ASSERT_EQ(ObjectAt(Form->Document().Drawing, x, y), -1);
+    const TColor under = Form->Document().Drawing.Canvas->Pixel(x, y);
     Choose(Red);
     Release(x, y);
     EXPECT_TRUE(o.Fills.empty());
-    EXPECT_EQ(Form->Doc.Drawing.Canvas->Pixel(x, y), Red);
+    EXPECT_EQ(Form->Document().Drawing.Canvas->Pixel(x, y), Red);
     EXPECT_NE(under, Red);
 }
 
 TEST_F(ColouringTest, RightAndMiddleReleasesFillLikeTheLeft) {
     const TPlacedObject& o = ComposeSceneWithObject(InQuarter(TQuarter::BottomRight));
-    const TPoint sky =
-        LocalPointOf(*Form->Doc.Drawing.Canvas, Form->Doc.Drawing.Canvas->Pixel(320, 5));
+    const TPoint sky = LocalPointOf(*Form->Document().Drawing.Canvas,
+                                    Form->Document().Drawing.Canvas->Pixel(320, 5));
     const TPoint body = LocalPointOf(o.Picture, clWhite);
     struct Case {
         TMouseButton button;
@@ -302,7 +322,7 @@ TEST_F(ColouringTest, RightAndMiddleReleasesFillLikeTheLeft) {
     for (const Case& c : cases) {
         Choose(c.colour, c.button);
         Release(sky.x, sky.y, c.button);
-        EXPECT_EQ(Form->Doc.Drawing.Canvas->Pixel(sky.x, sky.y), c.colour);
+        EXPECT_EQ(Form->Document().Drawing.Canvas->Pixel(sky.x, sky.y), c.colour);
         Release(o.Left + body.x, o.Top + body.y, c.button);
         EXPECT_EQ(o.Picture.Pixel(body.x, body.y), c.colour);
         EXPECT_EQ(o.Fills.size(), 1u);
@@ -313,15 +333,15 @@ TEST_F(ColouringTest, TheTrashCountsAtTheReleaseWithTheCompositionCounter) {
     ComposeSceneWithObject(DrawingMiddle());
     Choose(Red);
     Release(TrashArea, Right);
-    EXPECT_EQ(Form->Screen.TrashClicks, 1);
-    EXPECT_EQ(Form->Doc.Drawing.Objects->size(), 1u);
+    EXPECT_EQ(Form->State().TrashClicks, 1);
+    EXPECT_EQ(Form->Document().Drawing.Objects->size(), 1u);
     EXPECT_EQ(Form->Mode(), smColour);
     Release(TrashArea, Middle);
-    EXPECT_EQ(Form->Screen.TrashClicks, 0);
-    EXPECT_TRUE(Form->Doc.Drawing.Objects->empty());
-    EXPECT_EQ(Form->Doc.Drawing.SceneIndex, -1);
-    EXPECT_TRUE(Form->Doc.Undo.Available()); // the clear is taken back like any change
-    EXPECT_EQ(Form->Mode(), smCompose);      // back to composing, with an empty drawing
+    EXPECT_EQ(Form->State().TrashClicks, 0);
+    EXPECT_TRUE(Form->Document().Drawing.Objects->empty());
+    EXPECT_EQ(Form->Document().Drawing.SceneIndex, -1);
+    EXPECT_TRUE(Form->Document().Undo.Available()); // the clear is taken back like any change
+    EXPECT_EQ(Form->Mode(), smCompose);             // back to composing, with an empty drawing
     EXPECT_EQ(static_cast<TColor>(Form->CurrentColour()), Red); // kept across the clear
 
     // Armed on the composition screen, cleared by the next trash click on this one.
@@ -331,7 +351,7 @@ TEST_F(ColouringTest, TheTrashCountsAtTheReleaseWithTheCompositionCounter) {
     Release(ColouringArea); // to the colouring screen: the counter is kept
     ASSERT_EQ(Form->Mode(), smColour);
     Release(TrashArea);
-    EXPECT_TRUE(Form->Doc.Drawing.Objects->empty());
+    EXPECT_TRUE(Form->Document().Drawing.Objects->empty());
     EXPECT_EQ(Form->Mode(), smCompose);
 }
 
@@ -345,7 +365,7 @@ TEST_F(ColouringTest, TheSceneButtonIsSmallerThanItsTooltipArea) {
                  {{FirstX(b) - 1, MiddleY(b)}, smColour}, {{LastX(b) + 1, MiddleY(b)}, smColour},
                  {{MiddleX(b), LastY(b) + 1}, smColour},  {{MiddleX(b), FirstY(b) - 1}, smColour}};
     for (const Case& c : cases) {
-        Form->EnterScreen(smColour, Form->ReturnMode());
+        Show(smColour);
         Release(c.at, Right);
         EXPECT_EQ(Form->Mode(), c.mode) << c.at.x << "," << c.at.y;
     }
@@ -357,33 +377,38 @@ TEST_F(ColouringTest, AMissingObjectPictureAtARepaintKeepsTheMarkAndTheSnapshot)
     const Bitmap picture = o.Picture;
     const TPoint body = LocalPointOf(o.Picture, clWhite);
     fs::remove(ScenePath(1, "P1_clr.bmp"));
-    Form->Doc.Undo.Clear();
     Choose(Green);
+    const std::vector<std::uint8_t> beforeFill = DrawingText();
+    ASSERT_NE(Form->Document().Undo.Newest().Text, beforeFill);
     Guarded([&] { Release(o.Left + body.x, o.Top + body.y); });
     ASSERT_EQ(Boxes.Messages.size(), 1u);
     EXPECT_EQ(Boxes.Messages[0], "Impossible d'ouvrir le fichier " + ScenePath(1, "P1_clr.bmp"));
-    EXPECT_TRUE(Form->Doc.Undo.Available());
+    EXPECT_EQ(Form->Document().Undo.Newest().Text, beforeFill);
     EXPECT_EQ(o.Fills.size(), 1u);
     EXPECT_TRUE(o.Picture.SamePixels(picture));
 
     // The program goes on: the canvas is still filled.
-    const TPoint sky =
-        LocalPointOf(*Form->Doc.Drawing.Canvas, Form->Doc.Drawing.Canvas->Pixel(320, 5));
+    const TPoint sky = LocalPointOf(*Form->Document().Drawing.Canvas,
+                                    Form->Document().Drawing.Canvas->Pixel(320, 5));
     Guarded([&] { Release(sky.x, sky.y); });
     EXPECT_EQ(Boxes.Messages.size(), 1u);
-    EXPECT_EQ(Form->Doc.Drawing.Canvas->Pixel(sky.x, sky.y), Green);
+    EXPECT_EQ(Form->Document().Drawing.Canvas->Pixel(sky.x, sky.y), Green);
 }
 
 // An object at the most marks a drawing file may hold takes no new one, so the drawing always
 // reads back; the regions it already marked still change colour.
 TEST_F(ColouringTest, AnObjectWithNoRoomForAnotherMarkRefusesANewRegionOnly) {
-    TPlacedObject* o = &ComposeSceneWithObject(DrawingMiddle());
+    const TPlacedObject* o = &ComposeSceneWithObject(DrawingMiddle());
     const TPoint body = LocalPointOf(o->Picture, clWhite);
     const TPoint nose = LocalPointOf(o->Picture, 0xC8B6FF);
     Choose(Green);
     Release(o->Left + body.x, o->Top + body.y);
     ASSERT_EQ(o->Fills.size(), 1u);
-    o->Fills.resize(MaxFillMarksPerObject, o->Fills[0]); // every mark on the body
+    LoadChanged([](TDrawing& d) { // every mark on the body
+        std::vector<TFillMark>& fills = d.Objects->back().Fills;
+        fills.resize(MaxFillMarksPerObject, fills[0]);
+    });
+    o = &Form->Document().Drawing.Objects->back();
     const Bitmap before = o->Picture;
 
     Choose(Red);
@@ -407,7 +432,7 @@ TEST_F(ColouringTest, AFullDiskNeverStopsTheFillsAndSaysSoOnce) {
     TPoint p{-1, -1};
     for (int y = 10; y < 100 && p.x == -1; ++y)
         for (int x = 10; x < 300 && p.x == -1; ++x)
-            if (At(x, y) != clBlack && At(x, y) == Form->Doc.Drawing.Canvas->Pixel(x, y))
+            if (At(x, y) != clBlack && At(x, y) == Form->Document().Drawing.Canvas->Pixel(x, y))
                 p = {x, y};
     ASSERT_NE(p.x, -1);
     Boxes.Messages.clear();
@@ -416,23 +441,23 @@ TEST_F(ColouringTest, AFullDiskNeverStopsTheFillsAndSaysSoOnce) {
     Release(p.x, p.y);
     Choose(Green);
     Release(p.x, p.y);
-    EXPECT_EQ(Form->Doc.Drawing.Canvas->Pixel(p.x, p.y), Green) << "both fills were made";
+    EXPECT_EQ(Form->Document().Drawing.Canvas->Pixel(p.x, p.y), Green) << "both fills were made";
     ASSERT_EQ(Boxes.Messages.size(), 1u) << "said once, not at every click";
     EXPECT_EQ(Boxes.Messages[0].rfind("Il n'y a plus de place sur le disque", 0), 0u)
         << Boxes.Messages[0];
     EXPECT_EQ(Boxes.Messages[0].find(Form->UndoPath()), std::string::npos) << Boxes.Messages[0];
     Click(UndoArea);
-    EXPECT_EQ(Form->Doc.Drawing.Canvas->Pixel(p.x, p.y), Red) << "the undo kept in memory";
+    EXPECT_EQ(Form->Document().Drawing.Canvas->Pixel(p.x, p.y), Red) << "the undo kept in memory";
 
     // Room again: the snapshot's file is written, and a later fault is said again.
     disk.Free();
     Release(p.x, p.y);
     EXPECT_EQ(Boxes.Messages.size(), 1u);
-    const std::vector<std::uint8_t> text = DrawingFileBytes(Form->Doc.Drawing);
+    const std::vector<std::uint8_t> text = DrawingFileBytes(Form->Document().Drawing);
     EXPECT_EQ(ReadFileBytes(Form->UndoPath()), std::string(text.begin(), text.end()));
     disk.Fill();
     Choose(Red);
     Release(p.x, p.y);
     EXPECT_EQ(Boxes.Messages.size(), 2u);
-    EXPECT_EQ(Form->Doc.Drawing.Canvas->Pixel(p.x, p.y), Red);
+    EXPECT_EQ(Form->Document().Drawing.Canvas->Pixel(p.x, p.y), Red);
 }

@@ -33,8 +33,8 @@ TPoint OpaquePoint(const Bitmap& p) {
 // points where the two pictures differ tell, leaving out those that a picked-up object, drawn
 // over the interface, covers.
 int TrashShown(const TfrmScenes& form, const TPlacedObject* over = nullptr) {
-    const Bitmap& armed = form.ToolImages.Find("poubelle_verte_a").Picture;
-    const Bitmap& plain = form.ToolImages.Find("poubelle_verte").Picture;
+    const Bitmap& armed = form.ToolLibrary().Find("poubelle_verte_a").Picture;
+    const Bitmap& plain = form.ToolLibrary().Find("poubelle_verte").Picture;
     int armedSeen = 0, plainSeen = 0;
     for (int y = 0; y < std::min(armed.Height(), plain.Height()); ++y)
         for (int x = 0; x < std::min(armed.Width(), plain.Width()); ++x) {
@@ -43,7 +43,7 @@ int TrashShown(const TfrmScenes& form, const TPlacedObject* over = nullptr) {
             if (over &&
                 over->Picture.PixelOr(560 + x - over->Left, 501 + y - over->Top, Key) != Key)
                 continue;
-            const TColor shown = form.MainDraw.Pixel(560 + x, 501 + y);
+            const TColor shown = form.Surface().Pixel(560 + x, 501 + y);
             armedSeen += shown == a;
             plainSeen += shown == b;
         }
@@ -64,19 +64,23 @@ class CompositionTest : public UiTest {
         UiTest::SetUp();
         Start();
     }
-    void TearDown() override {
-        // Globals outlive the form: leave them as a fresh start would.
-        Form->Screen.TooltipsOn = false;
-        UiTest::TearDown();
-    }
 
     void TakeObject() { Click(ObjectCellArea); }
+    // The selectors brought to scene `scene` and its object `object` by their "next" arrows.
+    void ShowByArrows(int scene, int object) {
+        for (int n = 0; n < SceneCount && Form->SceneIndex() != scene; ++n)
+            Click(NextSceneArea);
+        for (int n = 0; n < ObjectsInScene(scene) && Form->ObjectIndex() != object; ++n)
+            Click(NextObjectArea);
+        ASSERT_EQ(Form->SceneIndex(), scene);
+        ASSERT_EQ(Form->ObjectIndex(), object);
+    }
     void TakeScene() { Click(SceneCellArea); }
-    TPlacedObject& PlaceAt(TPoint at) {
+    const TPlacedObject& PlaceAt(TPoint at) {
         TakeObject();
         Move(at);
         Click(at);
-        return Form->Doc.Drawing.Objects->back();
+        return Form->Document().Drawing.Objects->back();
     }
     // Surface point of a placed object's opaque pixel.
     TPoint OnObject(const TPlacedObject& o) {
@@ -130,18 +134,18 @@ TEST_F(CompositionTest, ThePressTableTakesTheFirstAreaWithStrictBounds) {
         {{LastX(trash), LastY(trash)}, ckNothing, 0, 0, psColour, 1},
         {{LastX(trash) + 1, MiddleY(trash)}, ckNothing, 0, 0, psColour, 0},
     };
+    // Each case in a new run that resumes nothing: nothing in hand, the first scene and object,
+    // the colour look, no trash press.
+    Folder.Settings("[G\xe9n\xe9ral]\r\nFen\xeatre=1\r\nCouleur=32\r\nReprendre=0\r\n");
     for (const Case& c : cases) {
-        Form->Screen.Hand.DropCarried();
-        Form->ShowInSelectors(0, 0);
-        Form->SetLook(psColour);
-        Form->Screen.TrashClicks = 0;
+        Restart();
         Press(c.at);
         const std::string at = std::to_string(c.at.x) + "," + std::to_string(c.at.y);
-        EXPECT_EQ(Form->Screen.Hand.Carried(), c.kind) << at;
+        EXPECT_EQ(Form->State().Hand.Carried(), c.kind) << at;
         EXPECT_EQ(Form->SceneIndex(), c.scene) << at;
         EXPECT_EQ(Form->ObjectIndex(), c.object) << at;
         EXPECT_EQ(Form->PictureStyle(), c.style) << at;
-        EXPECT_EQ(Form->Screen.TrashClicks, c.trash) << at;
+        EXPECT_EQ(Form->State().TrashClicks, c.trash) << at;
     }
 }
 
@@ -159,13 +163,13 @@ TEST_F(CompositionTest, AnObjectIsPlacedCentredOnTheReleaseOnTopOfTheOthers) {
     // The carried picture follows the pointer, centred, its background left out.
     const TPoint p = OpaquePoint(file);
     EXPECT_EQ(At(left + p.x, top + p.y), file.Pixel(p.x, p.y));
-    EXPECT_TRUE(Form->Doc.Drawing.Objects->size() == 1) << "placed only at the release";
+    EXPECT_TRUE(Form->Document().Drawing.Objects->size() == 1) << "placed only at the release";
 
     Press(at); // with something in hand a press in the drawing area does nothing
-    EXPECT_EQ(Form->Screen.Hand.Selected(), -1);
+    EXPECT_EQ(Form->State().Hand.Selected(), -1);
     Release(at);
-    ASSERT_EQ(Form->Doc.Drawing.Objects->size(), 2u);
-    const TPlacedObject& o = Form->Doc.Drawing.Objects->back();
+    ASSERT_EQ(Form->Document().Drawing.Objects->size(), 2u);
+    const TPlacedObject& o = Form->Document().Drawing.Objects->back();
     EXPECT_EQ(o.ObjectIndex, 2);
     EXPECT_EQ(o.SceneIndex, 0);
     EXPECT_EQ(o.PictureStyle, 1);
@@ -179,10 +183,10 @@ TEST_F(CompositionTest, AnObjectIsPlacedCentredOnTheReleaseOnTopOfTheOthers) {
     EXPECT_TRUE(o.Fills.empty());
     EXPECT_EQ(o.GrabX, 0);
     EXPECT_EQ(o.Mirrored, 0);
-    EXPECT_EQ(Form->Screen.Hand.Carried(), ckNothing);
-    EXPECT_TRUE(Form->Doc.Undo.Available());
+    EXPECT_EQ(Form->State().Hand.Carried(), ckNothing);
+    EXPECT_TRUE(Form->Document().Undo.Available());
     // On top: where both are opaque the newer one is hit and shown.
-    const TPlacedObject& under = Form->Doc.Drawing.Objects->front();
+    const TPlacedObject& under = Form->Document().Drawing.Objects->front();
     int overlap = 0;
     for (int y = 0; y < o.Height; ++y)
         for (int x = 0; x < o.Width; ++x) {
@@ -191,14 +195,14 @@ TEST_F(CompositionTest, AnObjectIsPlacedCentredOnTheReleaseOnTopOfTheOthers) {
                 under.Picture.Pixel(ux, uy) == Key)
                 continue;
             ++overlap;
-            ASSERT_EQ(ObjectAt(Form->Doc.Drawing, o.Left + x, o.Top + y), 1);
+            ASSERT_EQ(ObjectAt(Form->Document().Drawing, o.Left + x, o.Top + y), 1);
             ASSERT_EQ(At(o.Left + x, o.Top + y), file.Pixel(x, y));
         }
     EXPECT_GT(overlap, 100);
 
     // Undo takes the new object away, and only it.
     Click(UndoArea);
-    EXPECT_EQ(Form->Doc.Drawing.Objects->size(), 1u);
+    EXPECT_EQ(Form->Document().Drawing.Objects->size(), 1u);
 }
 
 TEST_F(CompositionTest, TheOutlineInHandLeavesOutThePicturesCornerColour) {
@@ -207,16 +211,16 @@ TEST_F(CompositionTest, TheOutlineInHandLeavesOutThePicturesCornerColour) {
     outline.SetPixel(0, 0, clWhite);
     outline.SaveToFile(ScenePath(1, "P1_bin.bmp"));
     TakeObject();
-    EXPECT_TRUE(Form->Screen.HandPicture.Transparent);
-    EXPECT_EQ(Form->Screen.HandPicture.TransparentColor(), Key);
-    EXPECT_TRUE(Form->Screen.HandOutline.Transparent);
-    EXPECT_EQ(Form->Screen.HandOutline.TransparentColor(), Key);
+    EXPECT_TRUE(Form->State().HandPicture.Transparent);
+    EXPECT_EQ(Form->State().HandPicture.TransparentColor(), Key);
+    EXPECT_TRUE(Form->State().HandOutline.Transparent);
+    EXPECT_EQ(Form->State().HandOutline.TransparentColor(), Key);
 
     // In the line-art look both hand pictures are the line art.
     Click(StyleArea);
     TakeObject();
-    EXPECT_TRUE(Form->Screen.HandPicture.SamePixels(Form->Screen.HandOutline));
-    EXPECT_EQ(Form->Screen.HandPicture.Pixel(0, 0), clWhite);
+    EXPECT_TRUE(Form->State().HandPicture.SamePixels(Form->State().HandOutline));
+    EXPECT_EQ(Form->State().HandPicture.Pixel(0, 0), clWhite);
 }
 
 TEST_F(CompositionTest, ObjectsNearTheEdgeStayWherePlacedAndTheAreaEndsAt640By480) {
@@ -225,17 +229,17 @@ TEST_F(CompositionTest, ObjectsNearTheEdgeStayWherePlacedAndTheAreaEndsAt640By48
         bool placed;
     } cases[] = {{639, 479, true}, {640, 200, false}, {300, 480, false}, {0, 0, true}};
     for (const Case& c : cases) {
-        const size_t before = Form->Doc.Drawing.Objects->size();
+        const size_t before = Form->Document().Drawing.Objects->size();
         TakeObject();
         Release(c.x, c.y);
-        EXPECT_EQ(Form->Doc.Drawing.Objects->size(), before + (c.placed ? 1 : 0))
+        EXPECT_EQ(Form->Document().Drawing.Objects->size(), before + (c.placed ? 1 : 0))
             << c.x << "," << c.y;
         EXPECT_EQ(Form->Carrying(), !c.placed) << c.x << "," << c.y;
     }
-    const TPlacedObject& corner = Form->Doc.Drawing.Objects->at(0);
+    const TPlacedObject& corner = Form->Document().Drawing.Objects->at(0);
     EXPECT_GT(corner.Left + corner.Width, 640);
     EXPECT_EQ(corner.Left, 639 - corner.Width / 2);
-    EXPECT_LT(Form->Doc.Drawing.Objects->at(1).Left, 0);
+    EXPECT_LT(Form->Document().Drawing.Objects->at(1).Left, 0);
 }
 
 TEST_F(CompositionTest, ASceneFromTheSelectorReplacesTheCanvasAndKeepsEveryObject) {
@@ -245,27 +249,30 @@ TEST_F(CompositionTest, ASceneFromTheSelectorReplacesTheCanvasAndKeepsEveryObjec
     } cases[] = {{false, "S_clr.bmp"}, {true, "S_bin.bmp"}};
     for (const Case& c : cases) {
         if (c.lineArt) Click(StyleArea);
-        Form->Doc.Drawing.Canvas->Fill(0x00FF00); // a canvas fill, lost with the old background
+        LoadChanged([&](TDrawing& d) {
+            d.Canvas->Fill(0x00FF00);
+        }); // a canvas fill, lost with the old background
         PlaceAt(InQuarter(TQuarter::TopLeft));
-        const size_t objects = Form->Doc.Drawing.Objects->size();
-        const int left = Form->Doc.Drawing.Objects->front().Left;
+        const size_t objects = Form->Document().Drawing.Objects->size();
+        const int left = Form->Document().Drawing.Objects->front().Left;
         Click(NextSceneArea); // next scene: scene 2
         TakeScene();
-        EXPECT_EQ(Form->Screen.Hand.Carried(), ckScene);
-        const Bitmap before = Form->MainDraw.Surface();
+        EXPECT_EQ(Form->State().Hand.Carried(), ckScene);
+        const Bitmap before = Form->Surface().Surface();
         Move(DrawingMiddle());
-        EXPECT_TRUE(Form->MainDraw.Surface().SamePixels(before)) << "a scene does not follow";
+        EXPECT_TRUE(Form->Surface().Surface().SamePixels(before)) << "a scene does not follow";
         Click(DrawingMiddle());
-        EXPECT_EQ(Form->Doc.Drawing.SceneIndex, 1);
-        EXPECT_EQ(Form->Doc.Drawing.PictureStyle, c.lineArt ? 2 : 1);
-        EXPECT_TRUE(Form->Doc.Drawing.Canvas->SamePixels(LoadBmp(ScenePath(2, c.file)))) << c.file;
-        EXPECT_EQ(Form->Doc.Drawing.Objects->size(), objects);
-        EXPECT_EQ(Form->Doc.Drawing.Objects->front().Left, left);
-        EXPECT_EQ(Form->Screen.Hand.Carried(), ckNothing);
-        EXPECT_TRUE(Form->Doc.Undo.Available());
+        EXPECT_EQ(Form->Document().Drawing.SceneIndex, 1);
+        EXPECT_EQ(Form->Document().Drawing.PictureStyle, c.lineArt ? 2 : 1);
+        EXPECT_TRUE(Form->Document().Drawing.Canvas->SamePixels(LoadBmp(ScenePath(2, c.file))))
+            << c.file;
+        EXPECT_EQ(Form->Document().Drawing.Objects->size(), objects);
+        EXPECT_EQ(Form->Document().Drawing.Objects->front().Left, left);
+        EXPECT_EQ(Form->State().Hand.Carried(), ckNothing);
+        EXPECT_TRUE(Form->Document().Undo.Available());
         Click(UndoArea); // undo: the green canvas comes back, the objects stay
-        EXPECT_EQ(Form->Doc.Drawing.Canvas->Pixel(5, 5), 0x00FF00u);
-        EXPECT_EQ(Form->Doc.Drawing.Objects->size(), objects);
+        EXPECT_EQ(Form->Document().Drawing.Canvas->Pixel(5, 5), 0x00FF00u);
+        EXPECT_EQ(Form->Document().Drawing.Objects->size(), objects);
         Click(PreviousSceneArea); // back to scene 1
     }
 }
@@ -282,148 +289,149 @@ TEST_F(CompositionTest, ASceneInHandIsGoneOnceThrownAwayOrDroppedByTheObjectArro
         Press(p.x, p.y);
         Move(p.x + 20, p.y + 10);
         Release(p.x + 20, p.y + 10);
-        EXPECT_EQ(Form->Screen.Hand.Selected(), -1);
-        EXPECT_EQ(Form->Doc.Drawing.SceneIndex, -1) << MiddleX(dropAt);
-        EXPECT_EQ(Form->Doc.Drawing.Canvas->Pixel(5, 5), clWhite);
+        EXPECT_EQ(Form->State().Hand.Selected(), -1);
+        EXPECT_EQ(Form->Document().Drawing.SceneIndex, -1) << MiddleX(dropAt);
+        EXPECT_EQ(Form->Document().Drawing.Canvas->Pixel(5, 5), clWhite);
     }
-    EXPECT_EQ(Form->Doc.Drawing.Objects->size(), 1u);
+    EXPECT_EQ(Form->Document().Drawing.Objects->size(), 1u);
 }
 
 TEST_F(CompositionTest, TwoTrashPressesClearTheDrawingAndUndoBringsItBack) {
-    Form->Doc.Drawing.Canvas->Fill(0x00FF00);
+    LoadChanged([&](TDrawing& d) { d.Canvas->Fill(0x00FF00); });
     PlaceAt(DrawingMiddle());
-    ASSERT_TRUE(Form->Doc.Undo.Available());
+    ASSERT_TRUE(Form->Document().Undo.Available());
     EXPECT_EQ(TrashShown(*Form), 0);
 
     Press(TrashArea);
-    EXPECT_EQ(Form->Screen.TrashClicks, 1);
+    EXPECT_EQ(Form->State().TrashClicks, 1);
     EXPECT_EQ(TrashShown(*Form), 1);
-    EXPECT_EQ(Form->Doc.Drawing.Objects->size(), 1u);
+    EXPECT_EQ(Form->Document().Drawing.Objects->size(), 1u);
     Release(TrashArea);
     Press(TrashArea);
-    EXPECT_EQ(Form->Screen.TrashClicks, 0);
-    EXPECT_TRUE(Form->Doc.Drawing.Objects->empty());
-    EXPECT_EQ(Form->Doc.Drawing.SceneIndex, -1);
-    EXPECT_EQ(Form->Doc.Drawing.Canvas->Pixel(5, 5), clWhite);
-    EXPECT_TRUE(Form->Doc.Undo.Available());
+    EXPECT_EQ(Form->State().TrashClicks, 0);
+    EXPECT_TRUE(Form->Document().Drawing.Objects->empty());
+    EXPECT_EQ(Form->Document().Drawing.SceneIndex, -1);
+    EXPECT_EQ(Form->Document().Drawing.Canvas->Pixel(5, 5), clWhite);
+    EXPECT_TRUE(Form->Document().Undo.Available());
     EXPECT_EQ(TrashShown(*Form), 0);
     Release(TrashArea);
     // Clearing what is already blank takes no snapshot: the drawing is still one undo away.
     Click(TrashArea);
     Click(TrashArea);
     Click(UndoArea);
-    EXPECT_EQ(Form->Doc.Drawing.Objects->size(), 1u);
-    EXPECT_EQ(Form->Doc.Drawing.Canvas->Pixel(5, 5), 0x00FF00u);
+    EXPECT_EQ(Form->Document().Drawing.Objects->size(), 1u);
+    EXPECT_EQ(Form->Document().Drawing.Canvas->Pixel(5, 5), 0x00FF00u);
     Click(UndoArea); // the one level was spent
-    EXPECT_EQ(Form->Doc.Drawing.Objects->size(), 1u);
+    EXPECT_EQ(Form->Document().Drawing.Objects->size(), 1u);
     Click(TrashArea);
     Click(TrashArea);
-    EXPECT_TRUE(Form->Doc.Drawing.Objects->empty());
+    EXPECT_TRUE(Form->Document().Drawing.Objects->empty());
 
     // Any other press in between disarms it: the next one only arms again.
     PlaceAt(DrawingMiddle());
     Press(TrashArea);
     Click(StyleArea); // style button
     Press(TrashArea);
-    EXPECT_EQ(Form->Screen.TrashClicks, 1);
-    EXPECT_EQ(Form->Doc.Drawing.Objects->size(), 1u);
+    EXPECT_EQ(Form->State().TrashClicks, 1);
+    EXPECT_EQ(Form->Document().Drawing.Objects->size(), 1u);
 }
 
 TEST_F(CompositionTest, APickedUpObjectShowsTheTrashArmedOverItAndIsDeletedThere) {
     PlaceAt(InQuarter(TQuarter::TopLeft));
-    TPlacedObject& keep = PlaceAt(InQuarter(TQuarter::BottomRight));
-    keep.Fills.push_back({0x0000FF, clWhite, 1, 1, 1, 1, 1});
-    Form->Doc.Undo.Clear();
-    const TPlacedObject& o = Form->Doc.Drawing.Objects->front();
+    const int keepLeft = PlaceAt(InQuarter(TQuarter::BottomRight)).Left;
+    const TPlacedObject& o = Form->Document().Drawing.Objects->front();
     const int height = o.Height;
     const TPoint p = OnObject(o);
+    ASSERT_FALSE(SnapshotOfNow());
     Press(p.x, p.y);
-    ASSERT_EQ(Form->Screen.Hand.Selected(), 0);
-    EXPECT_TRUE(Form->Doc.Undo.Available()); // the snapshot taken at the pick-up
+    ASSERT_EQ(Form->State().Hand.Selected(), 0);
+    EXPECT_TRUE(SnapshotOfNow()); // the snapshot taken at the pick-up
     EXPECT_EQ(o.GrabX, p.x - o.Left);
     EXPECT_EQ(o.GrabY, p.y - o.Top);
 
     Move(TrashArea);
     EXPECT_EQ(o.Left, MiddleX(TrashArea) - o.GrabX);
     EXPECT_EQ(o.Top, MiddleY(TrashArea) - o.GrabY);
-    EXPECT_EQ(Form->Screen.TrashClicks, 1);
+    EXPECT_EQ(Form->State().TrashClicks, 1);
     EXPECT_EQ(TrashShown(*Form, &o), 1);         // where the object above is see-through
     Move(DrawingArea.Right, MiddleY(TrashArea)); // off the trash again
-    EXPECT_EQ(Form->Screen.TrashClicks, 0);
+    EXPECT_EQ(Form->State().TrashClicks, 0);
     EXPECT_EQ(TrashShown(*Form, &o), 0);
     Move(TrashArea);
     Press(TrashArea); // a press on the trash does nothing while an object is picked up
-    EXPECT_EQ(Form->Screen.TrashClicks, 1);
-    EXPECT_EQ(Form->Screen.Hand.Selected(), 0);
+    EXPECT_EQ(Form->State().TrashClicks, 1);
+    EXPECT_EQ(Form->State().Hand.Selected(), 0);
 
     Release(TrashArea);
-    ASSERT_EQ(Form->Doc.Drawing.Objects->size(), 1u);
-    EXPECT_EQ(Form->Doc.Drawing.Objects->front().Fills.size(), 1u); // the one above moved down
-    EXPECT_EQ(Form->Screen.Hand.Selected(), -1);
-    EXPECT_EQ(Form->Screen.TrashClicks, 0);
+    ASSERT_EQ(Form->Document().Drawing.Objects->size(), 1u);
+    EXPECT_EQ(Form->Document().Drawing.Objects->front().Left, keepLeft); // the one above moved down
+    EXPECT_EQ(Form->State().Hand.Selected(), -1);
+    EXPECT_EQ(Form->State().TrashClicks, 0);
     Click(UndoArea); // undo: back where it was released, over the trash, brought into view
-    ASSERT_EQ(Form->Doc.Drawing.Objects->size(), 2u);
-    EXPECT_EQ(Form->Doc.Drawing.Objects->front().Top, 240 - height / 2);
+    ASSERT_EQ(Form->Document().Drawing.Objects->size(), 2u);
+    EXPECT_EQ(Form->Document().Drawing.Objects->front().Top, 240 - height / 2);
 }
 
 TEST_F(CompositionTest, AMoveThatLeavesTheDraggedObjectWhereItIsDrawsNothing) {
     const TPlacedObject& o = PlaceAt(InQuarter(TQuarter::TopLeft));
     const TPoint p = OnObject(o);
     Press(p.x, p.y);
-    ASSERT_EQ(Form->Screen.Hand.Selected(), 0);
+    ASSERT_EQ(Form->State().Hand.Selected(), 0);
     Move(p.x + 5, p.y + 3);
-    const std::uint64_t drawn = Form->MainDraw.Changes();
+    const std::uint64_t drawn = Form->Surface().Changes();
     Move(p.x + 5, p.y + 3); // a second report on the same surface pixel
-    EXPECT_EQ(Form->MainDraw.Changes(), drawn);
+    EXPECT_EQ(Form->Surface().Changes(), drawn);
     Move(p.x + 6, p.y + 3);
-    EXPECT_GT(Form->MainDraw.Changes(), drawn);
+    EXPECT_GT(Form->Surface().Changes(), drawn);
     EXPECT_EQ(o.Left, p.x + 6 - o.GrabX);
 }
 
 TEST_F(CompositionTest, RightPressesNeverPickUpAndMiddlePressesKeepTheLastOffsets) {
     const TPlacedObject& o = PlaceAt(DrawingMiddle());
-    Form->Doc.Undo.Clear();
     const TPoint p = OnObject(o);
+    // The newest snapshot is the one before the place: a snapshot taken would hold the object.
+    const std::vector<std::uint8_t> beforePlace = Form->Document().Undo.Newest().Text;
 
     Press(p.x, p.y, Right);
-    EXPECT_EQ(Form->Screen.Hand.Selected(), -1);
+    EXPECT_EQ(Form->State().Hand.Selected(), -1);
     Release(p.x, p.y, Right);
 
     Press(p.x, p.y, Middle); // picked up with no snapshot and offsets (0, 0)
-    EXPECT_EQ(Form->Screen.Hand.Selected(), 0);
-    EXPECT_FALSE(Form->Doc.Undo.Available());
+    EXPECT_EQ(Form->State().Hand.Selected(), 0);
+    EXPECT_EQ(Form->Document().Undo.Newest().Text, beforePlace);
     const TPoint away = InQuarter(TQuarter::TopLeft);
     Move(away);
     EXPECT_EQ(o.Left, away.x);
     EXPECT_EQ(o.Top, away.y);
     Release(away, Middle); // only a left release puts it down here...
-    EXPECT_EQ(Form->Screen.Hand.Selected(), 0);
+    EXPECT_EQ(Form->State().Hand.Selected(), 0);
     Press(away, Right); // ...or any press in the drawing area
-    EXPECT_EQ(Form->Screen.Hand.Selected(), -1);
+    EXPECT_EQ(Form->State().Hand.Selected(), -1);
 
     const TPoint q = OnObject(o);
     Press(q.x, q.y); // left: snapshot and offsets
-    Release(q.x, q.y);
-    EXPECT_TRUE(Form->Doc.Undo.Available());
-    Form->Doc.Undo.Clear();
-    Press(q.x, q.y, Middle);
-    Move(q.x + 30, q.y + 40);
-    EXPECT_EQ(o.Left, away.x + 30);
+    EXPECT_TRUE(SnapshotOfNow());
+    const std::vector<std::uint8_t> leftPickUp = Form->Document().Undo.Newest().Text;
+    Move(q.x + 1, q.y); // one pixel on, so that a snapshot of the next pick-up would differ
+    Release(q.x + 1, q.y);
+    Press(q.x + 1, q.y, Middle);
+    Move(q.x + 31, q.y + 40);
+    EXPECT_EQ(o.Left, away.x + 31);
     EXPECT_EQ(o.Top, away.y + 40);
-    EXPECT_FALSE(Form->Doc.Undo.Available());
-    Release(q.x + 30, q.y + 40);
-    EXPECT_EQ(Form->Screen.Hand.Selected(), -1);
+    EXPECT_EQ(Form->Document().Undo.Newest().Text, leftPickUp);
+    Release(q.x + 31, q.y + 40);
+    EXPECT_EQ(Form->State().Hand.Selected(), -1);
 
     // Nothing there: nothing picked up, the screen is redrawn all the same.
     Press(InQuarter(TQuarter::BottomRight));
-    EXPECT_EQ(Form->Screen.Hand.Selected(), -1);
+    EXPECT_EQ(Form->State().Hand.Selected(), -1);
 }
 
 TEST_F(CompositionTest, WhilePickedUpOnlyTheObjectControlsAnswer) {
     const TPlacedObject& o = PlaceAt(DrawingMiddle());
     const TPoint p = OnObject(o);
     Press(p.x, p.y);
-    ASSERT_EQ(Form->Screen.Hand.Selected(), 0);
+    ASSERT_EQ(Form->State().Hand.Selected(), 0);
     for (const TRect& a : {SceneCellArea, PreviousSceneArea, NextSceneArea, SaveArea}) {
         Press(a);
         const int x = MiddleX(a);
@@ -433,11 +441,11 @@ TEST_F(CompositionTest, WhilePickedUpOnlyTheObjectControlsAnswer) {
     }
     Press(NextObjectArea);
     EXPECT_EQ(Form->ObjectIndex(), 1);
-    EXPECT_EQ(Form->Screen.Hand.Selected(), 0);
+    EXPECT_EQ(Form->State().Hand.Selected(), 0);
     Release(ColouringArea); // not on the colouring button while something is picked up
     EXPECT_EQ(Form->Mode(), smCompose);
     Press(ObjectCellArea); // the object cell puts it down and takes an object in hand
-    EXPECT_EQ(Form->Screen.Hand.Selected(), -1);
+    EXPECT_EQ(Form->State().Hand.Selected(), -1);
     EXPECT_TRUE(Form->Carrying());
 }
 
@@ -458,52 +466,52 @@ TEST_F(CompositionTest, TheSelectorsWrapAround) {
         {objectBack, 0, 0, 0, 11},   {objectOn, 3, 11, 3, 0}, {sceneBack, 4, 3, 3, 0},
     };
     for (const Case& c : cases) {
-        Form->ShowInSelectors(c.scene, c.object);
+        ShowByArrows(c.scene, c.object);
         Click(c.arrow);
         const int x = MiddleX(c.arrow);
         EXPECT_EQ(Form->SceneIndex(), c.sceneAfter) << x << " from " << c.scene;
         EXPECT_EQ(Form->ObjectIndex(), c.objectAfter) << x << " from " << c.scene;
     }
-    Form->ShowInSelectors(0, 0);
+    ShowByArrows(0, 0);
     Click(PreviousSceneArea);
-    EXPECT_EQ(Form->ObjColImages.Count(), 36); // the eleventh scene's objects are shown
+    EXPECT_EQ(Form->ObjectLibrary(psColour).Count(), 36); // the eleventh scene's objects are shown
 }
 
 TEST_F(CompositionTest, CarriedPictureFollowsCentredAndHandsItsCornerToTheTooltipStep) {
     TakeObject();
-    const int w = Form->Screen.HandPicture.Width(), h = Form->Screen.HandPicture.Height();
+    const int w = Form->State().HandPicture.Width(), h = Form->State().HandPicture.Height();
     const TPoint at = DrawingMiddle();
     const int x = at.x - w / 2, y = at.y - h / 2; // the corner of the picture centred there
     Move(at);
-    const TPoint p = OpaquePoint(Form->Screen.HandPicture);
-    EXPECT_EQ(At(x + p.x, y + p.y), Form->Screen.HandPicture.Pixel(p.x, p.y));
+    const TPoint p = OpaquePoint(Form->State().HandPicture);
+    EXPECT_EQ(At(x + p.x, y + p.y), Form->State().HandPicture.Pixel(p.x, p.y));
     EXPECT_EQ(At(x, y), clWhite); // the corner is left out
 
     // With tooltips on the tooltip step draws it, from the corner of the picture centred on the
     // pointer.
     Form->FormKeyUp(VK_F1);
-    ASSERT_TRUE(Form->Screen.TooltipsOn);
+    ASSERT_TRUE(Form->State().TooltipsOn);
     const TPoint next = InQuarter(TQuarter::TopLeft);
     Move(next);
     const int x2 = next.x - w / 2, y2 = next.y - h / 2;
-    EXPECT_EQ(At(x2 + p.x, y2 + p.y), Form->Screen.HandPicture.Pixel(p.x, p.y));
+    EXPECT_EQ(At(x2 + p.x, y2 + p.y), Form->State().HandPicture.Pixel(p.x, p.y));
 }
 
 // The carried object's picture was drawn at the pointer; taking the scene instead must not
 // leave it there, as if placed.
 TEST_F(CompositionTest, TakingTheSceneWithAnObjectInHandLeavesNoPictureOfIt) {
     TakeObject();
-    const int w = Form->Screen.HandPicture.Width(), h = Form->Screen.HandPicture.Height();
-    const TPoint p = OpaquePoint(Form->Screen.HandPicture);
+    const int w = Form->State().HandPicture.Width(), h = Form->State().HandPicture.Height();
+    const TPoint p = OpaquePoint(Form->State().HandPicture);
     const TPoint at = DrawingMiddle();
     const int x = at.x - w / 2 + p.x, y = at.y - h / 2 + p.y;
     const TColor before = At(x, y);
     Move(at);
     ASSERT_NE(At(x, y), before); // the object in hand is shown there
     Press(SceneCellArea);
-    EXPECT_EQ(Form->Screen.Hand.Carried(), ckScene);
+    EXPECT_EQ(Form->State().Hand.Carried(), ckScene);
     EXPECT_EQ(At(x, y), before);
-    EXPECT_TRUE(Form->Doc.Drawing.Objects->empty());
+    EXPECT_TRUE(Form->Document().Drawing.Objects->empty());
 }
 
 TEST_F(CompositionTest, TheStyleButtonReloadsTheObjectInHandAndTheSceneArrowsDropIt) {
@@ -512,7 +520,7 @@ TEST_F(CompositionTest, TheStyleButtonReloadsTheObjectInHandAndTheSceneArrowsDro
     EXPECT_EQ(Form->PictureStyle(), psLineArt);
     EXPECT_TRUE(Form->Carrying());
     const Bitmap line = LoadBmp(ScenePath(1, "P1_bin.bmp"));
-    EXPECT_TRUE(Form->Screen.HandPicture.SamePixels(line));
+    EXPECT_TRUE(Form->State().HandPicture.SamePixels(line));
     // Shown at once in its new look, centred on the pointer.
     const int left = MiddleX(StyleArea) - line.Width() / 2,
               top = MiddleY(StyleArea) - line.Height() / 2;
@@ -524,16 +532,17 @@ TEST_F(CompositionTest, TheStyleButtonReloadsTheObjectInHandAndTheSceneArrowsDro
     EXPECT_EQ(wrong, 0);
     Release(StyleArea);
     Click(DrawingMiddle());
-    ASSERT_EQ(Form->Doc.Drawing.Objects->size(), 1u);
-    EXPECT_EQ(Form->Doc.Drawing.Objects->back().PictureStyle, 2);
-    EXPECT_TRUE(Form->Doc.Drawing.Objects->back().Picture.SamePixels(line)); // what was in hand
+    ASSERT_EQ(Form->Document().Drawing.Objects->size(), 1u);
+    EXPECT_EQ(Form->Document().Drawing.Objects->back().PictureStyle, 2);
+    EXPECT_TRUE(
+        Form->Document().Drawing.Objects->back().Picture.SamePixels(line)); // what was in hand
 
     for (const TRect& arrow : {NextSceneArea, PreviousSceneArea}) {
         TakeObject();
         Click(arrow);
         EXPECT_FALSE(Form->Carrying()) << MiddleX(arrow);
         Click(DrawingMiddle());
-        EXPECT_EQ(Form->Doc.Drawing.Objects->size(), 1u) << MiddleX(arrow);
+        EXPECT_EQ(Form->Document().Drawing.Objects->size(), 1u) << MiddleX(arrow);
     }
 }
 
@@ -549,7 +558,7 @@ TEST_F(CompositionTest, TheColouringButtonTakesWhatIsInHandAlong) {
                  {{MiddleX(b), LastY(b) + 1}, smCompose},
                  {{FirstX(b), FirstY(b)}, smColour}};
     for (const Case& c : cases) {
-        Form->EnterScreen(smCompose, Form->ReturnMode());
+        Show(smCompose);
         Release(c.at);
         EXPECT_EQ(Form->Mode(), c.mode) << c.at.x << "," << c.at.y;
     }
@@ -559,31 +568,31 @@ TEST_F(CompositionTest, TheColouringButtonTakesWhatIsInHandAlong) {
     EXPECT_EQ(Form->Mode(), smCompose);
     EXPECT_TRUE(Form->Carrying());
     Release(DrawingMiddle(), Right); // only the left button releases on this screen
-    EXPECT_TRUE(Form->Doc.Drawing.Objects->empty());
+    EXPECT_TRUE(Form->Document().Drawing.Objects->empty());
     Release(DrawingMiddle());
-    EXPECT_EQ(Form->Doc.Drawing.Objects->size(), 1u);
+    EXPECT_EQ(Form->Document().Drawing.Objects->size(), 1u);
 }
 
 TEST_F(CompositionTest, AMissingObjectPictureIsReportedAndTheHandKeepsItsFormerPictures) {
     PrivateScene(1);
     Click(NextObjectArea); // object 2
     TakeObject();
-    const Bitmap second = Form->Screen.HandPicture;
+    const Bitmap second = Form->State().HandPicture;
     fs::remove(ScenePath(1, "P1_clr.bmp"));
     Click(PreviousObjectArea); // object 1
     Guarded([&] { Press(ObjectCellArea); });
     ASSERT_EQ(Boxes.Messages.size(), 1u);
     EXPECT_EQ(Boxes.Messages[0], "Impossible d'ouvrir le fichier " + ScenePath(1, "P1_clr.bmp"));
-    EXPECT_EQ(Form->Screen.Hand.Carried(), ckObject);
-    EXPECT_TRUE(Form->Screen.HandPicture.SamePixels(second));
+    EXPECT_EQ(Form->State().Hand.Carried(), ckObject);
+    EXPECT_TRUE(Form->State().HandPicture.SamePixels(second));
 
     // The program goes on: another object is taken and placed.
     Click(NextObjectArea);
     Guarded([&] { TakeObject(); });
     Guarded([&] { Click(DrawingMiddle()); });
     EXPECT_EQ(Boxes.Messages.size(), 1u);
-    ASSERT_EQ(Form->Doc.Drawing.Objects->size(), 1u);
-    EXPECT_EQ(Form->Doc.Drawing.Objects->back().ObjectIndex, 1);
+    ASSERT_EQ(Form->Document().Drawing.Objects->size(), 1u);
+    EXPECT_EQ(Form->Document().Drawing.Objects->back().ObjectIndex, 1);
 }
 
 TEST_F(CompositionTest, AMissingLineArtDropsTheObjectInHandAtTheStyleSwitch) {
@@ -595,7 +604,7 @@ TEST_F(CompositionTest, AMissingLineArtDropsTheObjectInHandAtTheStyleSwitch) {
     EXPECT_EQ(Form->PictureStyle(), psLineArt);
     EXPECT_FALSE(Form->Carrying()); // nothing half-loaded can be placed
     Guarded([&] { Click(DrawingMiddle()); });
-    EXPECT_TRUE(Form->Doc.Drawing.Objects->empty());
+    EXPECT_TRUE(Form->Document().Drawing.Objects->empty());
     Guarded([&] { Click(StyleArea); });
     EXPECT_EQ(Form->PictureStyle(), psColour);
     EXPECT_EQ(Boxes.Messages.size(), 1u);
@@ -605,22 +614,23 @@ TEST_F(CompositionTest, AMissingScenePictureStopsTheSceneAfterItsSnapshot) {
     PrivateScene(1);
     fs::remove(ScenePath(1, "S_clr.bmp"));
     PlaceAt(DrawingMiddle());
-    Form->Doc.Undo.Clear();
-    Form->Doc.Drawing.Canvas->Fill(0x00FF00);
+    LoadChanged([&](TDrawing& d) { d.Canvas->Fill(0x00FF00); });
+    const std::vector<std::uint8_t> beforeScene = DrawingText();
+    ASSERT_NE(Form->Document().Undo.Newest().Text, beforeScene);
     TakeScene();
     Guarded([&] { Click(InQuarter(TQuarter::TopLeft)); });
     ASSERT_EQ(Boxes.Messages.size(), 1u);
     EXPECT_EQ(Boxes.Messages[0], "Impossible d'ouvrir le fichier " + ScenePath(1, "S_clr.bmp"));
-    EXPECT_TRUE(Form->Doc.Undo.Available());
-    EXPECT_EQ(Form->Doc.Drawing.SceneIndex, 0);
-    EXPECT_EQ(Form->Doc.Drawing.PictureStyle, 1);
-    EXPECT_EQ(Form->Doc.Drawing.Canvas->Pixel(5, 5), 0x00FF00u);
-    EXPECT_EQ(Form->Screen.Hand.Carried(), ckUnusableScene);
+    EXPECT_EQ(Form->Document().Undo.Newest().Text, beforeScene);
+    EXPECT_EQ(Form->Document().Drawing.SceneIndex, 0);
+    EXPECT_EQ(Form->Document().Drawing.PictureStyle, 1);
+    EXPECT_EQ(Form->Document().Drawing.Canvas->Pixel(5, 5), 0x00FF00u);
+    EXPECT_EQ(Form->State().Hand.Carried(), ckUnusableScene);
 
     // What stays in hand is no object: a release in the drawing area places nothing, and
     // the trash throws it away.
     Guarded([&] { Click(InQuarter(TQuarter::TopLeft)); });
-    EXPECT_EQ(Form->Doc.Drawing.Objects->size(), 1u);
+    EXPECT_EQ(Form->Document().Drawing.Objects->size(), 1u);
     Guarded([&] { Release(TrashArea); });
     EXPECT_FALSE(Form->Carrying());
     // The line-art scene is there: it is set.
@@ -630,7 +640,7 @@ TEST_F(CompositionTest, AMissingScenePictureStopsTheSceneAfterItsSnapshot) {
         Click(InQuarter(TQuarter::TopLeft));
     });
     EXPECT_EQ(Boxes.Messages.size(), 1u);
-    EXPECT_TRUE(Form->Doc.Drawing.Canvas->SamePixels(LoadBmp(ScenePath(1, "S_bin.bmp"))));
+    EXPECT_TRUE(Form->Document().Drawing.Canvas->SamePixels(LoadBmp(ScenePath(1, "S_bin.bmp"))));
 }
 
 TEST_F(CompositionTest, AMissingObjectLibraryStopsTheSceneArrowWithTheHandEmpty) {
@@ -652,70 +662,72 @@ TEST_F(CompositionTest, AMissingObjectLibraryStopsTheSceneArrowWithTheHandEmpty)
 // A drawing with as many objects as a drawing file may hold takes no other: the object stays
 // in hand, with a box, until one is thrown away.
 TEST_F(CompositionTest, AFullDrawingKeepsTheObjectInHandUntilOneIsThrownAway) {
-    TPlacedObject& first = PlaceAt(DrawingMiddle());
-    TPlacedObject tiny = first;
+    TPlacedObject tiny = PlaceAt(DrawingMiddle());
     tiny.Picture = Bitmap(1, 1);
     tiny.Outline = Bitmap(1, 1);
     tiny.Width = tiny.Height = 1;
     tiny.Left = tiny.Top = 0;
-    Form->Doc.Drawing.Objects->resize(MaxObjectsPerDrawing, tiny);
+    LoadChanged([&](TDrawing& d) { d.Objects->resize(MaxObjectsPerDrawing, tiny); });
     TakeObject();
     Move(DrawingMiddle());
     Guarded([&] { Release(DrawingMiddle()); });
     ASSERT_EQ(Boxes.Messages.size(), 1u);
     EXPECT_NE(Boxes.Messages[0].find(std::to_string(MaxObjectsPerDrawing)), std::string::npos);
-    EXPECT_EQ(Form->Doc.Drawing.Objects->size(), static_cast<size_t>(MaxObjectsPerDrawing));
+    EXPECT_EQ(Form->Document().Drawing.Objects->size(), static_cast<size_t>(MaxObjectsPerDrawing));
     EXPECT_TRUE(Form->Carrying());
 
-    Form->Doc.Drawing.Objects->pop_back();
+    LoadChanged([](TDrawing& d) { d.Objects->pop_back(); }); // one less, the object still in hand
+    ASSERT_TRUE(Form->Carrying());
     Guarded([&] { Release(DrawingMiddle()); });
     EXPECT_EQ(Boxes.Messages.size(), 1u);
-    EXPECT_EQ(Form->Doc.Drawing.Objects->size(), static_cast<size_t>(MaxObjectsPerDrawing));
+    EXPECT_EQ(Form->Document().Drawing.Objects->size(), static_cast<size_t>(MaxObjectsPerDrawing));
     EXPECT_FALSE(Form->Carrying());
 }
 
 TEST_F(CompositionTest, WithSeveralLevelsAPickUpThatMovesNothingSpendsNone) {
-    Form->Doc.Undo.SetDepth(5);
+    Folder.Settings("[G\xe9n\xe9ral]\r\nFen\xeatre=1\r\nCouleur=32\r\nAnnulations=5\r\n");
+    Restart();
     PlaceAt(InQuarter(TQuarter::TopLeft));
     const TPlacedObject& o = PlaceAt(InQuarter(TQuarter::BottomRight));
-    ASSERT_EQ(Form->Doc.Undo.Count(), 2);
+    ASSERT_EQ(Form->Document().Undo.Count(), 2);
     const int left = o.Left, top = o.Top;
     const TPoint p = OnObject(o);
     Click(p.x, p.y); // taken and put down where it was
-    EXPECT_EQ(Form->Doc.Undo.Count(), 2);
+    EXPECT_EQ(Form->Document().Undo.Count(), 2);
     Press(p.x, p.y); // moved away and back
     Move(p.x + 40, p.y);
     Move(p.x, p.y);
     Release(p.x, p.y);
-    EXPECT_EQ(Form->Doc.Undo.Count(), 2);
+    EXPECT_EQ(Form->Document().Undo.Count(), 2);
     Press(p.x, p.y);                            // put down by the next press, still where it was
     Release(GapX(DrawingArea, AboutArea), p.y); // beside the drawing, where nothing answers
     Press(p.x, p.y);
-    EXPECT_EQ(Form->Screen.Hand.Selected(), -1);
-    EXPECT_EQ(Form->Doc.Undo.Count(), 2);
+    EXPECT_EQ(Form->State().Hand.Selected(), -1);
+    EXPECT_EQ(Form->Document().Undo.Count(), 2);
     Release(p.x, p.y);
 
     Press(p.x, p.y); // a real move: one level
     Move(p.x - 50, p.y - 30);
     Release(p.x - 50, p.y - 30);
-    EXPECT_EQ(Form->Doc.Undo.Count(), 3);
+    EXPECT_EQ(Form->Document().Undo.Count(), 3);
     Click(UndoArea);
-    EXPECT_EQ(Form->Doc.Drawing.Objects->back().Left, left);
-    EXPECT_EQ(Form->Doc.Drawing.Objects->back().Top, top);
+    EXPECT_EQ(Form->Document().Drawing.Objects->back().Left, left);
+    EXPECT_EQ(Form->Document().Drawing.Objects->back().Top, top);
     Click(UndoArea);
-    EXPECT_EQ(Form->Doc.Drawing.Objects->size(), 1u);
+    EXPECT_EQ(Form->Document().Drawing.Objects->size(), 1u);
     Click(UndoArea);
-    EXPECT_TRUE(Form->Doc.Drawing.Objects->empty());
-    EXPECT_FALSE(Form->Doc.Undo.Available());
+    EXPECT_TRUE(Form->Document().Drawing.Objects->empty());
+    EXPECT_FALSE(Form->Document().Undo.Available());
 }
 
 TEST_F(CompositionTest, WithOneLevelAPickUpStillTakesItsSnapshot) {
     // The single undo keeps its rule: the pick-up takes the snapshot, moved or not.
     PlaceAt(InQuarter(TQuarter::TopLeft));
-    const TPlacedObject& o = Form->Doc.Drawing.Objects->back();
+    const TPlacedObject& o = Form->Document().Drawing.Objects->back();
     const TPoint p = OnObject(o);
     Click(p.x, p.y);
-    ASSERT_TRUE(Form->Doc.Undo.Available());
+    ASSERT_TRUE(Form->Document().Undo.Available());
     Click(UndoArea);
-    EXPECT_EQ(Form->Doc.Drawing.Objects->size(), 1u) << "the pick-up was taken back, not the place";
+    EXPECT_EQ(Form->Document().Drawing.Objects->size(), 1u)
+        << "the pick-up was taken back, not the place";
 }

@@ -51,7 +51,7 @@ class ConfigGateTest : public UiTest {
                                      // Nothing of the program is built while it asks.
                                      EXPECT_EQ(Form->SplashProgress(), 0);
                                      EXPECT_FALSE(DirectoryExists(Folder / "WorkDir"));
-                                     EXPECT_FALSE(Form->MainDraw.Initialized());
+                                     EXPECT_FALSE(Form->Surface().Initialized());
                                      if (FAnswered < Answers.size()) return Answers[FAnswered++](d);
                                      ADD_FAILURE() << "one dialog too many";
                                      d.ClickOK();
@@ -96,7 +96,7 @@ TEST_F(ConfigGateTest, ConfigAsFirstArgumentInAnyCaseAsksOnceAndEndsTheRun) {
             // FormCreate stopped right after the gate: no splash, no work folder, no surface.
             EXPECT_EQ(Form->SplashProgress(), 0) << trace;
             EXPECT_TRUE(Form->WorkDir().empty()) << trace;
-            EXPECT_FALSE(Form->MainDraw.Initialized()) << trace;
+            EXPECT_FALSE(Form->Surface().Initialized()) << trace;
             EXPECT_EQ(Settings(), confirm ? File("0", "16") : File("1", "8")) << trace;
         }
 }
@@ -128,8 +128,8 @@ TEST_F(ConfigGateTest, ConfigWithoutAFileCancelledGoesThroughTheFirstRunLoopThen
     EXPECT_EQ(Form->Mode(), smCompose);
     EXPECT_EQ(Form->SplashProgress(), 10);
     EXPECT_FALSE(Form->Windowed());
-    EXPECT_EQ(Form->MainDraw.Depth, 16);
-    EXPECT_TRUE(Form->MainDraw.FullScreenOption);
+    EXPECT_EQ(Form->Surface().Depth, 16);
+    EXPECT_TRUE(Form->Surface().FullScreenOption);
 }
 
 TEST_F(ConfigGateTest, WithoutAFileTheWarningAndTheDialogComeBackUntilItIsWritten) {
@@ -141,7 +141,7 @@ TEST_F(ConfigGateTest, WithoutAFileTheWarningAndTheDialogComeBackUntilItIsWritte
     EXPECT_EQ(Seen, expected);
     EXPECT_EQ(Form->Mode(), smCompose);
     EXPECT_TRUE(Form->Windowed());
-    EXPECT_EQ(Form->MainDraw.Depth, 32);
+    EXPECT_EQ(Form->Surface().Depth, 32);
     EXPECT_EQ(Settings(), File("1", "32"));
     EXPECT_TRUE(Boxes.Messages.empty());
 }
@@ -167,7 +167,7 @@ TEST_F(ConfigGateTest, WithNobodyToAnswerAHeadlessStartDoesNotWait) {
     Run({}, {});
     EXPECT_EQ(Form->Mode(), smCompose);
     EXPECT_FALSE(Form->Windowed()); // the defaults: full screen at 32 bits
-    EXPECT_EQ(Form->MainDraw.Depth, 32);
+    EXPECT_EQ(Form->Surface().Depth, 32);
     EXPECT_FALSE(FileExists(Folder / "mazurelle.ini"));
 }
 
@@ -230,7 +230,7 @@ TEST_F(ConfigGateTest, SystemWideSettingsThatAnswerBothQuestionsStartANewUserStr
         EXPECT_EQ(Seen, c.seen) << trace;
         EXPECT_EQ(Form->Mode(), smCompose) << trace;
         EXPECT_EQ(Form->Windowed(), c.windowed) << trace;
-        EXPECT_EQ(Form->MainDraw.Depth, c.depth) << trace;
+        EXPECT_EQ(Form->Surface().Depth, c.depth) << trace;
         EXPECT_EQ(ReadFileBytes(own), ownBytes(c.ownAfter)) << trace;
         if (*c.school) { // the school's file is only ever read
             EXPECT_EQ(ReadFileBytes(home / "school/mazurelle/mazurelle.ini"),
@@ -258,7 +258,7 @@ TEST_F(ConfigGateTest, ConfigStillWritesTheUsersOwnFileOverTheSystemWideOne) {
     Run({}, {}, true);
     EXPECT_TRUE(Seen.empty());
     EXPECT_FALSE(Form->Windowed());
-    EXPECT_EQ(Form->MainDraw.Depth, 16);
+    EXPECT_EQ(Form->Surface().Depth, 16);
 }
 
 TEST_F(ConfigGateTest, APortableCopyTakesNothingFromTheSystemWideSettings) {
@@ -280,7 +280,7 @@ TEST_F(ConfigGateTest, AFileNamedInCapitalsIsTheSettingsFile) {
     Run({}, {});
     EXPECT_TRUE(Seen.empty());
     EXPECT_FALSE(Form->Windowed());
-    EXPECT_EQ(Form->MainDraw.Depth, 16);
+    EXPECT_EQ(Form->Surface().Depth, 16);
     std::filesystem::remove_all(Folder / "WorkDir"); // the dialog comes before anything is built
     Run({"CONFIG"}, {Ok});
     EXPECT_EQ(ReadFileBytes(Folder / "MAZURELLE.INI"),
@@ -298,11 +298,12 @@ TEST_F(ConfigGateDeathTest, AConfigurationOnlyRunClosesAtActivationAndReleasesAn
         {
             Form->FormActivate();
             Form->FormDestroy();
-            std::_Exit(TApplication::Instance().Closing() && !Form->MainDraw.Initialized() ? 0 : 1);
+            std::_Exit(TApplication::Instance().Closing() && !Form->Surface().Initialized() ? 0
+                                                                                            : 1);
         },
         ::testing::ExitedWithCode(0), "");
     Form->FormDestroy(); // the drawing was never initialised: releasing it is harmless
-    EXPECT_FALSE(Form->Doc.Drawing.Canvas.has_value());
+    EXPECT_FALSE(Form->Document().Drawing.Canvas.has_value());
 }
 
 TEST_F(ConfigGateTest, DisplayKeysTheSchoolLocksAreGreyedOutAndNeverWritten) {

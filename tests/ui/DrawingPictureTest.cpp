@@ -34,16 +34,14 @@ class DrawingPictureTest : public UiTest {
   protected:
     void StartWith(const std::string& extraSettings) {
         Folder.Settings("[G\xe9n\xe9ral]\r\nFen\xeatre=1\r\nCouleur=32\r\n" + extraSettings);
-        Form->Screen.ForgetGalleryThumbnails();
-        Form->Screen.SaveArmedSlot = NoSlot;
         Start();
     }
     // An object of the current scene dropped with its centre at `at`.
-    TPlacedObject& PlaceAt(TPoint at) {
+    const TPlacedObject& PlaceAt(TPoint at) {
         Click(ObjectCellArea);
         Move(at);
         Click(at);
-        return Form->Doc.Drawing.Objects->back();
+        return Form->Document().Drawing.Objects->back();
     }
     void SaveInto(int slot, const std::vector<TPoint>& slotPoints) {
         Click(SaveArea); // the save button
@@ -87,7 +85,7 @@ TEST_F(DrawingPictureTest, ASaveIntoSlotTwoLeavesItsPictureAsTheCompositionScree
     StartWith("");
     Click(SceneCellArea); // the scene
     const TPlacedObject coloured = PlaceAt(InQuarter(TQuarter::TopLeft));
-    Form->SetLook(psLineArt); // the next one in line art
+    Click(StyleArea); // the next one in line art
     const TPlacedObject outlined = PlaceAt(InQuarter(TQuarter::BottomRight));
     SaveInto(2, {Slot2});
     ASSERT_EQ(Form->Mode(), smCompose);
@@ -106,9 +104,9 @@ TEST_F(DrawingPictureTest, ASaveIntoSlotTwoLeavesItsPictureAsTheCompositionScree
     EXPECT_TRUE(album[0].SamePixels(picture));
 
     // The back buffer was given back as the screen drew it: the same as a fresh redraw.
-    const Bitmap shown = Form->MainDraw.Surface();
+    const Bitmap shown = Form->Surface().Surface();
     Form->RedrawScreen(false);
-    EXPECT_TRUE(shown.SamePixels(Form->MainDraw.Surface()));
+    EXPECT_TRUE(shown.SamePixels(Form->Surface().Surface()));
     // Each object in its own look where it was placed, and the scene around them.
     for (const TPlacedObject* o : {&coloured, &outlined}) {
         const TPoint p = OpaquePoint(o->Picture);
@@ -121,15 +119,15 @@ TEST_F(DrawingPictureTest, ASaveIntoSlotTwoLeavesItsPictureAsTheCompositionScree
                 }
     }
     EXPECT_FALSE(outlined.Picture.SamePixels(coloured.Picture));
-    EXPECT_EQ(picture.Pixel(5, 470), Form->Doc.Drawing.Canvas->Pixel(5, 470));
+    EXPECT_EQ(picture.Pixel(5, 470), Form->Document().Drawing.Canvas->Pixel(5, 470));
 }
 
 TEST_F(DrawingPictureTest, SavingTheSlotAgainReplacesItsPictureAndTheAlbumKeepsBoth) {
     StartWith("");
-    Form->Doc.Drawing.Canvas->Fill(Red);
+    LoadChanged([&](TDrawing& d) { d.Canvas->Fill(Red); });
     SaveInto(2, {Slot2});
     EXPECT_EQ(LoadPngFile(Pictures / "Mazurelle/dessin-2.png").Pixel(320, 240), Red);
-    Form->Doc.Drawing.Canvas->Fill(Green);
+    LoadChanged([&](TDrawing& d) { d.Canvas->Fill(Green); });
     SaveInto(2, {Slot2, Slot2}); // an occupied slot: the second click overwrites
     ASSERT_EQ(Form->Mode(), smCompose);
     EXPECT_EQ(LoadPngFile(Pictures / "Mazurelle/dessin-2.png").Pixel(320, 240), Green);

@@ -49,8 +49,6 @@ class FaultsTest : public UiTest {
         UiTest::SetUp();
         setenv("CUPS_SERVER", (Folder / "no-printer.sock").c_str(), 1); // never a real printer
         FOldPrinter = SetPrinter(nullptr);
-        Form->Screen.ForgetGalleryThumbnails();
-        Form->Screen.PrintChoice = -1;
         Start();
     }
     void TearDown() override {
@@ -162,7 +160,7 @@ const TFault Faults[] = {
     {"no print service for the printer", [](FaultsTest&) {},
      [](FaultsTest& t) {
          t.Click(PrintArea); // the toolbar's print button
-         const TPictureItem& box = t.F().ToolImages.Find("printbox");
+         const TPictureItem& box = t.F().ToolLibrary().Find("printbox");
          const TPlacedPicture at = PrintBoxPicture(box.Width(), box.Height());
          t.Click(Offset(PrintOptions[0].Hit, at.X, at.Y)); // option 1
      },
@@ -200,20 +198,21 @@ TEST_F(FaultsTest, EachDamagedInputIsReportedOnceAndLosesNothing) {
         f.damage(*this);
 
         // The current drawing: a red canvas of scene 5 with an object of scene 1 on it.
-        Form->ReplaceDrawing(SceneDrawing(app, 1));
-        Form->Doc.Drawing.SceneIndex = 4;
-        Form->Doc.Drawing.Canvas->Fill(Red);
+        TDrawing current = SceneDrawing(app, 1);
+        current.SceneIndex = 4;
+        current.Canvas->Fill(Red);
+        Form->ReplaceDrawing(std::move(current));
         Form->EnterScreen(smCompose, Form->ReturnMode());
         Form->RedrawScreen(true);
         const std::string slots = AllSlots();
-        const TDrawingState before = StateOf(Form->Doc.Drawing);
+        const TDrawingState before = StateOf(Form->Document().Drawing);
 
         Guarded([&] { f.reach(*this); });
         Boxes.Messages.clear();
         Guarded([&] { f.act(*this); });
         ASSERT_EQ(Boxes.Messages.size(), 1u);
         EXPECT_NE(Boxes.Messages[0].find(f.message(*this)), std::string::npos) << Boxes.Messages[0];
-        const TDrawingState after = StateOf(Form->Doc.Drawing);
+        const TDrawingState after = StateOf(Form->Document().Drawing);
         EXPECT_EQ(after.Scene, f.sceneAfter == -2 ? before.Scene : f.sceneAfter);
         EXPECT_EQ(after.Style, before.Style);
         EXPECT_EQ(after.Objects, before.Objects);
@@ -229,8 +228,8 @@ TEST_F(FaultsTest, EachDamagedInputIsReportedOnceAndLosesNothing) {
             Click(DrawingMiddle());
         });
         EXPECT_TRUE(Boxes.Messages.empty()) << Boxes.Messages.front();
-        ASSERT_EQ(Form->Doc.Drawing.Objects->size(), before.Objects.size() + 1);
-        const TPlacedObject& placed = Form->Doc.Drawing.Objects->back();
+        ASSERT_EQ(Form->Document().Drawing.Objects->size(), before.Objects.size() + 1);
+        const TPlacedObject& placed = Form->Document().Drawing.Objects->back();
         const auto [x, y] = OpaquePoint(placed.Picture);
         EXPECT_EQ(At(placed.Left + x, placed.Top + y), placed.Picture.Pixel(x, y));
         EXPECT_EQ(AllSlots(), slots);

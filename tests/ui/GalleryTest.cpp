@@ -25,7 +25,7 @@ constexpr TColor Red = 0x0000FF, Green = 0x00FF00, Blue = 0xFF0000, Orange = 0x0
                  Violet = 0xC04080;
 // The gallery picture is replaced by this plain colour, so every pixel the screen draws itself
 // (frames, thumbnails) is told apart from the artwork.
-constexpr TColor Plain = 0x60B0D0;
+constexpr TColor Plain = 0x60B0D0, Key = 0x010203;
 
 struct TPlace {
     int Left, Top; // the thumbnails' top-left corner
@@ -51,13 +51,14 @@ class GalleryTest : public UiTest {
   protected:
     void SetUp() override {
         UiTest::SetUp();
-        // The gallery state lives as long as the program: start each test as a fresh run does.
-        Form->Screen.ForgetGalleryThumbnails();
-        Form->Screen.SaveArmedSlot = NoSlot;
+        PrivateTools([](std::vector<TPictureItem>& items) {
+            for (TPictureItem& i : items)
+                if (i.Name == GalleryPictureName) {
+                    i.Picture.Fill(Plain);
+                    i.Picture.SetPixel(0, 0, Key); // its see-through colour: that pixel only
+                }
+        });
         Start();
-        TPictureItem& picture = Form->ToolImages.Edit("loadsave");
-        picture.Picture.Fill(Plain);
-        picture.SetTransparent(false);
     }
 
     // A slot holding a drawing with no scene and no objects whose canvas is one colour.
@@ -114,12 +115,12 @@ TEST_F(GalleryTest, EmptySlotsShowBlackFramesExceptTheOneUnderThePointer) {
         EXPECT_EQ(SmallCentre(n), Plain) << "slot " << n;
     }
     MoveTo(2);
-    EXPECT_EQ(Form->Screen.GalleryHover, 2);
+    EXPECT_EQ(Form->State().GalleryHover, 2);
     EXPECT_EQ(FrameColours(2), std::set<TColor>{Plain});
     for (int n : {1, 3, 4, 5})
         EXPECT_EQ(FrameColours(n), std::set<TColor>{clBlack}) << n;
     Move(OverNoSlot());
-    EXPECT_EQ(Form->Screen.GalleryHover, -1);
+    EXPECT_EQ(Form->State().GalleryHover, -1);
     EXPECT_EQ(FrameColours(2), std::set<TColor>{clBlack});
 }
 
@@ -160,7 +161,7 @@ TEST_F(GalleryTest, HoverAreasAreInclusiveAndTheFirstSlotWins) {
     Enter(smLoad);
     for (const Case& c : cases) {
         Move(c.at);
-        EXPECT_EQ(Form->Screen.GalleryHover, c.slot) << c.at.x << "," << c.at.y;
+        EXPECT_EQ(Form->State().GalleryHover, c.slot) << c.at.x << "," << c.at.y;
     }
 }
 
@@ -201,8 +202,8 @@ TEST_F(GalleryTest, ThumbnailsAverageWhatTheyShrink) {
     SaveSlot(d, Form->SlotPath(1), 1);
     Enter(smSave);
     MoveTo(1);
-    for (const auto& [bmp, w, h] : {std::tuple{&*Form->Screen.GalleryThumbs[0], 145, 95},
-                                    std::tuple{&*Form->Screen.GalleryBigThumbs[0], 290, 190}}) {
+    for (const auto& [bmp, w, h] : {std::tuple{&*Form->State().GalleryThumbs[0], 145, 95},
+                                    std::tuple{&*Form->State().GalleryBigThumbs[0], 290, 190}}) {
         ASSERT_EQ(bmp->Width(), w);
         ASSERT_EQ(bmp->Height(), h);
         int lightest = 0, darkest = 255;
@@ -220,7 +221,7 @@ TEST_F(GalleryTest, ThumbnailsAverageWhatTheyShrink) {
         for (auto [x, y] : {std::pair{0, 0}, {w - 1, 0}, {0, h - 1}, {w - 1, h - 1}, {w / 2, 0}})
             EXPECT_EQ(bmp->Pixel(x, y), clWhite) << w;
     }
-    EXPECT_EQ(At(200, 300), Form->Screen.GalleryBigThumbs[0]->Pixel(170, 75)); // drawn as built
+    EXPECT_EQ(At(200, 300), Form->State().GalleryBigThumbs[0]->Pixel(170, 75)); // drawn as built
 }
 
 // Real slots (scene pictures, objects of both looks, some half outside, fills replayed): each
@@ -251,10 +252,10 @@ TEST_F(GalleryTest, ThumbnailsOfRealSlotsAreThePlainAverageOfTheirComposition) {
         ReadDrawing(app, slot, Form->SlotPath(n));
         Form->RenderDrawing(slot, false, rsColoured);
         for (const auto& [built, w, h] :
-             {std::tuple{&Form->Screen.GalleryThumbs[n - 1], 145, 95},
-              std::tuple{&Form->Screen.GalleryBigThumbs[n - 1], 290, 190}}) {
+             {std::tuple{&Form->State().GalleryThumbs[n - 1], 145, 95},
+              std::tuple{&Form->State().GalleryBigThumbs[n - 1], 290, 190}}) {
             ASSERT_TRUE(built->has_value()) << n;
-            Bitmap expected = ShrinkByHand(Form->MainDraw.Surface(), {0, 0, 640, 480}, w, h);
+            Bitmap expected = ShrinkByHand(Form->Surface().Surface(), {0, 0, 640, 480}, w, h);
             expected.FrameRect({0, 0, w, h});
             EXPECT_TRUE((*built)->SamePixels(expected)) << "slot " << n << ", " << w;
         }
@@ -298,8 +299,8 @@ TEST_F(GalleryTest, TitleAndHintAreWrittenInBlackWhereTheyBelong) {
 TEST_F(GalleryTest, TheBrushIsLeftSolidBlackForTheNextRedraw) {
     Enter(smSave);
     EXPECT_EQ(At(49, 499), clWhite); // selector frames in the composition screen's white
-    EXPECT_EQ(Form->MainDraw.BrushColor(), clBlack);
-    EXPECT_EQ(Form->MainDraw.BrushStyle(), TBrushStyle::Solid);
+    EXPECT_EQ(Form->Surface().BrushColor(), clBlack);
+    EXPECT_EQ(Form->Surface().BrushStyle(), TBrushStyle::Solid);
     Move(OverNoSlot());
     EXPECT_EQ(At(49, 499), clBlack); // from the second redraw on, the gallery's black
     Cancel();
@@ -307,16 +308,16 @@ TEST_F(GalleryTest, TheBrushIsLeftSolidBlackForTheNextRedraw) {
 }
 
 TEST_F(GalleryTest, SavingIntoAnEmptySlotWritesAndReturnsAtOnce) {
-    Form->EnterScreen(smColour, Form->ReturnMode());
-    Form->Doc.Drawing.Canvas->Fill(Red);
+    Show(smColour);
+    LoadChanged([&](TDrawing& d) { d.Canvas->Fill(Red); });
     Enter(smSave);
     MoveTo(2);
     ClickSlot(2);
     EXPECT_TRUE(Boxes.Messages.empty());
     EXPECT_EQ(Form->Mode(), smColour);
     EXPECT_EQ(ScreenCursor(), TCursor::crHandPoint);
-    EXPECT_EQ(Form->Screen.SaveArmedSlot, NoSlot);
-    EXPECT_FALSE(Form->Screen.GalleryReady);
+    EXPECT_EQ(Form->State().SaveArmedSlot, NoSlot);
+    EXPECT_FALSE(Form->State().GalleryReady);
     EXPECT_EQ(ReadFileBytes(Form->SlotPath(2)), "-1\r\n-1\r\n");
     EXPECT_EQ(SlotEntries(2), (std::set<std::string>{"drw.drw", "drw.bmp"})); // nothing left over
     TDrawing back = NewBlankDrawing();
@@ -328,28 +329,28 @@ TEST_F(GalleryTest, AnOccupiedSlotIsOverwrittenOnlyByASecondClickOnIt) {
     PlainSlot(3, Green);
     PlainSlot(4, Blue);
     const std::string green = SlotBytes(3), blue = SlotBytes(4);
-    Form->Doc.Drawing.Canvas->Fill(Red);
+    LoadChanged([&](TDrawing& d) { d.Canvas->Fill(Red); });
     Enter(smSave);
     MoveTo(3);
-    const Bitmap shown = Form->MainDraw.Surface();
+    const Bitmap shown = Form->Surface().Surface();
     ClickSlot(3);
-    EXPECT_EQ(Form->Screen.SaveArmedSlot, 3);
+    EXPECT_EQ(Form->State().SaveArmedSlot, 3);
     EXPECT_EQ(Form->Mode(), smSave);
-    EXPECT_TRUE(Form->MainDraw.Surface().SamePixels(shown)); // nothing visible happens
+    EXPECT_TRUE(Form->Surface().Surface().SamePixels(shown)); // nothing visible happens
     MoveTo(4);
     ClickSlot(4); // another occupied slot takes the arm
-    EXPECT_EQ(Form->Screen.SaveArmedSlot, 4);
+    EXPECT_EQ(Form->State().SaveArmedSlot, 4);
     MoveTo(3);
     ClickSlot(3);
-    EXPECT_EQ(Form->Screen.SaveArmedSlot, 3);
+    EXPECT_EQ(Form->State().SaveArmedSlot, 3);
     EXPECT_EQ(SlotBytes(3), green);
     EXPECT_EQ(SlotBytes(4), blue);
-    EXPECT_TRUE(Form->Screen.GalleryReady);
+    EXPECT_TRUE(Form->State().GalleryReady);
 
     ClickSlot(3);
     EXPECT_EQ(Form->Mode(), smCompose);
-    EXPECT_EQ(Form->Screen.SaveArmedSlot, -1);
-    EXPECT_FALSE(Form->Screen.GalleryReady);
+    EXPECT_EQ(Form->State().SaveArmedSlot, -1);
+    EXPECT_FALSE(Form->State().GalleryReady);
     EXPECT_EQ(SlotBytes(4), blue);
     TDrawing back = NewBlankDrawing();
     ReadDrawing(Form->AppDir(), back, Form->SlotPath(3));
@@ -363,13 +364,13 @@ TEST_F(GalleryTest, TheSlotJustLoadedIsOverwrittenByOneClick) {
     MoveTo(3);
     ClickSlot(3);
     ASSERT_EQ(Form->Mode(), smCompose);
-    EXPECT_EQ(Form->Screen.SaveArmedSlot, 3);
-    Form->Doc.Drawing.Canvas->Fill(Red);
+    EXPECT_EQ(Form->State().SaveArmedSlot, 3);
+    LoadChanged([&](TDrawing& d) { d.Canvas->Fill(Red); });
     Enter(smSave);
     MoveTo(3);
     ClickSlot(3);
     EXPECT_EQ(Form->Mode(), smCompose);
-    EXPECT_EQ(Form->Screen.SaveArmedSlot, -1);
+    EXPECT_EQ(Form->State().SaveArmedSlot, -1);
     TDrawing back = NewBlankDrawing();
     ReadDrawing(Form->AppDir(), back, Form->SlotPath(3));
     EXPECT_EQ(back.Canvas->Pixel(10, 10), Red);
@@ -379,16 +380,16 @@ TEST_F(GalleryTest, BeforeAnyMoveOnlyTheCancelActs) {
     PlainSlot(3, Green);
     const std::string green = SlotBytes(3);
     for (TScreenMode mode : {smSave, smLoad}) {
-        Form->Doc.Drawing.Canvas->Fill(Red);
+        LoadChanged([&](TDrawing& d) { d.Canvas->Fill(Red); });
         Enter(mode);
-        ASSERT_EQ(Form->Screen.GalleryHover, -1);
+        ASSERT_EQ(Form->State().GalleryHover, -1);
         for (int n = 1; n <= 5; ++n)
             ClickSlot(n);
         EXPECT_EQ(Form->Mode(), mode);
-        EXPECT_EQ(Form->Screen.SaveArmedSlot, NoSlot);
+        EXPECT_EQ(Form->State().SaveArmedSlot, NoSlot);
         EXPECT_EQ(SlotBytes(3), green);
         EXPECT_FALSE(FileExists(Form->SlotPath(1)));
-        EXPECT_EQ(Form->Doc.Drawing.Canvas->Pixel(10, 10), Red);
+        EXPECT_EQ(Form->Document().Drawing.Canvas->Pixel(10, 10), Red);
         Cancel();
         EXPECT_EQ(Form->Mode(), smCompose);
     }
@@ -408,18 +409,23 @@ TEST_F(GalleryTest, TheCancelAreaIsInclusiveAndChangesNoGalleryState) {
                  {{MiddleX(a), FirstY(a) - 1}, false},
                  {{MiddleX(a), LastY(a) + 1}, false}};
     PlainSlot(2, Green);
+    PlainSlot(4, Blue);
+    Enter(smSave);
+    MoveTo(4);
+    ClickSlot(4); // a first click on an occupied slot: armed, nothing written
+    ASSERT_EQ(Form->State().SaveArmedSlot, 4);
+    Cancel();
     for (TScreenMode mode : {smSave, smLoad})
         for (const Case& c : cases) {
-            Form->EnterScreen(smColour, Form->ReturnMode());
+            Show(smColour);
             Enter(mode);
             MoveTo(2);
-            Form->Screen.SaveArmedSlot = 4; // whatever a first click left
             Move(c.at);
             Release(c.at);
             EXPECT_EQ(Form->Mode(), c.cancels ? smColour : mode)
                 << mode << " " << c.at.x << "," << c.at.y;
-            EXPECT_EQ(Form->Screen.SaveArmedSlot, 4);
-            EXPECT_TRUE(Form->Screen.GalleryReady);
+            EXPECT_EQ(Form->State().SaveArmedSlot, 4);
+            EXPECT_TRUE(Form->State().GalleryReady);
             if (Form->Mode() == mode) Cancel();
         }
 }
@@ -435,24 +441,26 @@ TEST_F(GalleryTest, ThumbnailsAreKeptWhileTheFilesTheyWereMadeFromStayTheSame) {
         const char* What;
         std::function<void()> Change;
         bool Kept;
+        bool OtherSlotKept; // slot 2, which shares only the object picture
     } cases[] = {
-        {"nothing changed", [] {}, true},
+        {"nothing changed", [] {}, true, true},
         {"the drawing text written again",
          [&] {
              TDrawing d = NewBlankDrawing();
              ReadDrawing(Form->AppDir(), d, Form->SlotPath(1));
              WriteDrawingText(d, Form->SlotPath(1));
          },
-         false},
-        {"the canvas bitmap replaced", [&] { Bitmap(640, 480).SaveToFile(companion); }, false},
-        {"the canvas bitmap removed", [&] { fs::remove(companion); }, false},
+         false, true},
+        {"the canvas bitmap replaced", [&] { Bitmap(640, 480).SaveToFile(companion); }, false,
+         true},
+        {"the canvas bitmap removed", [&] { fs::remove(companion); }, false, true},
         {"an object picture replaced",
          [&] {
              Bitmap picture;
              picture.LoadFromFile(objectPicture);
              picture.SaveToFile(objectPicture);
          },
-         false},
+         false, false},
     };
     for (const auto& c : cases) {
         TDrawing d = NewBlankDrawing();
@@ -465,15 +473,22 @@ TEST_F(GalleryTest, ThumbnailsAreKeptWhileTheFilesTheyWereMadeFromStayTheSame) {
         object.Left = 500; // clear of the thumbnail's centre
         object.Top = 400;
         d.Objects->push_back(object);
+        // Slot 2 holds the same object: it is made from the same picture in the same opening.
         SaveSlot(d, Form->SlotPath(1), 1);
+        d.Canvas->Fill(Blue);
+        SaveSlot(d, Form->SlotPath(2), 2);
         Enter(smSave);
         EXPECT_EQ(SmallCentre(1), Green) << c.What;
+        EXPECT_EQ(SmallCentre(2), Blue) << c.What;
         Cancel();
-        Form->Screen.GalleryThumbs[0]->Fill(Orange);
+        const Bitmap shown = *Form->State().GalleryThumbs[0];
+        const Bitmap shownOther = *Form->State().GalleryThumbs[1];
 
         c.Change();
         Enter(smLoad);
-        EXPECT_EQ(SmallCentre(1) == Orange, c.Kept) << c.What;
+        EXPECT_EQ(Form->State().GalleryThumbs[0]->SharesPixelsWith(shown), c.Kept) << c.What;
+        EXPECT_EQ(Form->State().GalleryThumbs[1]->SharesPixelsWith(shownOther), c.OtherSlotKept)
+            << c.What;
         Cancel();
     }
 }
@@ -483,11 +498,10 @@ TEST_F(GalleryTest, ThumbnailsAreMadeAgainAfterTheProgramSavesIntoTheirSlot) {
     PlainSlot(3, Blue);
     Enter(smSave);
     Cancel();
-    Form->Screen.GalleryThumbs[0]->Fill(Orange);
-    Form->Screen.GalleryThumbs[2]->Fill(Orange);
+    const Bitmap first = *Form->State().GalleryThumbs[0];
 
     for (const int slot : {2, 3}) { // an empty slot, then one whose thumbnail is kept
-        Form->Doc.Drawing.Canvas->Fill(Red);
+        LoadChanged([&](TDrawing& d) { d.Canvas->Fill(Red); });
         Enter(smSave);
         MoveTo(slot);
         ClickSlot(slot);
@@ -495,7 +509,8 @@ TEST_F(GalleryTest, ThumbnailsAreMadeAgainAfterTheProgramSavesIntoTheirSlot) {
         ASSERT_EQ(Form->Mode(), smCompose);
         Enter(smSave);
         EXPECT_EQ(SmallCentre(slot), Red) << slot;
-        EXPECT_EQ(SmallCentre(1), Orange) << slot; // the untouched slot is not made again
+        EXPECT_TRUE(Form->State().GalleryThumbs[0]->SharesPixelsWith(first))
+            << slot; // the untouched slot is not made again
         Cancel();
     }
 }
@@ -504,43 +519,46 @@ TEST_F(GalleryTest, LoadingReplacesTheDrawingButNotTheUndo) {
     const std::string slot = "0\r\n1\r\n3 0 1 100 120 0\r\n0\r\n";
     for (bool undo : {false, true}) {
         WriteFileBytes(Form->SlotPath(5), slot);
-        Form->Doc.Drawing.Canvas->Fill(Red);
+        Restart(); // a new run: no undo yet
+        LoadChanged([&](TDrawing& d) { d.Canvas->Fill(Red); });
+        if (undo) { // the red canvas cleared by the trash: its snapshot taken
+            Click(TrashArea);
+            Click(TrashArea);
+        }
+        Click(TrashArea); // armed
+        Show(smColour);   // the load screen entered from the colouring screen
+        fs::remove(Form->UndoPath());
         Enter(smLoad);
         MoveTo(5);
-        Form->Doc.Undo.Clear();
-        if (undo) Form->Doc.Undo.Take(Form->Doc.Drawing); // of the red canvas
-        fs::remove(Form->UndoPath());
-        Form->Screen.TrashClicks = 1;
-        Form->EnterScreen(Form->Mode(), smColour);
         ClickSlot(5);
         EXPECT_TRUE(Boxes.Messages.empty());
         EXPECT_EQ(Form->Mode(), smColour);
         EXPECT_EQ(ScreenCursor(), TCursor::crHandPoint);
         // No snapshot taken: the one before the load is still the newest.
-        ASSERT_EQ(Form->Doc.Undo.Count(), undo ? 1 : 0);
-        if (undo) EXPECT_EQ(Form->Doc.Undo.Newest().Canvas.Pixel(0, 0), Red);
+        ASSERT_EQ(Form->Document().Undo.Count(), undo ? 1 : 0);
+        if (undo) EXPECT_EQ(Form->Document().Undo.Newest().Canvas.Pixel(0, 0), Red);
         EXPECT_FALSE(FileExists(Form->UndoPath()));
-        EXPECT_EQ(Form->Screen.TrashClicks, 0); // a new drawing's state
-        EXPECT_EQ(Form->Screen.GalleryHover, -1);
-        EXPECT_FALSE(Form->Screen.GalleryReady);
-        EXPECT_EQ(Form->Screen.SaveArmedSlot, 5);
-        EXPECT_EQ(Form->Doc.Drawing.SceneIndex, 0);
-        ASSERT_EQ(Form->Doc.Drawing.Objects->size(), 1u);
-        EXPECT_EQ((*Form->Doc.Drawing.Objects)[0].ObjectIndex, 3);
-        EXPECT_EQ((*Form->Doc.Drawing.Objects)[0].Left, 100);
-        EXPECT_NE(Form->Doc.Drawing.Canvas->Pixel(10, 10), Red); // the scene's picture
-        Form->EnterScreen(smCompose, Form->ReturnMode());
+        EXPECT_EQ(Form->State().TrashClicks, 0); // a new drawing's state
+        EXPECT_EQ(Form->State().GalleryHover, -1);
+        EXPECT_FALSE(Form->State().GalleryReady);
+        EXPECT_EQ(Form->State().SaveArmedSlot, 5);
+        EXPECT_EQ(Form->Document().Drawing.SceneIndex, 0);
+        ASSERT_EQ(Form->Document().Drawing.Objects->size(), 1u);
+        EXPECT_EQ((*Form->Document().Drawing.Objects)[0].ObjectIndex, 3);
+        EXPECT_EQ((*Form->Document().Drawing.Objects)[0].Left, 100);
+        EXPECT_NE(Form->Document().Drawing.Canvas->Pixel(10, 10), Red); // the scene's picture
+        Show(smCompose);
     }
 }
 
 TEST_F(GalleryTest, ALoadOfAnEmptySlotDoesNothing) {
-    Form->Doc.Drawing.Canvas->Fill(Red);
+    LoadChanged([&](TDrawing& d) { d.Canvas->Fill(Red); });
     Enter(smLoad);
     MoveTo(4);
     ClickSlot(4);
     EXPECT_EQ(Form->Mode(), smLoad);
-    EXPECT_EQ(Form->Screen.SaveArmedSlot, NoSlot);
-    EXPECT_EQ(Form->Doc.Drawing.Canvas->Pixel(10, 10), Red);
+    EXPECT_EQ(Form->State().SaveArmedSlot, NoSlot);
+    EXPECT_EQ(Form->Document().Drawing.Canvas->Pixel(10, 10), Red);
 }
 
 namespace {
@@ -570,12 +588,12 @@ void Damage(TfrmScenes& form, int slot, const TDamage& d) {
 
 TEST_F(GalleryTest, DamagedSlotsAreReportedOnceAndTheOthersStillShow) {
     for (const TDamage& d : Damages) {
-        Form->Screen.ForgetGalleryThumbnails();
+        Restart(); // a new run: no thumbnail kept
         Boxes.Messages.clear();
         Damage(*Form, 1, d);
         Damage(*Form, 2, d);
         PlainSlot(3, Blue);
-        Form->EnterScreen(smCompose, Form->ReturnMode());
+        Show(smCompose);
         Form->ReplaceDrawing(
             NewBlankDrawing()); // a cleared drawing: the thumbnails are built again
         Enter(smLoad);
@@ -622,26 +640,28 @@ TEST_F(GalleryTest, ADamagedSlotIsToldOnceUntilItsFilesChange) {
 TEST_F(GalleryTest, ADamagedSlotLoadsNothingAndKeepsTheCurrentDrawing) {
     for (const TDamage& d : Damages) {
         Damage(*Form, 2, d);
-        Form->EnterScreen(smCompose, Form->ReturnMode());
-        Form->Doc.Drawing.SceneIndex = 4;
-        Form->Doc.Drawing.Canvas->Fill(Red);
+        Show(smCompose);
+        LoadChanged([](TDrawing& drawing) {
+            drawing.SceneIndex = 4;
+            drawing.Canvas->Fill(Red);
+        });
+        Form->TakeUndoSnapshot();
+        Click(TrashArea); // armed
         Enter(smLoad);
         Boxes.Messages.clear();
-        Form->Screen.TrashClicks = 1;
-        Form->Doc.Undo.Take(Form->Doc.Drawing);
         MoveTo(2);
         ClickSlot(2);
         ASSERT_EQ(Boxes.Messages.size(), 1u) << d.what;
         EXPECT_NE(Boxes.Messages[0].find(Form->SlotPath(2)), std::string::npos)
             << d.what << ": " << Boxes.Messages[0]; // the slot, even for a missing picture
         EXPECT_EQ(Form->Mode(), smLoad) << d.what;
-        EXPECT_EQ(Form->Doc.Drawing.SceneIndex, 4) << d.what;
-        EXPECT_TRUE(Form->Doc.Drawing.Objects->empty()) << d.what;
-        EXPECT_EQ(Form->Doc.Drawing.Canvas->Pixel(10, 10), Red) << d.what;
-        EXPECT_EQ(Form->Screen.TrashClicks, 1) << d.what;
-        EXPECT_TRUE(Form->Doc.Undo.Available()) << d.what;
-        EXPECT_EQ(Form->Screen.GalleryHover, 2) << d.what;
-        EXPECT_EQ(Form->Screen.SaveArmedSlot, NoSlot) << d.what;
+        EXPECT_EQ(Form->Document().Drawing.SceneIndex, 4) << d.what;
+        EXPECT_TRUE(Form->Document().Drawing.Objects->empty()) << d.what;
+        EXPECT_EQ(Form->Document().Drawing.Canvas->Pixel(10, 10), Red) << d.what;
+        EXPECT_EQ(Form->State().TrashClicks, 1) << d.what;
+        EXPECT_TRUE(Form->Document().Undo.Available()) << d.what;
+        EXPECT_EQ(Form->State().GalleryHover, 2) << d.what;
+        EXPECT_EQ(Form->State().SaveArmedSlot, NoSlot) << d.what;
         Cancel();
         fs::remove(SlotFolder(2) + "/drw.bmp");
     }
@@ -655,9 +675,8 @@ TEST_F(GalleryTest, AFailedOverwriteLeavesTheSlotAsItWasAndNamesIt) {
     int failures = 0;
     for (const char* refused : {"mkdtemp", "open", "write", "fsync", "fsync folder", "exchange"}) {
         Boxes.Messages.clear();
-        Form->EnterScreen(smCompose, Form->ReturnMode());
-        Form->Doc.Drawing.Canvas->Fill(Red);
-        Form->Screen.SaveArmedSlot = NoSlot; // the failed save before left the slot armed
+        Restart(); // a new run: the failed save before left the slot armed
+        LoadChanged([&](TDrawing& d) { d.Canvas->Fill(Red); });
         Enter(smSave);
         MoveTo(2);
         ClickSlot(2);
@@ -669,7 +688,7 @@ TEST_F(GalleryTest, AFailedOverwriteLeavesTheSlotAsItWasAndNamesIt) {
         EXPECT_EQ(Boxes.Messages[0],
                   WithReason("Impossible d'écrire dans " + Form->SlotPath(2) + " (dessin 2)", EIO));
         EXPECT_EQ(Form->Mode(), smSave) << refused;
-        EXPECT_EQ(Form->Screen.SaveArmedSlot, 2) << refused;
+        EXPECT_EQ(Form->State().SaveArmedSlot, 2) << refused;
         EXPECT_EQ(SlotBytes(2), green) << refused;
         EXPECT_EQ(SlotEntries(2), (std::set<std::string>{"drw.drw", "drw.bmp"})) << refused;
         ++failures;
@@ -696,7 +715,7 @@ TEST_F(GalleryTest, LeftoversOfAnInterruptedSaveNeitherShowNorBlock) {
     EXPECT_EQ(SmallCentre(3), Green);
     EXPECT_FALSE(fs::exists(Folder / "res/dessins/.drw3.new-Ab12Cd"));
     Cancel();
-    Form->Doc.Drawing.Canvas->Fill(Blue);
+    LoadChanged([&](TDrawing& d) { d.Canvas->Fill(Blue); });
     Enter(smSave);
     MoveTo(3);
     ClickSlot(3);
@@ -724,8 +743,8 @@ TEST_F(GalleryTest, SlotFilesInAnotherCaseAreTheSlotsOwn) {
     MoveTo(5);
     ClickSlot(5);
     EXPECT_EQ(Form->Mode(), smCompose);
-    EXPECT_EQ(Form->Doc.Drawing.Canvas->Pixel(10, 10), Violet);
-    Form->Doc.Drawing.Canvas->Fill(Orange);
+    EXPECT_EQ(Form->Document().Drawing.Canvas->Pixel(10, 10), Violet);
+    LoadChanged([&](TDrawing& d) { d.Canvas->Fill(Orange); });
     Enter(smSave);
     MoveTo(5);
     ClickSlot(5); // the slot just loaded: one click overwrites
@@ -741,7 +760,7 @@ TEST_F(GalleryTest, ALinkInTheSlotIsReplacedNeverWrittenThrough) {
     fs::remove(SlotFolder(1) + "/drw.bmp");
     fs::create_symlink(Folder / "precious.bmp", SlotFolder(1) + "/drw.bmp");
     fs::create_symlink(Folder / "precious.bmp", SlotFolder(1) + "/DRW.NEW.BMP");
-    Form->Doc.Drawing.Canvas->Fill(Red);
+    LoadChanged([&](TDrawing& d) { d.Canvas->Fill(Red); });
     Enter(smSave);
     MoveTo(1);
     ClickSlot(1);

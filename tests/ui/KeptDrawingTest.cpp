@@ -41,14 +41,14 @@ class KeptDrawingTest : public UiTest {
     // A scene, an object of the third scene in line art, a painted canvas corner: every part
     // of what the child left.
     void MakeDrawing() {
-        Click(PreviousSceneArea); // the previous scene: the last one
-        Click(SceneCellArea);     // the scene in hand
-        Click(DrawingMiddle());   // set
-        Form->SetLook(psLineArt);
+        Click(PreviousSceneArea);            // the previous scene: the last one
+        Click(SceneCellArea);                // the scene in hand
+        Click(DrawingMiddle());              // set
+        Click(StyleArea);                    // line art
         Click(ObjectCellArea);               // the object in hand
         Click(InQuarter(TQuarter::TopLeft)); // placed
-        Form->Doc.Drawing.Canvas->FillRect({0, 0, 8, 8}, Painted);
-        Form->ShowInSelectors(Form->SceneIndex(), 1);
+        LoadChanged([&](TDrawing& d) { d.Canvas->FillRect({0, 0, 8, 8}, Painted); });
+        Click(NextObjectArea); // the second object shown
         Form->ActionDone();
     }
     void Restart() {
@@ -57,9 +57,9 @@ class KeptDrawingTest : public UiTest {
         Start();
     }
     void ExpectBlank(const std::string& why) {
-        EXPECT_EQ(Form->Doc.Drawing.SceneIndex, -1) << why;
-        EXPECT_TRUE(Form->Doc.Drawing.Objects->empty()) << why;
-        EXPECT_EQ(Form->Doc.Drawing.Canvas->Pixel(0, 0), clWhite) << why;
+        EXPECT_EQ(Form->Document().Drawing.SceneIndex, -1) << why;
+        EXPECT_TRUE(Form->Document().Drawing.Objects->empty()) << why;
+        EXPECT_EQ(Form->Document().Drawing.Canvas->Pixel(0, 0), clWhite) << why;
         EXPECT_EQ(Form->SceneIndex(), 0) << why;
         EXPECT_EQ(Form->Mode(), smCompose) << why;
         EXPECT_TRUE(Boxes.Messages.empty()) << why; // never a box for the child
@@ -90,28 +90,28 @@ TEST(KeepSchedule, TheFirstChangeIsKeptAtOnceTheNextOnesOnceASecond) {
 TEST_F(KeptDrawingTest, TheNextStartShowsTheDrawingAsTheChildLeftIt) {
     Start();
     MakeDrawing();
-    ASSERT_EQ(Form->Doc.Drawing.Objects->size(), 1u);
+    ASSERT_EQ(Form->Document().Drawing.Objects->size(), 1u);
     ASSERT_EQ(Form->PendingWorkDue(), 0); // kept once this frame is out
     Form->RunPendingWork();
     EXPECT_EQ(Form->PendingWorkDue(), -1);
     EXPECT_TRUE(FileExists(Kept() + "/drw.drw"));
     // A change after that waits for the second to pass; the end keeps it whatever the time.
-    Form->SetLook(psColour);
+    Click(StyleArea); // colour again
     Form->ActionDone();
     EXPECT_GT(Form->PendingWorkDue(), 0);
-    const std::string text = Text(Form->Doc.Drawing);
+    const std::string text = Text(Form->Document().Drawing);
     const int scene = Form->SceneIndex();
-    EXPECT_TRUE(Form->Doc.Undo.Available());
+    EXPECT_TRUE(Form->Document().Undo.Available());
     Restart();
-    EXPECT_EQ(Text(Form->Doc.Drawing), text);
-    EXPECT_EQ(Form->Doc.Drawing.SceneIndex, scene);
+    EXPECT_EQ(Text(Form->Document().Drawing), text);
+    EXPECT_EQ(Form->Document().Drawing.SceneIndex, scene);
     EXPECT_EQ(Form->SceneIndex(), scene);
     EXPECT_EQ(Form->ObjectIndex(), 1);
     EXPECT_EQ(Form->PictureStyle(), psColour);
-    EXPECT_EQ(Form->Doc.Drawing.Canvas->Pixel(3, 3), Painted);
-    EXPECT_EQ((*Form->Doc.Drawing.Objects)[0].Picture.Width(),
-              (*Form->Doc.Drawing.Objects)[0].Width); // rebuilt from its picture file
-    EXPECT_FALSE(Form->Doc.Undo.Available());
+    EXPECT_EQ(Form->Document().Drawing.Canvas->Pixel(3, 3), Painted);
+    EXPECT_EQ((*Form->Document().Drawing.Objects)[0].Picture.Width(),
+              (*Form->Document().Drawing.Objects)[0].Width); // rebuilt from its picture file
+    EXPECT_FALSE(Form->Document().Undo.Available());
     EXPECT_EQ(Form->Mode(), smCompose);
     // Taken up unchanged: nothing is written again until the child changes something.
     Form->ActionDone();
@@ -200,11 +200,11 @@ TEST_F(KeptDrawingTest, ADiskThatRefusesTheKeepLeavesTheDrawingOnScreenAndSaysSo
     MakeDrawing();
     Form->RunPendingWork();
     const std::string kept = ReadFileBytes(Kept() + "/drw.drw");
-    const std::string text = Text(Form->Doc.Drawing);
+    const std::string text = Text(Form->Document().Drawing);
     SetFileStepHook([](int, const char* what) { return std::string(what) != "write"; });
     ::testing::internal::CaptureStderr();
     for (int change = 0; change < 3; ++change) {
-        Form->Doc.Drawing.Canvas->SetPixel(20 + change, 20, Painted);
+        LoadChanged([&](TDrawing& d) { d.Canvas->SetPixel(20 + change, 20, Painted); });
         Form->ActionDone();
         Form->KeepDrawingNow();
     }
@@ -213,12 +213,12 @@ TEST_F(KeptDrawingTest, ADiskThatRefusesTheKeepLeavesTheDrawingOnScreenAndSaysSo
     EXPECT_EQ(Lines(log), 1u) << log;
     EXPECT_NE(log.find(MsgCannotWrite(Kept())), std::string::npos) << log;
     EXPECT_TRUE(Boxes.Messages.empty());
-    EXPECT_EQ(Text(Form->Doc.Drawing), text);
-    EXPECT_EQ(Form->Doc.Drawing.Canvas->Pixel(22, 20), Painted);
+    EXPECT_EQ(Text(Form->Document().Drawing), text);
+    EXPECT_EQ(Form->Document().Drawing.Canvas->Pixel(22, 20), Painted);
     EXPECT_EQ(ReadFileBytes(Kept() + "/drw.drw"), kept); // the last keep stays whole
     // Room again: the end keeps what the screen shows.
     Restart();
-    EXPECT_EQ(Form->Doc.Drawing.Canvas->Pixel(22, 20), Painted);
+    EXPECT_EQ(Form->Document().Drawing.Canvas->Pixel(22, 20), Painted);
 }
 
 TEST_F(KeptDrawingTest, AnInstalledCopyKeepsInTheStateFolderAndASchoolMayTurnResumingOff) {
@@ -236,10 +236,10 @@ TEST_F(KeptDrawingTest, AnInstalledCopyKeepsInTheStateFolderAndASchoolMayTurnRes
     };
     installed();
     MakeDrawing();
-    const std::string text = Text(Form->Doc.Drawing);
+    const std::string text = Text(Form->Document().Drawing);
     installed();
     EXPECT_TRUE(FileExists(home / "state/mazurelle/dessin-en-cours/drw.drw"));
-    EXPECT_EQ(Text(Form->Doc.Drawing), text);
+    EXPECT_EQ(Text(Form->Document().Drawing), text);
     fs::create_directories(home / "xdg/mazurelle");
     WriteFileBytes(home / "xdg/mazurelle/mazurelle.ini", "[G\xe9n\xe9ral]\r\nReprendre=0\r\n");
     installed();

@@ -58,8 +58,6 @@ class PrintScreenTest : public UiTest {
         auto paper = std::make_unique<TPaperPrinter>();
         Paper = paper.get();
         FOldPrinter = SetPrinter(std::move(paper));
-        Form->Screen.PrintHover = 0;
-        Form->Screen.PrintChoice = -1;
     }
     void TearDown() override {
         SetPrinter(std::move(FOldPrinter));
@@ -71,9 +69,10 @@ class PrintScreenTest : public UiTest {
     void StartWithColouredDrawing() {
         Start();
         const std::string app = Folder.Path();
-        Form->Doc.Drawing.SceneIndex = 0;
-        Form->Doc.Drawing.PictureStyle = StoredStyle(psColour);
-        Form->Doc.Drawing.Canvas->LoadFromFile(ScenePicturePath(app, 0, psColour));
+        TDrawing d = NewBlankDrawing();
+        d.SceneIndex = 0;
+        d.PictureStyle = StoredStyle(psColour);
+        d.Canvas->LoadFromFile(ScenePicturePath(app, 0, psColour));
         TPlacedObject o;
         o.Picture.LoadFromFile(ObjectPicturePath(app, 0, 0, psColour));
         o.Outline.LoadFromFile(ObjectPicturePath(app, 0, 0, psLineArt));
@@ -82,14 +81,16 @@ class PrintScreenTest : public UiTest {
         o.Height = o.Picture.Height();
         o.Left = 300;
         o.Top = 200;
-        Form->Doc.Drawing.Objects->push_back(o);
+        d.Objects->push_back(o);
+        Form->ReplaceDrawing(std::move(d));
         Form->RedrawScreen(true);
     }
     // What the compositor shows for the current drawing in a look, cut from the surface.
     Bitmap Composed(TRenderStyle style) {
-        Form->RenderDrawing(Form->Doc.Drawing, false, style);
+        TDrawing d = Form->Document().Drawing; // composed apart: the form's stays as it is
+        Form->RenderDrawing(d, false, style);
         Bitmap shot(640, 480);
-        shot.CopyRect({0, 0, 640, 480}, Form->MainDraw.Surface(), {0, 0, 640, 480});
+        shot.CopyRect({0, 0, 640, 480}, Form->Surface().Surface(), {0, 0, 640, 480});
         return shot;
     }
     void PressPrintButton() {
@@ -102,7 +103,7 @@ class PrintScreenTest : public UiTest {
         LocateBox();
     }
     void LocateBox() {
-        const TPictureItem& box = Form->ToolImages.Find("printbox");
+        const TPictureItem& box = Form->ToolLibrary().Find("printbox");
         const TPlacedPicture at = PrintBoxPicture(box.Width(), box.Height());
         X0 = at.X;
         Y0 = at.Y;
@@ -158,32 +159,32 @@ TEST_F(PrintScreenTest, ShowsTheBoxAndThePreviewsOverTheColouredDrawing) {
     const TColor toolbar = At(700, 30);
     EnterPrintScreen();
 
-    ASSERT_TRUE(Form->Screen.PrintPreviewReady);
-    EXPECT_TRUE(Form->Screen.PrintColourShot->SamePixels(colour));
-    EXPECT_TRUE(Form->Screen.PrintLineShot->SamePixels(line));
-    EXPECT_EQ(Form->Screen.PrintColourThumb->Width(), 145);
-    EXPECT_EQ(Form->Screen.PrintLineThumb->Height(), 95);
+    ASSERT_TRUE(Form->State().PrintPreviewReady);
+    EXPECT_TRUE(Form->State().PrintColourShot->SamePixels(colour));
+    EXPECT_TRUE(Form->State().PrintLineShot->SamePixels(line));
+    EXPECT_EQ(Form->State().PrintColourThumb->Width(), 145);
+    EXPECT_EQ(Form->State().PrintLineThumb->Height(), 95);
     // The combined preview: colour above, line art below.
-    EXPECT_EQ(Form->Screen.PrintBothThumb->Pixel(70, 40),
-              Form->Screen.PrintColourThumb->Pixel(70, 40));
-    EXPECT_EQ(Form->Screen.PrintBothThumb->Pixel(70, 95 + 40),
-              Form->Screen.PrintLineThumb->Pixel(70, 40));
+    EXPECT_EQ(Form->State().PrintBothThumb->Pixel(70, 40),
+              Form->State().PrintColourThumb->Pixel(70, 40));
+    EXPECT_EQ(Form->State().PrintBothThumb->Pixel(70, 95 + 40),
+              Form->State().PrintLineThumb->Pixel(70, 40));
 
     // The coloured drawing around the box; the interface outside the drawing area kept.
     EXPECT_EQ(At(5, 5), colour.Pixel(5, 5));
     EXPECT_EQ(At(700, 30), toolbar);
-    const TPictureItem& box = Form->ToolImages.Find("printbox");
+    const TPictureItem& box = Form->ToolLibrary().Find("printbox");
     EXPECT_EQ(At(X0 + 5, Y0 + 5), box.Picture.Pixel(5, 5));
     // Previews one to one, option 3's enlarged to 150x195 and framed in the white brush.
-    EXPECT_EQ(At(X0 + 30, Y0 + 30), Form->Screen.PrintColourThumb->Pixel(0, 0));
-    EXPECT_EQ(At(X0 + 174, Y0 + 124), Form->Screen.PrintColourThumb->Pixel(144, 94));
-    EXPECT_EQ(At(X0 + 30 + 72, Y0 + 160 + 47), Form->Screen.PrintLineThumb->Pixel(72, 47));
-    EXPECT_EQ(At(X0 + 369, Y0 + 239), Form->Screen.PrintBothThumb->Pixel(144, 189));
-    EXPECT_EQ(At(X0 + 220, Y0 + 45), Form->Screen.PrintBothThumb->Pixel(0, 0));
+    EXPECT_EQ(At(X0 + 30, Y0 + 30), Form->State().PrintColourThumb->Pixel(0, 0));
+    EXPECT_EQ(At(X0 + 174, Y0 + 124), Form->State().PrintColourThumb->Pixel(144, 94));
+    EXPECT_EQ(At(X0 + 30 + 72, Y0 + 160 + 47), Form->State().PrintLineThumb->Pixel(72, 47));
+    EXPECT_EQ(At(X0 + 369, Y0 + 239), Form->State().PrintBothThumb->Pixel(144, 189));
+    EXPECT_EQ(At(X0 + 220, Y0 + 45), Form->State().PrintBothThumb->Pixel(0, 0));
     for (auto [x, y] : {std::pair{29, 200}, {175, 159}, {219, 100}, {370, 240}, {300, 44}})
         EXPECT_EQ(At(X0 + x, Y0 + y), clWhite) << "frame at +" << x << ",+" << y;
-    EXPECT_EQ(Form->MainDraw.PenColor, clBlack);
-    EXPECT_EQ(Form->MainDraw.PenWidth, 1);
+    EXPECT_EQ(Form->Surface().PenColor, clBlack);
+    EXPECT_EQ(Form->Surface().PenWidth, 1);
 }
 
 TEST_F(PrintScreenTest, TheOutlineFollowsThePointerUntilAChoiceThenStaysOnIt) {
@@ -198,7 +199,7 @@ TEST_F(PrintScreenTest, TheOutlineFollowsThePointerUntilAChoiceThenStaysOnIt) {
     EXPECT_EQ(Outlined(), "");
 
     Choose(2);
-    EXPECT_EQ(Form->Screen.PrintChoice, 2);
+    EXPECT_EQ(Form->State().PrintChoice, 2);
     EXPECT_EQ(Outlined(), "2");
     for (const TPoint p : {MiddleOf(Option(1)), MiddleOf(Option(3)), BoxCorner()}) {
         Move(p);
@@ -212,19 +213,19 @@ TEST_F(PrintScreenTest, APressOutsideTheOptionsDropsTheHoverAndKeepsTheChoice) {
     Move(Option(3));
     ASSERT_EQ(Outlined(), "3");
     Press(TPoint{FirstX(DrawingArea), FirstY(DrawingArea)}); // off the box, no move before it
-    EXPECT_EQ(Form->Screen.PrintHover, 0);
-    EXPECT_EQ(Form->Screen.PrintChoice, -1);
+    EXPECT_EQ(Form->State().PrintHover, 0);
+    EXPECT_EQ(Form->State().PrintChoice, -1);
     EXPECT_EQ(Outlined(), "");
 
     Choose(1);
     Press(BetweenOneAndThree(), TMouseButton::mbRight);
-    EXPECT_EQ(Form->Screen.PrintChoice, 1);
+    EXPECT_EQ(Form->State().PrintChoice, 1);
     EXPECT_EQ(Outlined(), "1");
 
     // A press in an option takes the option of the last move, not the one under the press.
     Move(Option(3));
     Press(Option(2), TMouseButton::mbMiddle);
-    EXPECT_EQ(Form->Screen.PrintChoice, 3);
+    EXPECT_EQ(Form->State().PrintChoice, 3);
 }
 
 TEST_F(PrintScreenTest, HitAreasAreStrictAndLieAboveThePreviews) {
@@ -255,11 +256,11 @@ TEST_F(PrintScreenTest, HitAreasAreStrictAndLieAboveThePreviews) {
     };
     for (const Case& c : cases) {
         Move(c.at);
-        EXPECT_EQ(Form->Screen.PrintHover, c.option) << c.at.x - X0 << "," << c.at.y - Y0;
+        EXPECT_EQ(Form->State().PrintHover, c.option) << c.at.x - X0 << "," << c.at.y - Y0;
     }
     // A press just above option 2's preview chooses option 2.
     Click(TPoint{MiddleX(two), (FirstY(two) + FirstY(twoShown)) / 2});
-    EXPECT_EQ(Form->Screen.PrintChoice, 2);
+    EXPECT_EQ(Form->State().PrintChoice, 2);
     EXPECT_EQ(Outlined(), "2");
 }
 
@@ -267,13 +268,13 @@ TEST_F(PrintScreenTest, ThePrintButtonWithNoChoiceDoesNothing) {
     StartWithColouredDrawing();
     EnterPrintScreen();
     Move(PrintButtonArea);
-    const Bitmap before = Form->MainDraw.Surface();
+    const Bitmap before = Form->Surface().Surface();
     ReleaseOnPrintButton();
     EXPECT_EQ(Form->Mode(), smPrint);
     EXPECT_TRUE(Paper->Calls.empty());
     EXPECT_FALSE(FileExists(Scratch()));
-    EXPECT_TRUE(Form->Screen.PrintPreviewReady);
-    EXPECT_TRUE(Form->MainDraw.Surface().SamePixels(before));
+    EXPECT_TRUE(Form->State().PrintPreviewReady);
+    EXPECT_TRUE(Form->Surface().Surface().SamePixels(before));
     EXPECT_TRUE(Boxes.Messages.empty());
 }
 
@@ -293,7 +294,7 @@ TEST_F(PrintScreenTest, PrintsEachOptionOnItsPageAndLeavesTheScreen) {
     ASSERT_FALSE(colour.SamePixels(line));
     for (const Case& c : cases) {
         SCOPED_TRACE("option " + std::to_string(c.option));
-        Form->EnterScreen(smColour, Form->ReturnMode());
+        Show(smColour);
         Form->RedrawScreen(true);
         const TColor palette = At(100, 520);
         Paper->Calls.clear();
@@ -327,11 +328,11 @@ TEST_F(PrintScreenTest, PrintsEachOptionOnItsPageAndLeavesTheScreen) {
         EXPECT_TRUE(scratch.SamePixels(page));
 
         EXPECT_EQ(Form->Mode(), smColour);
-        EXPECT_EQ(Form->Screen.PrintChoice, -1);
-        EXPECT_FALSE(Form->Screen.PrintPreviewReady);
-        EXPECT_FALSE(Form->Screen.PrintColourShot || Form->Screen.PrintColourThumb ||
-                     Form->Screen.PrintLineShot || Form->Screen.PrintLineThumb ||
-                     Form->Screen.PrintBothThumb);
+        EXPECT_EQ(Form->State().PrintChoice, -1);
+        EXPECT_FALSE(Form->State().PrintPreviewReady);
+        EXPECT_FALSE(Form->State().PrintColourShot || Form->State().PrintColourThumb ||
+                     Form->State().PrintLineShot || Form->State().PrintLineThumb ||
+                     Form->State().PrintBothThumb);
         EXPECT_EQ(ScreenCursor(), TCursor::crHandPoint);
         // The coloured drawing replaces the box; the rest of the screen is left as it was.
         EXPECT_EQ(At(X0 + 100, Y0 + 80), colour.Pixel(X0 + 100, Y0 + 80));
@@ -374,9 +375,9 @@ TEST_F(PrintScreenTest, AFailedPrintShowsTheErrorAndStaysOnTheScreen) {
         ReleaseOnPrintButton();
         EXPECT_EQ(Boxes.Messages, std::vector<std::string>{c.message});
         EXPECT_EQ(Form->Mode(), smPrint);
-        EXPECT_EQ(Form->Screen.PrintChoice, 3);
-        EXPECT_TRUE(Form->Screen.PrintPreviewReady);
-        EXPECT_TRUE(Form->Screen.PrintColourShot && Form->Screen.PrintBothThumb);
+        EXPECT_EQ(Form->State().PrintChoice, 3);
+        EXPECT_TRUE(Form->State().PrintPreviewReady);
+        EXPECT_TRUE(Form->State().PrintColourShot && Form->State().PrintBothThumb);
         // The program goes on: the screen still answers, and cancel leaves it.
         Move(Option(1));
         EXPECT_EQ(Outlined(), "3");
@@ -394,10 +395,10 @@ TEST_F(PrintScreenTest, CancelGoesBackAndKeepsTheHoverForTheNextVisit) {
     Move(Option(3));
     Click(PrintCancelArea.Right - 1, PrintCancelArea.Bottom - 1); // the cancel button's last pixel
     EXPECT_EQ(Form->Mode(), smCompose);
-    EXPECT_EQ(Form->Screen.PrintChoice, -1);
-    EXPECT_EQ(Form->Screen.PrintHover, 0); // the move onto the button found no option
-    EXPECT_FALSE(Form->Screen.PrintPreviewReady);
-    EXPECT_FALSE(Form->Screen.PrintColourShot.has_value());
+    EXPECT_EQ(Form->State().PrintChoice, -1);
+    EXPECT_EQ(Form->State().PrintHover, 0); // the move onto the button found no option
+    EXPECT_FALSE(Form->State().PrintPreviewReady);
+    EXPECT_FALSE(Form->State().PrintColourShot.has_value());
     EXPECT_EQ(ScreenCursor(), TCursor::crHandPoint);
     EXPECT_EQ(At(700, 290), compose);
     EXPECT_TRUE(Paper->Calls.empty());
@@ -422,21 +423,22 @@ TEST_F(PrintScreenTest, PreviewsAreBuiltOnceAVisitFromTheCurrentDrawing) {
     ReleaseOnPrintButton();
     ASSERT_EQ(Form->Mode(), smCompose);
 
-    const TColor before = Form->Doc.Drawing.Canvas->Pixel(5, 5), after = 0x123456;
+    const TColor before = Form->Document().Drawing.Canvas->Pixel(5, 5), after = 0x123456;
     ASSERT_NE(before, after);
-    Form->Doc.Drawing.Canvas->FillRect({0, 0, 20, 20}, after);
+    LoadChanged([&](TDrawing& d) { d.Canvas->FillRect({0, 0, 20, 20}, after); });
     EnterPrintScreen();
-    EXPECT_EQ(Form->Screen.PrintColourShot->Pixel(5, 5), after);
-    // Within the visit the previews stay as built, while the backdrop is composed anew.
-    Form->Doc.Drawing.Canvas->FillRect({0, 0, 20, 20}, before);
+    EXPECT_EQ(Form->State().PrintColourShot->Pixel(5, 5), after);
+    // Within the visit the previews stay as built (the same pixels), while the backdrop is
+    // composed anew from the drawing.
+    const Bitmap built = *Form->State().PrintColourShot;
     const TPoint inOne = MiddleOf(Option(1));
     Move(inOne);
-    EXPECT_EQ(Form->Screen.PrintColourShot->Pixel(5, 5), after);
-    EXPECT_EQ(At(5, 5), before);
-    // A drawing initialised again asks for new previews.
-    Form->Screen.PrintPreviewReady = false;
+    EXPECT_TRUE(Form->State().PrintColourShot->SharesPixelsWith(built));
+    EXPECT_EQ(At(5, 5), after);
+    // A drawing replaced asks for new previews.
+    LoadChanged([&](TDrawing& d) { d.Canvas->FillRect({0, 0, 20, 20}, before); });
     Move(inOne.x, inOne.y + 1);
-    EXPECT_EQ(Form->Screen.PrintColourShot->Pixel(5, 5), before);
+    EXPECT_EQ(Form->State().PrintColourShot->Pixel(5, 5), before);
 }
 
 TEST_F(PrintScreenTest, ImprimerZeroSendsNothingAndDelaiImpressionPacesThePrints) {

@@ -27,7 +27,7 @@ TEST_F(UiTest, ALongRandomSessionKeepsEveryInvariant) {
     setenv("CUPS_SERVER", (Folder / "no-printer.sock").c_str(), 1); // never a real printer
     Start();
     const int events = EnvInt("MZ_RANDOM_EVENTS", 20000);
-    const TPictureItem& box = Form->ToolImages.Find(PrintBoxPictureName);
+    const TPictureItem& box = Form->ToolLibrary().Find(PrintBoxPictureName);
     TRandomSession session(static_cast<unsigned>(EnvInt("MZ_RANDOM_SEED", 20261215)),
                            PrintBoxPicture(box.Width(), box.Height()));
     TApplication& app = TApplication::Instance();
@@ -41,28 +41,28 @@ TEST_F(UiTest, ALongRandomSessionKeepsEveryInvariant) {
 
         SCOPED_TRACE("event " + std::to_string(i) + " at (" + std::to_string(x) + ", " +
                      std::to_string(y) + ")");
-        ASSERT_TRUE(Form->Doc.Drawing.Canvas && Form->Doc.Drawing.Objects);
-        ASSERT_EQ(Form->Doc.Drawing.Canvas->Width(), 640);
-        ASSERT_EQ(Form->Doc.Drawing.Canvas->Height(), 480);
-        for (const TPlacedObject& o : *Form->Doc.Drawing.Objects) {
+        ASSERT_TRUE(Form->Document().Drawing.Canvas && Form->Document().Drawing.Objects);
+        ASSERT_EQ(Form->Document().Drawing.Canvas->Width(), 640);
+        ASSERT_EQ(Form->Document().Drawing.Canvas->Height(), 480);
+        for (const TPlacedObject& o : *Form->Document().Drawing.Objects) {
             ASSERT_EQ(o.Width, o.Picture.Width());
             ASSERT_EQ(o.Height, o.Picture.Height());
         }
         const TScreenMode mode = Form->Mode();
         ++modesSeen[mode];
-        mostObjects = std::max(mostObjects, Form->Doc.Drawing.Objects->size());
+        mostObjects = std::max(mostObjects, Form->Document().Drawing.Objects->size());
         ASSERT_TRUE(mode == smCompose || mode == smColour || mode == smPrint || mode == smSave ||
                     mode == smLoad || mode == smAbout)
             << mode;
-        ASSERT_TRUE(
-            Form->Screen.Hand.Selected() == -1 ||
-            (Form->Screen.Hand.Selected() >= 0 &&
-             Form->Screen.Hand.Selected() < static_cast<int>(Form->Doc.Drawing.Objects->size())))
-            << Form->Screen.Hand.Selected();
+        ASSERT_TRUE(Form->State().Hand.Selected() == -1 ||
+                    (Form->State().Hand.Selected() >= 0 &&
+                     Form->State().Hand.Selected() <
+                         static_cast<int>(Form->Document().Drawing.Objects->size())))
+            << Form->State().Hand.Selected();
         ASSERT_GE(Form->SceneIndex(), 0);
-        ASSERT_LT(Form->SceneIndex(), Form->ScnColImages.Count());
+        ASSERT_LT(Form->SceneIndex(), Form->SceneLibrary(psColour).Count());
         ASSERT_GE(Form->ObjectIndex(), 0);
-        ASSERT_LT(Form->ObjectIndex(), Form->ObjColImages.Count());
+        ASSERT_LT(Form->ObjectIndex(), Form->ObjectLibrary(psColour).Count());
         // The only failure a session may meet here is the missing printer.
         for (const std::string& m : Boxes.Messages)
             ASSERT_TRUE(m.find("imprim") != std::string::npos ||

@@ -17,7 +17,7 @@ namespace {
 // ---- the screens painted from scratch ------------------------------------------------------
 
 void Tool(TSurfaceControl& s, const TfrmScenes& f, const std::string& name, int x, int y) {
-    s.DrawItem(f.ToolImages.Find(name), x, y);
+    s.DrawItem(f.ToolLibrary().Find(name), x, y);
 }
 
 void WhiteStart(TSurfaceControl& s) {
@@ -25,15 +25,16 @@ void WhiteStart(TSurfaceControl& s) {
     s.Fill(clWhite);
 }
 
-void Compose(TSurfaceControl& s, TDrawing& d) {
+void Compose(TSurfaceControl& s, const TDrawing& d) {
     s.ClearClip();
     s.SetClipRects({{0, 0, DrawingWidth, DrawingHeight}});
     s.Fill(clWhite);
     s.Draw(0, 0, *d.Canvas);
-    for (TPlacedObject& o : *d.Objects) {
-        o.Picture.TransparentMode = TTransparentMode::Auto;
-        o.Picture.Transparent = true;
-        s.Draw(o.Left, o.Top, o.Picture);
+    for (const TPlacedObject& o : *d.Objects) {
+        Bitmap picture = o.Picture; // its pixels shared, its own see-through switches
+        picture.TransparentMode = TTransparentMode::Auto;
+        picture.Transparent = true;
+        s.Draw(o.Left, o.Top, picture);
     }
     s.ClearClip();
 }
@@ -45,8 +46,8 @@ void Cell(TSurfaceControl& s, const TPictureLibrary& library, int index, int lef
 }
 
 void BottomButtons(TSurfaceControl& s, const TfrmScenes& f) {
-    Tool(s, f, f.Doc.Undo.Available() ? "annule_a" : "annule", 490, 501);
-    Tool(s, f, f.Screen.TrashClicks % 2 != 0 ? "poubelle_verte_a" : "poubelle_verte", 560, 501);
+    Tool(s, f, f.Document().Undo.Available() ? "annule_a" : "annule", 490, 501);
+    Tool(s, f, f.State().TrashClicks % 2 != 0 ? "poubelle_verte_a" : "poubelle_verte", 560, 501);
     Tool(s, f, "Quitter", 651, 0);
     Tool(s, f, "sauve", 651, 60);
     Tool(s, f, "charge", 651, 120);
@@ -57,8 +58,8 @@ void ComposeInterface(TSurfaceControl& s, const TfrmScenes& f) {
     Tool(s, f, "interf", 0, 0);
     Tool(s, f, "logo-kt", 651, 340);
     const bool colour = f.PictureStyle() == psColour;
-    Cell(s, colour ? f.ScnColImages : f.ScnBinImages, f.SceneIndex(), 50, 500);
-    Cell(s, colour ? f.ObjColImages : f.ObjBinImages, f.ObjectIndex(), 220, 500);
+    Cell(s, f.SceneLibrary(colour ? psColour : psLineArt), f.SceneIndex(), 50, 500);
+    Cell(s, f.ObjectLibrary(colour ? psColour : psLineArt), f.ObjectIndex(), 220, 500);
     Tool(s, f, "fleche_gauche", 20, 520);
     Tool(s, f, "fleche_droite", 150, 520);
     Tool(s, f, "fleche_gauche", 190, 520);
@@ -69,16 +70,16 @@ void ComposeInterface(TSurfaceControl& s, const TfrmScenes& f) {
 }
 
 // The composition, colouring and about screens as a whole repaint draws them.
-void PaintFromScratch(TSurfaceControl& s, TfrmScenes& f) {
+void PaintFromScratch(TSurfaceControl& s, const TfrmScenes& f) {
     WhiteStart(s);
     switch (f.Mode()) {
     case smCompose:
-        if (f.Screen.Hand.Selected() == -1) Compose(s, f.Doc.Drawing);
+        if (f.State().Hand.Selected() == -1) Compose(s, f.Document().Drawing);
         ComposeInterface(s, f);
-        if (f.Screen.Hand.Selected() != -1) Compose(s, f.Doc.Drawing);
+        if (f.State().Hand.Selected() != -1) Compose(s, f.Document().Drawing);
         break;
     case smColour:
-        Compose(s, f.Doc.Drawing);
+        Compose(s, f.Document().Drawing);
         Tool(s, f, "interf", 0, 0);
         Tool(s, f, "logo-kt", 651, 340);
         Tool(s, f, "palette_coloriage", 30, 496);
@@ -87,7 +88,7 @@ void PaintFromScratch(TSurfaceControl& s, TfrmScenes& f) {
         break;
     case smAbout: {
         ComposeInterface(s, f);
-        const TPictureItem& about = f.ToolImages.Find("about");
+        const TPictureItem& about = f.ToolLibrary().Find("about");
         s.DrawItem(about, 320 - about.Width() / 2, 240 - about.Height() / 2);
         break;
     }
@@ -104,14 +105,14 @@ class RedrawSameFrames : public UiTest {
     bool ShowsARedraw() const {
         const TScreenMode mode = Form->Mode();
         return (mode == smCompose || mode == smColour || mode == smAbout) &&
-               !Form->Screen.TooltipsOn && !Form->Carrying();
+               !Form->State().TooltipsOn && !Form->Carrying();
     }
     // The surface against the screen painted from scratch; the first differing pixel.
     void ExpectSameFrame(const std::string& when) {
         if (!ShowsARedraw()) return;
         ++Compared;
         PaintFromScratch(Reference, *Form);
-        const Bitmap& shown = std::as_const(Form->MainDraw).Surface();
+        const Bitmap& shown = Form->Surface().Surface();
         if (shown.SamePixels(Reference.Surface())) return;
         for (int y = 0; y < SurfaceHeight; ++y)
             for (int x = 0; x < SurfaceWidth; ++x)
@@ -124,16 +125,16 @@ class RedrawSameFrames : public UiTest {
     }
     // Presses on a visible pixel of the topmost object `index`, found from its picture.
     bool PressOnObject(int index) {
-        const TPlacedObject& o = (*Form->Doc.Drawing.Objects)[static_cast<size_t>(index)];
+        const TPlacedObject& o = (*Form->Document().Drawing.Objects)[static_cast<size_t>(index)];
         for (int y = 0; y < o.Height; ++y)
             for (int x = 0; x < o.Width; ++x)
                 if (o.Left + x >= 0 && o.Top + y >= 0 && o.Left + x < DrawingWidth &&
                     o.Top + y < DrawingHeight &&
-                    ObjectAt(Form->Doc.Drawing, o.Left + x, o.Top + y) == index) {
+                    ObjectAt(Form->Document().Drawing, o.Left + x, o.Top + y) == index) {
                     GrabX = o.Left + x;
                     GrabY = o.Top + y;
                     Press(GrabX, GrabY);
-                    return Form->Screen.Hand.Selected() == index;
+                    return Form->State().Hand.Selected() == index;
                 }
         return false;
     }
@@ -163,7 +164,7 @@ TEST_F(RedrawSameFrames, DragsAcrossObjectsEdgesAndTheTrashShowWhatARepaintShows
     Place(middle);
     Press(NextObjectArea);
     Place({middle.x - 40, middle.y + 20});
-    ASSERT_EQ(Form->Doc.Drawing.Objects->size(), 3u);
+    ASSERT_EQ(Form->Document().Drawing.Objects->size(), 3u);
     Press(SceneCellArea); // a scene onto the canvas
     Release(middle);
     ExpectSameFrame("scene set");
@@ -224,7 +225,7 @@ TEST_F(RedrawSameFrames, ARandomSessionShowsWhatARepaintShowsAfterEveryEvent) {
     setenv("CUPS_SERVER", (Folder / "no-printer.sock").c_str(), 1); // never a real printer
     Start();
     Form->FormPaint();
-    const TPictureItem& box = Form->ToolImages.Find(PrintBoxPictureName);
+    const TPictureItem& box = Form->ToolLibrary().Find(PrintBoxPictureName);
     TRandomSession session(20261216, PrintBoxPicture(box.Width(), box.Height()));
     for (int i = 0; i < 6000; ++i) {
         const TRandomEvent e = session.Next();

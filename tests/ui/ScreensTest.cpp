@@ -1,6 +1,8 @@
 #include "ui/UiFixture.h"
 
+#include <cstdint>
 #include <filesystem>
+#include <functional>
 
 using namespace mz;
 using namespace mz::test;
@@ -25,16 +27,26 @@ TPlacedObject Block(int left, int top, int w, int h, TColor colour) {
     return o;
 }
 
+// The frame of the screens made plain blue (its corner, and so nothing else, left out), so that
+// whatever a composition draws outside the drawing area would show.
+void BlueFrame(std::vector<TPictureItem>& items) {
+    for (TPictureItem& i : items)
+        if (i.Name == FramePicture.Name) {
+            i.Picture.Fill(Blue);
+            i.Picture.SetPixel(0, 0, Key);
+        }
+}
+
 // Whether the surface at (x, y) shows the library picture `name` drawn at (left, top).
 bool Shows(const TfrmScenes& form, const std::string& name, int left, int top, int x, int y) {
-    const TPictureItem& item = form.ToolImages.Find(name);
-    return form.MainDraw.Pixel(x, y) == item.Picture.Pixel(x - left, y - top);
+    const TPictureItem& item = form.ToolLibrary().Find(name);
+    return form.Surface().Pixel(x, y) == item.Picture.Pixel(x - left, y - top);
 }
 
 // A point of a picture that is not its see-through colour and differs between two pictures.
 bool FindDistinctPixel(const TfrmScenes& form, const std::string& a, const std::string& b, int& px,
                        int& py) {
-    const TPictureItem &ia = form.ToolImages.Find(a), &ib = form.ToolImages.Find(b);
+    const TPictureItem &ia = form.ToolLibrary().Find(a), &ib = form.ToolLibrary().Find(b);
     for (py = 0; py < std::min(ia.Height(), ib.Height()); ++py)
         for (px = 0; px < std::min(ia.Width(), ib.Width()); ++px)
             if (ia.Picture.Pixel(px, py) != ib.Picture.Pixel(px, py) &&
@@ -47,7 +59,7 @@ bool FindDistinctPixel(const TfrmScenes& form, const std::string& a, const std::
 
 TEST_F(UiTest, CompositionScreenDrawsTheDrawingUnderTheInterfaceAndWhiteSelectorFrames) {
     Start();
-    Form->Doc.Drawing.Canvas->Fill(Green);
+    LoadChanged([](TDrawing& d) { d.Canvas->Fill(Green); });
     Form->RedrawScreen(true);
     EXPECT_EQ(At(300, 200), Green); // the drawing shows through the frame's see-through part
     EXPECT_TRUE(Shows(*Form, "Quitter", 651, 0, 700, 30));
@@ -55,7 +67,7 @@ TEST_F(UiTest, CompositionScreenDrawsTheDrawingUnderTheInterfaceAndWhiteSelector
     for (auto [x, y] : {std::pair{49, 499}, {150, 575}, {219, 520}, {320, 499}})
         EXPECT_EQ(At(x, y), clWhite) << x << "," << y;
     // Object selector: the colour thumbnail of object 1, centred in its cell.
-    const TPictureItem& thumb = Form->ObjColImages.Item(0);
+    const TPictureItem& thumb = Form->ObjectLibrary(psColour).Item(0);
     const int left = 220 + (101 - thumb.Width()) / 2, top = 500 + (76 - thumb.Height()) / 2;
     int seen = 0;
     for (int y = 0; y < thumb.Height(); ++y)
@@ -65,12 +77,11 @@ TEST_F(UiTest, CompositionScreenDrawsTheDrawingUnderTheInterfaceAndWhiteSelector
     EXPECT_GT(seen, thumb.Width() * thumb.Height() / 4);
 
     // A picked-up object is drawn after the interface: over the frame's opaque parts.
-    Form->Doc.Drawing.Objects->push_back(Block(600, 440, 100, 100, Red));
-    Form->Screen.Hand.Select(0);
-    Form->RedrawScreen(true);
+    LoadChanged([](TDrawing& d) { d.Objects->push_back(Block(600, 440, 100, 100, Red)); });
+    Press(620, 460);
+    ASSERT_EQ(Form->State().Hand.Selected(), 0);
     EXPECT_EQ(At(650, 500), Red);
-    Form->Screen.Hand.Deselect();
-    Form->RedrawScreen(true);
+    Release(620, 460); // put down where it is
     EXPECT_NE(At(650, 500), Red);
     EXPECT_EQ(At(620, 460), Red);
 }
@@ -80,32 +91,41 @@ TEST_F(UiTest, UndoAndTrashPicturesFollowTheirState) {
     int ux, uy, tx, ty;
     ASSERT_TRUE(FindDistinctPixel(*Form, "annule", "annule_a", ux, uy));
     ASSERT_TRUE(FindDistinctPixel(*Form, "poubelle_verte", "poubelle_verte_a", tx, ty));
-    struct Case {
-        bool undo;
-        int trash;
+    // Each step is done on the composition screen, then both screens are looked at.
+    struct Step {
+        const char* what;
+        std::function<void()> event;
         const char* undoPicture;
         const char* trashPicture;
-    } cases[] = {{false, 0, "annule", "poubelle_verte"},
-                 {true, 1, "annule_a", "poubelle_verte_a"},
-                 {true, 2, "annule_a", "poubelle_verte"}};
-    for (const Case& c : cases) {
-        if (c.undo)
-            Form->Doc.Undo.Take(Form->Doc.Drawing);
-        else
-            Form->Doc.Undo.Clear();
-        Form->Screen.TrashClicks = c.trash;
+    } steps[] = {
+        {"start", [] {}, "annule", "poubelle_verte"},
+        {"trash pressed", [&] { Click(TrashArea); }, "annule", "poubelle_verte_a"},
+        {"object placed",
+         [&] {
+             Click(ObjectCellArea);
+             Click(DrawingArea);
+         },
+         "annule_a", "poubelle_verte"},
+        {"trash pressed", [&] { Click(TrashArea); }, "annule_a", "poubelle_verte_a"},
+        {"trash pressed again: cleared", [&] { Click(TrashArea); }, "annule_a", "poubelle_verte"},
+    };
+    for (const Step& s : steps) {
+        Show(smCompose);
+        s.event();
         for (TScreenMode mode : {smCompose, smColour}) {
-            Form->EnterScreen(mode, Form->ReturnMode());
+            Show(mode);
             Form->RedrawScreen(false);
-            EXPECT_TRUE(Shows(*Form, c.undoPicture, 490, 501, 490 + ux, 501 + uy)) << mode;
-            EXPECT_TRUE(Shows(*Form, c.trashPicture, 560, 501, 560 + tx, 501 + ty)) << mode;
+            EXPECT_TRUE(Shows(*Form, s.undoPicture, 490, 501, 490 + ux, 501 + uy))
+                << s.what << ", screen " << mode;
+            EXPECT_TRUE(Shows(*Form, s.trashPicture, 560, 501, 560 + tx, 501 + ty))
+                << s.what << ", screen " << mode;
         }
     }
 }
 
 TEST_F(UiTest, ColouringScreenShowsThePaletteAndTheSceneButton) {
     Start();
-    Form->EnterScreen(smColour, Form->ReturnMode());
+    Show(smColour);
     Form->RedrawScreen(true);
     EXPECT_TRUE(Shows(*Form, "Scene", 651, 260, 700, 280));
     EXPECT_EQ(At(360, 560), 0x99CCFFu); // swatch 16 of the palette
@@ -113,16 +133,22 @@ TEST_F(UiTest, ColouringScreenShowsThePaletteAndTheSceneButton) {
 }
 
 TEST_F(UiTest, AboutPictureIsCentredFromItsSizeAndAnyReleaseLeavesIt) {
+    PrivateTools([](std::vector<TPictureItem>& items) {
+        for (TPictureItem& i : items)
+            if (i.Name == AboutPictureName) {
+                i.Picture = Bitmap(201, 151);
+                i.Picture.Fill(Blue);
+                i.Picture.SetPixel(0, 0, Red); // see-through once prepared
+            }
+    });
     Start();
-    TPictureItem& about = Form->ToolImages.Edit("about");
-    about.Picture = Bitmap(201, 151);
-    about.Picture.Fill(Blue);
-    about.Picture.SetPixel(0, 0, Red); // see-through once prepared
-    about.SetTransparent(false);
-    Form->Doc.Drawing.Canvas->Fill(Green);
-    Form->EnterScreen(smAbout, smColour);
+    LoadChanged([](TDrawing& d) { d.Canvas->Fill(Green); });
+    Show(smColour);
+    Release(AboutArea); // the logo: the about screen, to come back to the colouring screen
+    ASSERT_EQ(Form->Mode(), smAbout);
     Form->RedrawScreen(true);
-    EXPECT_EQ(At(220, 165), Red);
+    EXPECT_EQ(At(220, 165), clWhite); // the corner, left out
+    EXPECT_EQ(At(220, 166), Blue);
     EXPECT_EQ(At(221, 165), Blue);
     EXPECT_EQ(At(420, 315), Blue);
     EXPECT_EQ(At(421, 315), clWhite); // the drawing is not composed on this screen
@@ -137,17 +163,19 @@ TEST_F(UiTest, AboutPictureIsCentredFromItsSizeAndAnyReleaseLeavesIt) {
 TEST_F(UiTest, ScreensWithNothingToDrawLeaveTheSurfaceAlone) {
     Start();
     for (int mode : {-1, 3, static_cast<int>(smQuit), 42}) {
-        Form->MainDraw.Surface().Fill(Red);
+        const Bitmap before = Form->Surface().Surface();
+        const std::uint64_t changes = Form->Surface().Changes();
         Form->EnterScreen(static_cast<TScreenMode>(mode), Form->ReturnMode());
         Form->RedrawScreen(true);
-        EXPECT_EQ(At(10, 10), Red) << mode;
-        EXPECT_EQ(At(700, 590), Red) << mode;
+        EXPECT_EQ(Form->Surface().Changes(), changes) << mode;
+        EXPECT_TRUE(Form->Surface().Surface().SamePixels(before)) << mode;
     }
 }
 
 TEST_F(UiTest, TheCompositorStaysInsideTheDrawingAreaAndStacksObjects) {
+    PrivateTools(BlueFrame);
     Start();
-    Form->MainDraw.Surface().Fill(Blue);
+    Form->FormPaint();
     TDrawing d = NewBlankDrawing();
     d.SceneIndex = 0;
     d.Canvas->Fill(Green);
@@ -160,7 +188,7 @@ TEST_F(UiTest, TheCompositorStaysInsideTheDrawingAreaAndStacksObjects) {
     EXPECT_EQ(At(110, 110), Red);
     EXPECT_EQ(At(150, 150), 0x00FFFFu); // the later object covers the earlier one
     EXPECT_EQ(At(130, 100), Green);     // the key border is see-through
-    EXPECT_TRUE(Form->MainDraw.ClipRects().empty());
+    EXPECT_TRUE(Form->Surface().ClipRects().empty());
 
     // The colouring page: the scene's line art from its file, every object's outline, no fill.
     Form->RenderDrawing(d, false, rsLineArt);
@@ -183,24 +211,28 @@ TEST_F(UiTest, TheCompositorStaysInsideTheDrawingAreaAndStacksObjects) {
 }
 
 TEST_F(UiTest, FailuresStopTheRedrawAndTheNextOneWorks) {
+    // The logo is drawn just after the frame: the failed redraw leaves the blue frame behind.
+    PrivateTools([](std::vector<TPictureItem>& items) {
+        BlueFrame(items);
+        std::erase_if(items, [](const TPictureItem& i) { return i.Name == LogoPicture.Name; });
+    });
     Start();
-    Form->ToolImages.EditItems().erase(Form->ToolImages.EditItems().begin()); // "interf"
     try {
         Form->RedrawScreen(true);
         FAIL();
     } catch (const EPlatformError& e) {
-        EXPECT_STREQ(e.what(), "Image 'interf' not found");
+        EXPECT_STREQ(e.what(), "Image 'logo-kt' not found");
     }
 
     TDrawing d = NewBlankDrawing();
     d.SceneIndex = 0;
     std::filesystem::remove(Folder / "res/sc1"); // the link to the built scene folder
     EXPECT_THROW(Form->RenderDrawing(d, false, rsLineArt), EPlatformError);
-    EXPECT_FALSE(Form->MainDraw.ClipRects().empty()); // left behind by the failure...
+    EXPECT_FALSE(Form->Surface().ClipRects().empty()); // left behind by the failure...
     d.SceneIndex = -1;
-    Form->MainDraw.Surface().Fill(Blue);
+    ASSERT_EQ(At(700, 300), Blue);
     Form->RenderDrawing(d, false, rsLineArt); // ...and cleared by the next composition
     EXPECT_EQ(At(300, 300), clWhite);
     EXPECT_EQ(At(700, 300), Blue);
-    EXPECT_TRUE(Form->MainDraw.ClipRects().empty());
+    EXPECT_TRUE(Form->Surface().ClipRects().empty());
 }

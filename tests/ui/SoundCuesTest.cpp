@@ -75,8 +75,6 @@ class SoundCuesTest : public UiTest {
     void SetUp() override {
         UiTest::SetUp();
         FFormer = SetSoundSink(&Recorder);
-        Form->Screen.ForgetGalleryThumbnails();
-        Form->Screen.SaveArmedSlot = NoSlot;
     }
     void TearDown() override {
         UiTest::TearDown();
@@ -98,7 +96,7 @@ class SoundCuesTest : public UiTest {
     // A point of the topmost placed object that belongs to it (neither its see-through corner
     // colour nor an outline), well inside it.
     std::pair<int, int> OnTopObject() const {
-        const TPlacedObject& o = Form->Doc.Drawing.Objects->back();
+        const TPlacedObject& o = Form->Document().Drawing.Objects->back();
         const TColor key = o.Picture.Pixel(0, 0);
         for (int y = o.Height / 2; y < o.Height; ++y)
             for (int x = o.Width / 4; x < o.Width; ++x)
@@ -174,13 +172,13 @@ TEST_F(SoundCuesTest, EachCompositionActionAsksForItsSoundAndTheNameOfWhatIsPlac
         {"the trash pressed again clears the drawing", [&] { Click(TrashArea); }, {Emptied}},
         {"the trash pressed once more is armed", [&] { Click(TrashArea); }, {Armed, ArmedSaid}},
     });
-    EXPECT_TRUE(Form->Doc.Drawing.Objects->empty());
+    EXPECT_TRUE(Form->Document().Drawing.Objects->empty());
 }
 
 TEST_F(SoundCuesTest, AFillIsHeardOnlyWhenItChangesWhatTheChildSees) {
     Start();
     const TRect outline{DrawingArea.Left, DrawingArea.Top, DrawingArea.Right, DrawingArea.Top + 10};
-    Form->Doc.Drawing.Canvas->FillRect(outline, clBlack); // across the top
+    LoadChanged([&](TDrawing& d) { d.Canvas->FillRect(outline, clBlack); }); // across the top
     // Below it the blank canvas is one region.
     const TPoint inRegion = DrawingMiddle(), elsewhereInRegion = InQuarter(TQuarter::BottomLeft);
     const TRect& lastSwatch = PaletteSwatches[15].Area;
@@ -217,7 +215,7 @@ TEST_F(SoundCuesTest, AnObjectFillIsHeardAndAnUnchangedOneIsNot) {
         {"a region of the object filled", [&] { Click(x, y); }, {FillFx}},
         {"the same region, the same colour", [&] { Click(x, y); }, {Nothing}},
     });
-    EXPECT_EQ(Form->Doc.Drawing.Objects->back().Fills.size(), 1u);
+    EXPECT_EQ(Form->Document().Drawing.Objects->back().Fills.size(), 1u);
 }
 
 TEST_F(SoundCuesTest, TheGalleryTellsWhatItIsForAndWhatASaveDid) {
@@ -252,7 +250,7 @@ TEST_F(SoundCuesTest, APageSentToThePrinterIsHeardAndAFailedOneIsNot) {
     TQuietPrinter* quiet = printer.get();
     auto former = SetPrinter(std::move(printer));
     Start();
-    const TPictureItem& box = Form->ToolImages.Find("printbox");
+    const TPictureItem& box = Form->ToolLibrary().Find("printbox");
     const TPlacedPicture at = PrintBoxPicture(box.Width(), box.Height());
     const TRect optionOne = Offset(PrintOptions[0].Hit, at.X, at.Y);
     const auto printOptionOne = [&] {
@@ -316,7 +314,7 @@ TEST_F(SoundCuesTest, SettingsKeysAndF2SwitchEffectsAndNamesApart) {
         if (c.Effects) expected = {PickUp, Place};
         if (c.Names) expected.push_back(Named(0, 0));
         EXPECT_EQ(Recorder.Take(), expected);
-        EXPECT_EQ(Form->Doc.Drawing.Objects->size(), 1u) << "placed all the same";
+        EXPECT_EQ(Form->Document().Drawing.Objects->size(), 1u) << "placed all the same";
         // The other words go with the names: a colour, a screen, an outcome.
         Click(ColouringArea);
         Click(PaletteSwatches[15].Area);

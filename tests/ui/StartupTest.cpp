@@ -17,18 +17,18 @@ TEST_F(UiTest, StartUpBuildsEveryPieceOfRunTimeState) {
     EXPECT_EQ(Form->ObjectIndex(), 0);
     EXPECT_EQ(Form->CurrentColour(), -1);
     EXPECT_EQ(Form->ReturnMode(), smNone); // no screen to return to yet
-    EXPECT_EQ(Form->Screen.Hand.Carried(), ckNothing);
-    EXPECT_EQ(Form->ToolImages.Count(), 35); // with the four pictures of the visible aids
-    EXPECT_EQ(Form->ScnColImages.Count(), 11);
-    EXPECT_EQ(Form->ScnBinImages.Count(), 11);
-    EXPECT_EQ(Form->ObjColImages.Count(), 12);
-    EXPECT_TRUE(Form->ObjColImages.Item(0).Transparent());
-    EXPECT_EQ(Form->Doc.Drawing.SceneIndex, -1);
-    EXPECT_EQ(Form->Doc.Drawing.Canvas->Width(), 640);
-    EXPECT_TRUE(Form->Screen.HandPicture.Empty());
-    EXPECT_FALSE(Form->Screen.TooltipsOn);
-    EXPECT_FALSE(Form->Doc.Undo.Available());
-    EXPECT_TRUE(Form->MainDraw.Initialized());
+    EXPECT_EQ(Form->State().Hand.Carried(), ckNothing);
+    EXPECT_EQ(Form->ToolLibrary().Count(), 35); // with the four pictures of the visible aids
+    EXPECT_EQ(Form->SceneLibrary(psColour).Count(), 11);
+    EXPECT_EQ(Form->SceneLibrary(psLineArt).Count(), 11);
+    EXPECT_EQ(Form->ObjectLibrary(psColour).Count(), 12);
+    EXPECT_TRUE(Form->ObjectLibrary(psColour).Item(0).Transparent());
+    EXPECT_EQ(Form->Document().Drawing.SceneIndex, -1);
+    EXPECT_EQ(Form->Document().Drawing.Canvas->Width(), 640);
+    EXPECT_TRUE(Form->State().HandPicture.Empty());
+    EXPECT_FALSE(Form->State().TooltipsOn);
+    EXPECT_FALSE(Form->Document().Undo.Available());
+    EXPECT_TRUE(Form->Surface().Initialized());
     EXPECT_EQ(ScreenCursor(), TCursor::crHourGlass); // until the pointer first moves
 }
 
@@ -51,9 +51,9 @@ TEST_F(UiTest, SettingsDecideTheDisplay) {
         TfrmScenes form(Folder.Path(), {});
         form.FormCreate();
         EXPECT_EQ(form.Windowed(), c.windowed) << (c.file ? c.file : "no file");
-        EXPECT_EQ(form.MainDraw.Depth, c.depth) << (c.file ? c.file : "no file");
+        EXPECT_EQ(form.Surface().Depth, c.depth) << (c.file ? c.file : "no file");
         // Full screen is only an option until the activation initialises the surface again.
-        EXPECT_EQ(form.MainDraw.FullScreenOption, !c.windowed);
+        EXPECT_EQ(form.Surface().FullScreenOption, !c.windowed);
         form.FormDestroy();
     }
 }
@@ -107,25 +107,32 @@ TEST_F(UiTest, TheToolLibraryPreparationSkipsTooltipsAndTheLastItem) {
         i.SetTransparent(false);
         return i;
     };
-    Form->ToolImages.EditItems() = {item("interf", 0xFE00FE), item("T_Quitter", 0x111111),
-                                    item("xT_y", 0x222222), item("t_small", 0x333333),
-                                    item("last", 0x444444)};
-    Form->PrepareToolImages();
-    EXPECT_TRUE(Form->ToolImages.Item(0).Transparent());
-    EXPECT_EQ(Form->ToolImages.Item(0).TransparentColor(), 0xFE00FEu);
-    EXPECT_FALSE(Form->ToolImages.Item(1).Transparent()); // "T_" anywhere keeps what was stored
-    EXPECT_FALSE(Form->ToolImages.Item(2).Transparent());
-    EXPECT_TRUE(Form->ToolImages.Item(3).Transparent()); // "t_" is not "T_"
-    EXPECT_EQ(Form->ToolImages.Item(3).TransparentColor(), 0x333333u);
-    EXPECT_FALSE(Form->ToolImages.Item(4).Transparent()); // the last item is never visited
-    EXPECT_EQ(Form->ToolImages.Item(4).TransparentColor(), 0x123456u);
+    const std::vector<TPictureItem> stored = {item("interf", 0xFE00FE), item("T_Quitter", 0x111111),
+                                              item("xT_y", 0x222222), item("t_small", 0x333333),
+                                              item("last", 0x444444)};
+    // The start reads the library and prepares it; nothing is drawn from it yet.
+    PrivateTools([&](std::vector<TPictureItem>& items) { items = stored; });
+    Form->FormCreate();
+    const TPictureLibrary& tools = Form->ToolLibrary();
+    ASSERT_EQ(tools.Count(), 5);
+    EXPECT_TRUE(tools.Item(0).Transparent());
+    EXPECT_EQ(tools.Item(0).TransparentColor(), 0xFE00FEu);
+    EXPECT_FALSE(tools.Item(1).Transparent()); // "T_" anywhere keeps what was stored
+    EXPECT_FALSE(tools.Item(2).Transparent());
+    EXPECT_TRUE(tools.Item(3).Transparent()); // "t_" is not "T_"
+    EXPECT_EQ(tools.Item(3).TransparentColor(), 0x333333u);
+    EXPECT_FALSE(tools.Item(4).Transparent()); // the last item is never visited
+    EXPECT_EQ(tools.Item(4).TransparentColor(), 0x123456u);
 
     for (int n : {0, 1}) { // with one item or none nothing is visited
-        Form->ToolImages.EditItems().resize(n);
-        for (auto& i : Form->ToolImages.EditItems())
-            i.SetTransparent(false);
-        Form->PrepareToolImages();
-        for (auto& i : Form->ToolImages.EditItems())
+        PrivateTools([&](std::vector<TPictureItem>& items) {
+            items.assign(stored.begin(), stored.begin() + n);
+        });
+        UiTest::TearDown();
+        UiTest::SetUp();
+        Form->FormCreate();
+        ASSERT_EQ(Form->ToolLibrary().Count(), n);
+        for (const TPictureItem& i : Form->ToolLibrary().Items())
             EXPECT_FALSE(i.Transparent());
     }
 }
@@ -133,11 +140,12 @@ TEST_F(UiTest, TheToolLibraryPreparationSkipsTooltipsAndTheLastItem) {
 TEST_F(UiTest, SceneObjectsAreReloadedAndPreparedForAnyScene) {
     Start();
     Form->LoadSceneObjects(11);
-    EXPECT_EQ(Form->ObjColImages.Count(), 36);
-    EXPECT_EQ(Form->ObjBinImages.Count(), 36);
-    EXPECT_TRUE(Form->ObjBinImages.Item(35).Transparent());
-    EXPECT_EQ(Form->ObjBinImages.Item(35).TransparentColor(),
-              Form->ObjBinImages.Item(35).Picture.Pixel(0, 0));
+    EXPECT_EQ(Form->ObjectLibrary(psColour).Count(), 36);
+    EXPECT_EQ(Form->ObjectLibrary(psLineArt).Count(), 36);
+    EXPECT_TRUE(Form->ObjectLibrary(psLineArt).Item(35).Transparent());
+    EXPECT_EQ(Form->ObjectLibrary(psLineArt).Item(35).TransparentColor(),
+              Form->ObjectLibrary(psLineArt).Item(35).Picture.Pixel(0, 0));
     EXPECT_THROW(Form->LoadSceneObjects(12), EPlatformError);
-    EXPECT_EQ(Form->ObjColImages.Count(), 36); // the library whose file failed keeps its contents
+    EXPECT_EQ(Form->ObjectLibrary(psColour).Count(),
+              36); // the library whose file failed keeps its contents
 }

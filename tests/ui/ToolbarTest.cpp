@@ -1,5 +1,7 @@
 #include "ui/UiFixture.h"
 
+#include <cstdint>
+
 using namespace mz;
 using namespace mz::test;
 
@@ -8,14 +10,14 @@ constexpr TColor Marker = 0x123456;
 
 // Whether the tooltip `name` is shown with its top-left corner at (x, y).
 bool TooltipAt(const TfrmScenes& form, const std::string& name, int x, int y) {
-    const TPictureItem& tip = form.ToolImages.Find(name);
+    const TPictureItem& tip = form.ToolLibrary().Find(name);
     int same = 0, total = 0;
     for (int ty = 0; ty < tip.Height(); ++ty)
         for (int tx = 0; tx < tip.Width() && x + tx < SurfaceWidth; ++tx) {
             const TColor c = tip.Picture.Pixel(tx, ty);
             if (tip.Transparent() && c == tip.TransparentColor()) continue;
             ++total;
-            same += form.MainDraw.Pixel(x + tx, y + ty) == c;
+            same += form.Surface().Pixel(x + tx, y + ty) == c;
         }
     return total > 0 && same == total;
 }
@@ -29,23 +31,23 @@ class ToolbarTest : public UiTest {
     }
     void TearDown() override {
         TApplication::Instance().CancelClose();
-        Form->Screen.TooltipsOn = false;
         UiTest::TearDown();
     }
 };
 } // namespace
 
 TEST_F(ToolbarTest, TooltipsFollowF1) {
-    Form->EnterScreen(smColour, Form->ReturnMode());
+    Show(smColour);
     Form->RedrawScreen(true);
     // Where the tooltip of a pointer in the middle of the quit button starts.
     const int x = MiddleX(QuitArea) + TooltipOffsetX, y = MiddleY(QuitArea);
-    Form->MainDraw.Surface().SetPixel(x, y, Marker);
+    const std::uint64_t drawn = Form->Surface().Changes();
     Move(QuitArea);
-    EXPECT_EQ(At(x, y), Marker); // tooltips off: a move over the toolbar draws nothing
+    EXPECT_EQ(Form->Surface().Changes(),
+              drawn); // tooltips off: a move over the toolbar draws nothing
 
     Form->FormKeyUp(VK_F1);
-    EXPECT_TRUE(Form->Screen.TooltipsOn);
+    EXPECT_TRUE(Form->State().TooltipsOn);
     Move(QuitArea);
     EXPECT_TRUE(TooltipAt(*Form, "T_Quitter", x, y));
     Form->MainDrawMouseMove(300, 200); // elsewhere: a plain redraw removes it
@@ -63,20 +65,22 @@ TEST_F(ToolbarTest, TooltipsFollowF1) {
         {smCompose, LoadArea, "T_charger"},   {smCompose, AboutArea, "T_APropos"},
     };
     for (const Case& c : cases) {
-        Form->EnterScreen(c.mode, Form->ReturnMode());
+        Show(c.mode);
         Move(c.area);
         EXPECT_TRUE(TooltipAt(*Form, c.tip, MiddleX(c.area) + TooltipOffsetX, MiddleY(c.area)))
             << c.tip;
     }
-    Form->SetLook(psLineArt);
+    Show(smCompose);
+    Click(StyleArea); // line art
+    ASSERT_EQ(Form->PictureStyle(), psLineArt);
     Move(StyleArea);
     EXPECT_TRUE(
         TooltipAt(*Form, "T_couleur", MiddleX(StyleArea) + TooltipOffsetX, MiddleY(StyleArea)));
 
     Form->FormKeyUp(VK_F1);
-    EXPECT_FALSE(Form->Screen.TooltipsOn); // twice: off again
-    Form->FormKeyUp('A');                  // other keys do nothing
-    EXPECT_FALSE(Form->Screen.TooltipsOn);
+    EXPECT_FALSE(Form->State().TooltipsOn); // twice: off again
+    Form->FormKeyUp('A');                   // other keys do nothing
+    EXPECT_FALSE(Form->State().TooltipsOn);
 }
 
 TEST_F(ToolbarTest, PressesOpenPrintSaveAndLoadOnlyWithNothingPickedUp) {
@@ -98,11 +102,17 @@ TEST_F(ToolbarTest, PressesOpenPrintSaveAndLoadOnlyWithNothingPickedUp) {
     }
     EXPECT_FALSE(TApplication::Instance().Closing()); // a press on quit does nothing
 
-    TPlacedObject o;
-    o.Picture = Bitmap(10, 10);
-    o.Width = o.Height = 10;
-    Form->Doc.Drawing.Objects->push_back(o);
-    Form->Screen.Hand.Select(0);
+    // An object picked up from the drawing (pressed on), then the colouring screen.
+    LoadChanged([](TDrawing& d) {
+        TPlacedObject o;
+        o.Picture = Bitmap(10, 10);
+        o.Picture.SetPixel(5, 5, Marker); // the rest is its background
+        o.Width = o.Height = 10;
+        d.Objects->push_back(o);
+    });
+    Show(smCompose);
+    Press(5, 5);
+    ASSERT_EQ(Form->State().Hand.Selected(), 0);
     Form->EnterScreen(smColour, Form->ReturnMode());
     Press(SaveArea);
     EXPECT_EQ(Form->Mode(), smColour);
@@ -111,13 +121,16 @@ TEST_F(ToolbarTest, PressesOpenPrintSaveAndLoadOnlyWithNothingPickedUp) {
 TEST_F(ToolbarTest, QuitAndAboutAtTheRelease) {
     for (TScreenMode mode : {smCompose, smColour, smAbout}) {
         TApplication::Instance().CancelClose();
-        Form->EnterScreen(mode, smColour);
+        Show(mode == smCompose ? smCompose : smColour);
+        if (mode == smAbout) Release(AboutArea);
+        ASSERT_EQ(Form->Mode(), mode);
         Release(QuitArea, TMouseButton::mbRight);
         EXPECT_TRUE(TApplication::Instance().Closing()) << mode;
     }
     TApplication::Instance().CancelClose();
 
-    Form->EnterScreen(smColour, Form->ReturnMode());
+    Release(DrawingMiddle()); // the about screen left, back to the colouring screen
+    ASSERT_EQ(Form->Mode(), smColour);
     Release(AboutArea);
     EXPECT_EQ(Form->Mode(), smAbout);
     EXPECT_EQ(Form->ReturnMode(), smColour);
@@ -129,18 +142,18 @@ TEST_F(ToolbarTest, QuitAndAboutAtTheRelease) {
 }
 
 TEST_F(ToolbarTest, UndoRestoresOnceAndRedrawsEitherWay) {
-    Form->EnterScreen(smColour, Form->ReturnMode());
-    Form->Doc.Drawing.Canvas->Fill(0x00FF00);
+    Show(smColour);
+    LoadChanged([](TDrawing& d) { d.Canvas->Fill(0x00FF00); });
     Form->TakeUndoSnapshot();
-    Form->Doc.Drawing.Canvas->Fill(0x0000FF);
+    LoadChanged([](TDrawing& d) { d.Canvas->Fill(0x0000FF); });
     Release(UndoArea);
-    EXPECT_EQ(Form->Doc.Drawing.Canvas->Pixel(5, 5), 0x00FF00u);
-    EXPECT_FALSE(Form->Doc.Undo.Available());
+    EXPECT_EQ(Form->Document().Drawing.Canvas->Pixel(5, 5), 0x00FF00u);
+    EXPECT_FALSE(Form->Document().Undo.Available());
     EXPECT_EQ(At(5, 5), 0x00FF00u);
 
-    Form->Doc.Drawing.Canvas->Fill(0xFF0000);
-    Form->MainDraw.Surface().SetPixel(5, 5, Marker);
-    Release(UndoArea); // nothing to restore: a redraw only
-    EXPECT_EQ(Form->Doc.Drawing.Canvas->Pixel(5, 5), 0xFF0000u);
+    LoadChanged([](TDrawing& d) { d.Canvas->Fill(0xFF0000); });
+    ASSERT_EQ(At(5, 5), 0x00FF00u); // not redrawn yet
+    Release(UndoArea);              // nothing to restore: a redraw only
+    EXPECT_EQ(Form->Document().Drawing.Canvas->Pixel(5, 5), 0xFF0000u);
     EXPECT_EQ(At(5, 5), 0xFF0000u);
 }

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "document/Drawing.h"
+#include "document/DrawingFile.h"
 #include "platform/Application.h"
 #include "platform/Error.h"
 #include "support/TestSupport.h"
@@ -162,6 +163,32 @@ class UiTest : public ::testing::Test {
         fs::copy(fs::path(BuiltResources()) / name, Folder / ("res/" + name),
                  fs::copy_options::recursive);
     }
+    // The interface library becomes a private copy of the built one changed by `edit` (a
+    // picture replaced, broken or taken out), read at the next start.
+    void PrivateTools(const std::function<void(std::vector<TPictureItem>&)>& edit) {
+        TPictureLibrary tools;
+        tools.LoadFromFile(BuiltResources() + "/tools.dxg");
+        edit(tools.EditItems());
+        std::filesystem::remove(Folder / "res/tools.dxg"); // the link to the built library
+        tools.SaveToFile(Folder / "res/tools.dxg");
+    }
+    // The drawing shown becomes a copy of itself changed by `change`, as a drawing loaded
+    // from a slot replaces it: nothing stays picked up, the trash is disarmed, the undo stays.
+    void LoadChanged(const std::function<void(TDrawing&)>& change) {
+        TDrawing next = Form->Document().Drawing;
+        change(next);
+        Form->ReplaceDrawing(std::move(next));
+    }
+    // Whether the undo's newest snapshot holds the drawing as it is now: one was taken since
+    // the drawing last changed.
+    bool SnapshotOfNow() const {
+        const TUndoHistory& undo = Form->Document().Undo;
+        return undo.Available() && undo.Newest().Text == DrawingText();
+    }
+    // The drawing's text part, as its file and its snapshots hold it.
+    std::vector<std::uint8_t> DrawingText() const {
+        return DrawingFileBytes(Form->Document().Drawing);
+    }
 
   protected:
     void SetUp() override {
@@ -177,7 +204,20 @@ class UiTest : public ::testing::Test {
         Form->FormActivate();
         Form->FirstFrameShown();
     }
-    TColor At(int x, int y) const { return Form->MainDraw.Pixel(x, y); }
+    // The composition or the colouring screen, from either, by the button between them
+    // ("coloriage" on the one, "Scene" on the other).
+    void Show(TScreenMode screen) {
+        if (Form->Mode() != screen) Click(screen == smColour ? ColouringArea : SceneButtonArea);
+        ASSERT_EQ(Form->Mode(), screen);
+    }
+    // The run ends and a new one starts in the same program folder (its files as the test left
+    // them), as the child quitting and starting again.
+    void Restart() {
+        UiTest::TearDown();
+        UiTest::SetUp();
+        Start();
+    }
+    TColor At(int x, int y) const { return Form->Surface().Pixel(x, y); }
 
     TProgramFolder Folder;
     TErrorBoxes Boxes;

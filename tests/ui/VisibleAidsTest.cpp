@@ -30,11 +30,11 @@ class VisibleAidsTest : public UiTest {
     void ClickIn(const TRect& area) {
         Click((area.Left + area.Right) / 2, (area.Top + area.Bottom) / 2);
     }
-    TPixels Shown() const { return Form->MainDraw.Surface().Pixels(); }
+    TPixels Shown() const { return Form->Surface().Surface().Pixels(); }
     // Whether the picture's own pixels (not its see-through ones) show with its corner at
     // (x, y).
     bool ShowsPicture(const char* name, int x, int y) const {
-        const TPictureItem& item = Form->ToolImages.Find(name);
+        const TPictureItem& item = Form->ToolLibrary().Find(name);
         const TColor key = item.Picture.Pixel(0, 0);
         int own = 0;
         for (int py = 0; py < item.Height(); ++py)
@@ -47,7 +47,7 @@ class VisibleAidsTest : public UiTest {
         return own > 0;
     }
     bool SwatchMarked(size_t i) const {
-        const TPictureItem& mark = Form->ToolImages.Find(ChosenColourMarkName);
+        const TPictureItem& mark = Form->ToolLibrary().Find(ChosenColourMarkName);
         const TRect& a = PaletteSwatches[i].Area;
         return ShowsPicture(ChosenColourMarkName, (a.Left + a.Right - mark.Width()) / 2,
                             (a.Top + a.Bottom - mark.Height()) / 2);
@@ -80,7 +80,7 @@ class VisibleAidsTest : public UiTest {
 
 TEST_F(VisibleAidsTest, WithoutTheSettingAColourChoiceChangesNoPixel) {
     StartWith(Plain);
-    Form->Doc.Drawing.Canvas->FillRect({0, 0, 640, 10}, clBlack);
+    LoadChanged([&](TDrawing& d) { d.Canvas->FillRect({0, 0, 640, 10}, clBlack); });
     Click(ColouringArea); // the colouring screen
     ASSERT_EQ(Form->Mode(), smColour);
     const TPixels before = Shown();
@@ -149,14 +149,14 @@ TEST_F(VisibleAidsTest, TheChosenPrintOptionIsOutlinedThickly) {
         SCOPED_TRACE(aids ? "with the aids" : "without");
         Restart(aids ? Aided : Plain);
         Click(PrintArea);
-        const TPictureItem& box = Form->ToolImages.Find(PrintBoxPictureName);
+        const TPictureItem& box = Form->ToolLibrary().Find(PrintBoxPictureName);
         const TPlacedPicture placed = PrintBoxPicture(box.Width(), box.Height());
         const TRect h = Offset(PrintOptions[1].Highlight, placed.X, placed.Y);
         const TRect hit = Offset(PrintOptions[1].Hit, placed.X, placed.Y);
         const int x = MiddleX(hit);
         Move(hit);
         Press(hit);
-        ASSERT_EQ(Form->Screen.PrintChoice, 2);
+        ASSERT_EQ(Form->State().PrintChoice, 2);
         // The pointer away, on the drawing's corner: only the choice is outlined.
         Move(FirstX(DrawingArea), FirstY(DrawingArea));
         int thick = 0;
@@ -221,13 +221,13 @@ TEST_F(VisibleAidsTest, NearMissesCountForTheNearerSwatchOrButton) {
             SCOPED_TRACE(std::string(c.What) + (aids ? ", with the aids" : ", without"));
             Restart(aids ? Aided : Plain);
             if (c.Colouring) Click(ColouringArea);
-            Form->SetCurrentColour(-1);
+            const int before = Form->CurrentColour(); // what a click choosing nothing leaves
             const bool inSwatch = PaletteSwatches[5].Area.Contains(c.At.x, c.At.y);
             Click(c.At);
             const int expected = aids || inSwatch ? c.Swatch : -1;
             EXPECT_EQ(Form->CurrentColour(),
-                      expected < 0 ? -1 : static_cast<int>(PaletteSwatches[expected].Colour));
+                      expected < 0 ? before : static_cast<int>(PaletteSwatches[expected].Colour));
             EXPECT_EQ(Form->Mode(), aids ? c.Screen : (c.Colouring ? smColour : smCompose));
-            EXPECT_EQ(Form->Screen.TrashClicks, aids ? c.TrashClicks : 0);
+            EXPECT_EQ(Form->State().TrashClicks, aids ? c.TrashClicks : 0);
         }
 }

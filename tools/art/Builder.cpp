@@ -8,8 +8,11 @@
 //   mazurelle-art check-layout RES      every hit area of the screens on its button
 #include "document/Drawing.h"
 #include "platform/Error.h"
+#include "platform/FileTransaction.h"
 #include "platform/Paths.h"
 #include "platform/PictureLibrary.h"
+#include "platform/PictureLibraryPixels.h"
+#include "platform/WholeFile.h"
 #include "tools/art/Checks.h"
 #include "tools/art/Layout.h"
 #include "tools/art/Render.h"
@@ -131,10 +134,15 @@ std::vector<TPictureItem> InterfaceItems(const std::string& assets, TReport& rep
     return items;
 }
 
+// The library, and beside it its pictures decoded from it exactly as the program decodes it, in
+// the layout an installed program maps (PictureLibraryPixels.h).
 void SaveLibrary(const std::vector<TPictureItem>& items, const std::string& path) {
     TPictureLibrary lib;
     lib.EditItems() = items;
     lib.SaveToFile(path);
+    const std::vector<std::uint8_t> bytes = ReadWholeFile(path);
+    WriteFileReplacing(LibraryPixelsPath(path),
+                       EncodeLibraryPixels(DecodeLibrary(bytes, path), bytes), true);
 }
 
 // The splash title, the configuration banner and the icon: built from their sources, or left

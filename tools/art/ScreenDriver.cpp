@@ -95,7 +95,7 @@ TScreenDriver::~TScreenDriver() {
 }
 
 const TPictureLibrary& TScreenDriver::Tools() const {
-    return std::as_const(FForm->ToolImages);
+    return FForm->ToolLibrary();
 }
 
 void TScreenDriver::ClickAt(int x, int y) {
@@ -117,7 +117,7 @@ void TScreenDriver::Move(const TRect& area) {
 TShot TScreenDriver::ShotOf(const std::function<void()>& show) {
     FDrawn.clear();
     show();
-    return {FForm->MainDraw.Surface(), FDrawn};
+    return {FForm->Surface().Surface(), FDrawn};
 }
 
 TShot TScreenDriver::Visit(TScreen screen, const std::function<void()>& beforeShot) {
