@@ -71,3 +71,77 @@ static void BM_ScaledDragFrame(benchmark::State& state) {
     SizedWindow(SurfaceWidth, SurfaceHeight);
 }
 BENCHMARK(BM_ScaledDragFrame)->Arg(1920)->Arg(3840)->UseManualTime()->Unit(benchmark::kMicrosecond);
+
+// A colouring click on a large screen: a swatch chosen, then a region of a child's picture
+// filled with it (the two swatches taken in turn, so that every fill changes the region).
+// Against, in the same loop: its floor, the same click in the window of the surface's own size
+// plus the region's bounding rectangle scaled by SDL to the large screen ("ratio", the goal
+// about 1); the same click windowed alone ("vs_windowed"); and the whole frame drawn, scaled and
+// sent ("vs_whole_frame"), what every click's redraw cost before.
+static void BM_ColouringClick(benchmark::State& state) {
+    TfrmScenes& f = Form();
+    const int width = static_cast<int>(state.range(0)), height = width * 9 / 16;
+    f.ReplaceDrawing(bench::SceneOneDrawing(f.AppDir(), 20, 0));
+    f.EnterScreen(smColour, smCompose);
+    SizedWindow(width, height);
+    int x = 320, y = 240; // a point the fill colours, past any outline there
+    while (f.Surface().Pixel(x, y) == clBlack)
+        ++x;
+    int clicks = 0;
+    auto click = [&] {
+        const TRect swatch = PaletteSwatches[clicks++ % 2].Area;
+        f.MainDrawMouseUp(TMouseButton::mbLeft, (swatch.Left + swatch.Right) / 2,
+                          (swatch.Top + swatch.Bottom) / 2);
+        const auto t0 = bench::TClock::now();
+        f.MainDrawMouseUp(TMouseButton::mbLeft, x, y);
+        return bench::Seconds(t0, bench::TClock::now());
+    };
+    // The floor's rectangle: every surface pixel a click changes, the fill's and the buttons'.
+    click();
+    const Bitmap before = f.Surface().Surface();
+    click();
+    TRect changed{SurfaceWidth, SurfaceHeight, 0, 0};
+    for (int row = 0; row < SurfaceHeight; ++row)
+        for (int col = 0; col < SurfaceWidth; ++col)
+            if (before.Pixel(col, row) != f.Surface().Pixel(col, row))
+                changed = {std::min(changed.Left, col), std::min(changed.Top, row),
+                           std::max(changed.Right, col + 1), std::max(changed.Bottom, row + 1)};
+    const TViewport v = FitSurface(width, height);
+    SDL_Surface* large =
+        SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_RGB888);
+    SDL_Surface* piece = SDL_CreateRGBSurfaceWithFormat(
+        0, changed.Width() + 2, changed.Height() + 2, 32, SDL_PIXELFORMAT_RGB888);
+    SDL_FillRect(piece, nullptr, 0xFF336699);
+    SDL_Rect from{0, 0, piece->w, piece->h};
+    SDL_Rect to{v.Left + changed.Left * v.Width / v.SourceWidth,
+                v.Top + changed.Top * v.Height / v.SourceHeight, piece->w * v.Width / v.SourceWidth,
+                piece->h * v.Height / v.SourceHeight};
+    to.w = std::min(to.w, width - to.x), to.h = std::min(to.h, height - to.y);
+    double onLarge = 0, windowed = 0, stretched = 0, whole = 0;
+    for (auto _ : state) {
+        SizedWindow(width, height); // shown whole at this size, as full screen starts
+        const double t = click();
+        state.SetIterationTime(t);
+        onLarge += t;
+        auto t0 = bench::TClock::now();
+        f.FormPaint();
+        whole += bench::Seconds(t0, bench::TClock::now());
+        SizedWindow(SurfaceWidth, SurfaceHeight);
+        windowed += click();
+        t0 = bench::TClock::now();
+        SDL_SoftStretchLinear(piece, &from, large, &to);
+        stretched += bench::Seconds(t0, bench::TClock::now());
+    }
+    state.counters["ratio"] = onLarge / (windowed + stretched);
+    state.counters["vs_windowed"] = onLarge / windowed;
+    state.counters["vs_whole_frame"] = onLarge / whole;
+    state.counters["changed_pixels"] = changed.Width() * changed.Height();
+    SDL_FreeSurface(piece);
+    SDL_FreeSurface(large);
+}
+BENCHMARK(BM_ColouringClick)
+    ->Arg(1920)
+    ->Arg(3840)
+    ->Iterations(200)
+    ->UseManualTime()
+    ->Unit(benchmark::kMicrosecond);

@@ -77,6 +77,9 @@ void PrintTable(const TRatioReporter& r) {
         r.Median("BM_ScaledDragFrame/1920"), "-");
     Row("one drag frame scaled to 3840x2160, vs its changed rectangle scaled and sent",
         r.Median("BM_ScaledDragFrame/3840"), "<= 2x");
+    Row("a colouring click at 3840x2160, vs the same click windowed plus its changed rectangle "
+        "scaled",
+        r.Median("BM_ColouringClick/3840"), "about 1x");
     Row("the five gallery thumbnails, slots unchanged since the last opening, vs one "
         "composition",
         r.Median("BM_GalleryBuildFiveSlots"), "<= 10x");

@@ -1,25 +1,29 @@
 #!/usr/bin/env bash
 # Memory over a long session: the real program on a private X server, its resident memory taken
-# once it is up, then after ROUNDS rounds of a child's play sent quicker than a child would (the
-# events of about ten minutes of play in the default 30 rounds): each round goes to the next
-# scene and sets it, places objects, switches between colour and line art, colours on the
-# colouring screen, saves into the next slot, opens the load screen and loads a slot. The goal:
-# at the end, at most 1.3 times the resident memory at the start.
+# once it is up, then after MINUTES minutes (10 by default) of a child's play at a child's pace
+# (about a click a second: the pointer moved, a pause, the click, a pause), rounds after rounds:
+# each round goes to the next scene and sets it, places objects, switches between colour and
+# line art, colours on the colouring screen, saves into the next slot, opens the load screen and
+# loads a slot, and empties the drawing. The goal: at the end, at most 1.3 times the resident
+# memory at the start.
 #
-#   bash bench/memory_session.sh build [ROUNDS]
+#   bash bench/memory_session.sh build [MINUTES]
 source "$(dirname "$0")/../tests/e2e/lib.sh"
-ROUNDS=${2:-30}
+MINUTES=${2:-10}
 program_folder
 start_x 1024 768
 settings 1 32
-export SDL_AUDIODRIVER=dummy MOVE_PAUSE=0.02 CLICK_PAUSE=0.08
+export SDL_AUDIODRIVER=dummy MOVE_PAUSE=${MOVE_PAUSE:-0.3} CLICK_PAUSE=${CLICK_PAUSE:-0.6}
 rss() { awk '/^VmRSS/ {print $2}' /proc/"$PROGRAM"/status; }
 start_program
 main_window
 sleep 2
 start=$(rss)
 echo "start: $((start / 1024)) MiB"
-for round in $(seq "$ROUNDS"); do
+began=$SECONDS
+round=0
+while [ $((SECONDS - began)) -lt $((MINUTES * 60)) ]; do
+  round=$((round + 1))
   click 150 537         # the next scene
   click 100 537         # taken
   click 300 300         # and set
@@ -46,10 +50,10 @@ for round in $(seq "$ROUNDS"); do
   click 550 420
   click 590 540         # the trash, twice: an empty drawing
   click 590 540
-  [ $((round % 5)) = 0 ] && echo "round $round: $(($(rss) / 1024)) MiB"
+  [ $((round % 3)) = 0 ] && echo "round $round, $((SECONDS - began)) s: $(($(rss) / 1024)) MiB"
 done
 sleep 2
 end=$(rss)
 kill -0 "$PROGRAM" || fail "the program ended during the session"
-echo "end: $((end / 1024)) MiB after $ROUNDS rounds; $(awk -v a="$end" -v b="$start" 'BEGIN {printf "%.2f", a / b}')x the start (goal <= 1.3x)"
+echo "end: $((end / 1024)) MiB after $round rounds in $((SECONDS - began)) s; $(awk -v a="$end" -v b="$start" 'BEGIN {printf "%.2f", a / b}')x the start (goal <= 1.3x)"
 ends_on_quit

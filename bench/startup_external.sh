@@ -17,12 +17,26 @@
 # (the goal: 2x at most); and, with PEERS=1, the peers: Tux Paint to its drawing screen (past its
 # title picture) and KTuberling to its first frame, installed with apt when missing.
 #
-#   [PEERS=1] bash bench/startup_external.sh build [RUNS]
+# LAYOUT=installed times the program installed (cmake --install into a fresh prefix, as a
+# package puts it), which maps its pictures and sounds instead of reading them; the default is
+# a portable copy over the build's resource tree.
+#
+#   [PEERS=1] [LAYOUT=installed] bash bench/startup_external.sh build [RUNS]
 source "$(dirname "$0")/../tests/e2e/lib.sh"
 RUNS=${2:-5}
-program_folder
+LAYOUT=${LAYOUT:-portable}
 start_x 1024 768
-settings 1 32
+if [ "$LAYOUT" = installed ]; then
+  PREFIX=$WORK/usr
+  cmake --install "$BUILD" --prefix "$PREFIX" >/dev/null || fail "cmake --install failed"
+  mkdir -p "$WORK/home" "$WORK/xdg/mazurelle"
+  ini 1 32 >"$WORK/xdg/mazurelle/mazurelle.ini"
+  PROGRAM_COMMAND=(env HOME="$WORK/home" XDG_CONFIG_HOME= XDG_CONFIG_DIRS="$WORK/xdg" "$PREFIX/bin/mazurelle")
+else
+  program_folder
+  settings 1 32
+  PROGRAM_COMMAND=("$APP/mazurelle")
+fi
 
 WATCH=$BUILD/bench/mz_first_frame_watch
 [ -x "$WATCH" ] || fail "no $WATCH: build the target mz_first_frame_watch"
@@ -30,7 +44,8 @@ export MAZURELLE_STARTUP_TRACE=1
 figures=()
 marks=""
 mkfifo "$WORK/watch"
-median() { sort -n | sed -n "$(((RUNS + 1) / 2))p"; }
+# The median of the numbers on standard input (fewer than RUNS when some runs failed).
+median() { sort -n | awk '{ v[NR] = $1 } END { if (NR) print v[int((NR + 1) / 2)] }'; }
 # watched NAME TITLE X Y [--not RRGGBB] -- COMMAND...: one launch of another program timed to
 # its first frame, its figures added to NAME's lists; the program is then ended.
 declare -A frames rss
@@ -69,13 +84,13 @@ for run in $(seq "$RUNS"); do
     # Tux Paint shows its title picture first: its drawing screen is there once the pixel left
     # of its canvas (white on the title picture) shows the tool bar.
     HOME=$WORK watched tuxpaint "Tux Paint" 20 300 --not FFFFFF -- tuxpaint --windowed --800x600 \
-      --nosound --nofancycursors
+      --nosound --nofancycursors --nolockfile
     HOME=$WORK watched ktuberling "KTuberling" 250 120 -- dbus-run-session -- /usr/games/ktuberling
   fi
   # The background job becomes the program (PROGRAM is its pid, ends_on_quit ends it); the
   # watcher writes its line into the pipe and ends.
   (cd "$WORK" && exec "$WATCH" --title "MAZUrelle v1.0" --x 320 --y 240 --log "$WORK/out.log" \
-    -- "$APP/mazurelle") >"$WORK/watch" 2>"$WORK/watch.log" &
+    -- "${PROGRAM_COMMAND[@]}") >"$WORK/watch" 2>"$WORK/watch.log" &
   PROGRAM=$!
   PIDS+=($PROGRAM)
   report=$(cat "$WORK/watch")
@@ -98,7 +113,7 @@ for run in $(seq "$RUNS"); do
   echo "run $run: t0_realtime_ns=$t0, window viewable after $viewable_ms ms, first painted frame after $first_frame_ms ms, resident memory $((rss / 1024)) MB"
 done
 sorted=$(printf '%s\n' "${figures[@]}" | sort -n)
-echo "median: $(echo "$sorted" | sed -n "$(((RUNS + 1) / 2))p") ms over $RUNS runs"
+echo "median ($LAYOUT): $(echo "$sorted" | median) ms over $RUNS runs"
 for name in floor mazurelle tuxpaint ktuberling; do
   [ -n "${frames[$name]:-}" ] || continue
   f=$(printf '%s\n' ${frames[$name]} | median)

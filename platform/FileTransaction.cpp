@@ -1,6 +1,7 @@
 #include "platform/FileTransaction.h"
 
 #include "platform/Error.h"
+#include "platform/FileDescriptor.h"
 #include "platform/Paths.h"
 
 #include <dirent.h>
@@ -44,41 +45,11 @@ bool Step(const char* what) {
     Fail(MsgCannotWrite(path, error), error);
 }
 
-// A file descriptor closed whatever happens.
-class TFd {
-  public:
-    explicit TFd(int fd = -1) : FFd(fd) {}
-    TFd(const TFd&) = delete;
-    TFd& operator=(const TFd&) = delete;
-    ~TFd() { Reset(); }
-    int Get() const { return FFd; }
-    bool Valid() const { return FFd >= 0; }
-    void Reset(int fd = -1) {
-        if (FFd >= 0) ::close(FFd);
-        FFd = fd;
-    }
-    int Release() { return std::exchange(FFd, -1); }
-
-  private:
-    int FFd;
-};
-
 // The mode a new file gets from the user's umask, as an ordinary create would give it.
 mode_t FileMode() {
     const mode_t mask = ::umask(0);
     ::umask(mask);
     return 0666 & ~mask;
-}
-
-bool WriteAll(int fd, const std::vector<std::uint8_t>& bytes) {
-    size_t done = 0;
-    while (done < bytes.size()) {
-        const ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
-        if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) return false;
-        done += static_cast<size_t>(n);
-    }
-    return true;
 }
 
 // A file system that cannot sync (EINVAL) is taken as it is rather than refusing every write.
@@ -87,7 +58,7 @@ bool Sync(int fd) {
 }
 
 bool SyncFolder(const std::string& folder) {
-    TFd fd(::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    TFileDescriptor fd(::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
     return fd.Valid() && Sync(fd.Get());
 }
 
@@ -105,13 +76,12 @@ std::string NameOf(const std::string& path) {
 bool WriteFresh(int dirFd, const std::string& name, const std::vector<std::uint8_t>& bytes,
                 bool durable) {
     if (!Step("open")) return false;
-    TFd fd(::openat(dirFd, name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC,
-                    FileMode()));
+    TFileDescriptor fd(::openat(dirFd, name.c_str(),
+                                O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, FileMode()));
     if (!fd.Valid()) return false;
     if (!Step("write") || !WriteAll(fd.Get(), bytes)) return false;
     if (durable && (!Step("fsync") || !Sync(fd.Get()))) return false;
-    if (!Step("close")) return false;
-    return ::close(fd.Release()) == 0;
+    return Step("close") && fd.Close();
 }
 
 int RenameAt2(const std::string& from, const std::string& to, unsigned flags) {
@@ -151,7 +121,7 @@ bool CopyEntry(const std::string& from, int dirFd, const std::string& name) {
         target.resize(static_cast<size_t>(n));
         return ::symlinkat(target.c_str(), dirFd, name.c_str()) == 0;
     }
-    TFd in(::open(from.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC));
+    TFileDescriptor in(::open(from.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC));
     if (!in.Valid() || ::fstat(in.Get(), &st) != 0 || !S_ISREG(st.st_mode)) return false;
     std::vector<std::uint8_t> bytes;
     std::uint8_t chunk[65536];
@@ -240,7 +210,7 @@ std::string BuildBeside(const std::string& folder, const std::vector<TFileConten
     struct stat old;
     if (::lstat(folder.c_str(), &old) == 0 && S_ISDIR(old.st_mode))
         ::chmod(staging.c_str(), old.st_mode & 07777);
-    TFd dir(::open(staging.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    TFileDescriptor dir(::open(staging.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
     if (!dir.Valid()) return fail();
     for (const TFileContents& f : files)
         if (!WriteFresh(dir.Get(), f.Name, f.Bytes, true)) return fail();
@@ -257,10 +227,37 @@ std::string BuildBeside(const std::string& folder, const std::vector<TFileConten
     return staging;
 }
 
+// A fresh temporary file beside `path`, open for writing (invalid, with errno, when none could
+// be made), and its name.
+struct TTemporaryFile {
+    TFileDescriptor File;
+    std::string Path;
+};
+TTemporaryFile MakeTemporaryBeside(const std::string& path, TTemporaryName naming) {
+    const std::string stem = ParentOf(path) + "/." + NameOf(path) + ".";
+    TTemporaryFile made;
+    if (naming == TTemporaryName::Random) {
+        std::string pattern = stem + "XXXXXX";
+        made.File = TFileDescriptor(::mkostemp(pattern.data(), O_CLOEXEC));
+        made.Path = pattern;
+        return made;
+    }
+    // O_EXCL refuses an existing file or link, so nothing prepared by someone else is ever
+    // written through; leftovers of a killed run only move the number on.
+    const std::string numbered = stem + std::to_string(::getpid()) + "-";
+    for (int n = 0; n < 100 && !made.File.Valid(); ++n) {
+        made.Path = numbered + std::to_string(n) + ".tmp";
+        made.File = TFileDescriptor(
+            ::open(made.Path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600));
+        if (!made.File.Valid() && errno != EEXIST) break;
+    }
+    return made;
+}
+
 } // namespace
 
 void WriteFileReplacing(const std::string& path, const std::vector<std::uint8_t>& bytes,
-                        bool durable) {
+                        bool durable, TTemporaryName naming) {
     StepNumber = 0;
     // Only a file or a link is ever replaced: a device, a pipe or a folder at that name is not
     // the program's to take away.
@@ -268,15 +265,14 @@ void WriteFileReplacing(const std::string& path, const std::vector<std::uint8_t>
     if (::lstat(path.c_str(), &st) == 0 && !S_ISREG(st.st_mode) && !S_ISLNK(st.st_mode))
         Fail(MsgCannotWrite(path));
     const std::string folder = ParentOf(path);
-    std::string pattern = folder + "/." + NameOf(path) + ".XXXXXX";
     if (!Step("mkstemp")) FailWriting(path, errno);
-    TFd fd(::mkostemp(pattern.data(), O_CLOEXEC));
+    TTemporaryFile made = MakeTemporaryBeside(path, naming);
+    TFileDescriptor& fd = made.File;
     if (!fd.Valid()) FailWriting(path, errno);
-    const std::string temporary = pattern;
-    const bool written = ::fchmod(fd.Get(), FileMode()) == 0 && Step("write") &&
-                         WriteAll(fd.Get(), bytes) &&
-                         (!durable || (Step("fsync") && Sync(fd.Get()))) && Step("close") &&
-                         ::close(fd.Release()) == 0;
+    const std::string& temporary = made.Path;
+    const bool written =
+        ::fchmod(fd.Get(), FileMode()) == 0 && Step("write") && WriteAll(fd.Get(), bytes) &&
+        (!durable || (Step("fsync") && Sync(fd.Get()))) && Step("close") && fd.Close();
     if (!written || !Step("rename") || ::rename(temporary.c_str(), path.c_str()) != 0) {
         const int error = errno;
         ::unlink(temporary.c_str());

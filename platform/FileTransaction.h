@@ -28,12 +28,18 @@ struct TFileContents {
     std::vector<std::uint8_t> Bytes;
 };
 
+// How the temporary file beside the target is named.
+enum class TTemporaryName {
+    Random,          // ".<name>.XXXXXX"
+    ProcessNumbered, // ".<name>.<pid>-<n>.tmp": a later run tells a dead run's leftover by it
+};
+
 // Writes `bytes` as the file at `path` through a fresh temporary file in the same folder and a
 // rename. With `durable` the data and the folder entry are pushed to the disk before the call
 // returns. Throws EPlatformError ("Impossible d'écrire dans <path>"); the file at `path` is
-// then as it was.
+// then as it was, and no temporary file is left.
 void WriteFileReplacing(const std::string& path, const std::vector<std::uint8_t>& bytes,
-                        bool durable);
+                        bool durable, TTemporaryName naming = TTemporaryName::Random);
 
 // Replaces the folder `folder` by one holding `files`. Entries of the old folder whose names
 // equal one of the new files' without regard to case are replaced; every other entry is carried

@@ -4,24 +4,22 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <utility>
+
 namespace mz {
 
-TInstanceLock::~TInstanceLock() {
-    if (FFile >= 0) close(FFile);
-}
-
 bool TInstanceLock::Acquire(const std::string& folder) {
-    if (FFile >= 0) return true;
+    if (FFile.Valid()) return true;
     FHolder = 0;
     const std::string path = folder + "/" + FileName;
     // No link followed: the file is only ever this program's own.
-    const int file = open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0644);
-    if (file < 0) return true;
+    TFileDescriptor file(open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0644));
+    if (!file.Valid()) return true;
     struct flock whole {};
     whole.l_type = F_WRLCK;
     whole.l_whence = SEEK_SET;
-    if (fcntl(file, F_SETLK, &whole) == 0) {
-        FFile = file;
+    if (fcntl(file.Get(), F_SETLK, &whole) == 0) {
+        FFile = std::move(file);
         return true;
     }
     const bool held = errno == EACCES || errno == EAGAIN;
@@ -29,9 +27,9 @@ bool TInstanceLock::Acquire(const std::string& folder) {
         struct flock probe {};
         probe.l_type = F_WRLCK;
         probe.l_whence = SEEK_SET;
-        if (fcntl(file, F_GETLK, &probe) == 0 && probe.l_type != F_UNLCK) FHolder = probe.l_pid;
+        if (fcntl(file.Get(), F_GETLK, &probe) == 0 && probe.l_type != F_UNLCK)
+            FHolder = probe.l_pid;
     }
-    close(file);
     return !held; // a file system without record locks does not stop the program either
 }
 

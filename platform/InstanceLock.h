@@ -4,6 +4,8 @@
 // next start.
 #pragma once
 
+#include "platform/FileDescriptor.h"
+
 #include <string>
 #include <sys/types.h>
 
@@ -12,9 +14,6 @@ namespace mz {
 class TInstanceLock {
   public:
     TInstanceLock() = default;
-    ~TInstanceLock();
-    TInstanceLock(const TInstanceLock&) = delete;
-    TInstanceLock& operator=(const TInstanceLock&) = delete;
 
     // Takes the folder's lock. False only when another live process holds it; a folder where
     // no lock file can be made is not locked and does not stop the program.
@@ -25,7 +24,7 @@ class TInstanceLock {
     static constexpr const char* FileName = "mazurelle.lock";
 
   private:
-    int FFile = -1;
+    TFileDescriptor FFile; // open while the lock is held
     pid_t FHolder = 0;
 };
 

@@ -1,5 +1,6 @@
 #include "platform/MappedFile.h"
 
+#include "platform/FileDescriptor.h"
 #include "platform/WholeFile.h"
 
 #include <fcntl.h>
@@ -60,8 +61,10 @@ bool MayMapFileOf(const struct stat& st, unsigned long fileSystemType) {
 
 std::shared_ptr<const TMappedFile> TMappedFile::Open(const std::string& path,
                                                      std::uint64_t maxBytes) {
-    const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
-    if (fd < 0) return nullptr;
+    // The mapping outlives the descriptor: it is closed on the way out.
+    const TFileDescriptor file(::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
+    if (!file.Valid()) return nullptr;
+    const int fd = file.Get();
     struct stat st;
     struct statfs fs;
     const bool fits = ::fstat(fd, &st) == 0 && ::fstatfs(fd, &fs) == 0 && st.st_size > 0 &&
@@ -70,7 +73,6 @@ std::shared_ptr<const TMappedFile> TMappedFile::Open(const std::string& path,
     void* at = MAP_FAILED;
     // No MAP_POPULATE: only the pages the program reads are ever brought in.
     if (fits) at = ::mmap(nullptr, static_cast<size_t>(st.st_size), PROT_READ, MAP_SHARED, fd, 0);
-    ::close(fd);
     if (at == MAP_FAILED) return nullptr;
     const std::span<const std::uint8_t> bytes(static_cast<const std::uint8_t*>(at),
                                               static_cast<size_t>(st.st_size));

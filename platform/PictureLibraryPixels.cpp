@@ -1,5 +1,6 @@
 #include "platform/PictureLibraryPixels.h"
 
+#include "platform/FileDescriptor.h"
 #include "platform/MappedFile.h"
 
 #include <fcntl.h>
@@ -42,12 +43,9 @@ struct TIdentity {
     bool operator==(const TIdentity&) const = default;
 };
 std::optional<TIdentity> IdentityOf(const std::string& path) {
-    const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
-    if (fd < 0) return std::nullopt;
-    struct TCloser {
-        int Fd;
-        ~TCloser() { ::close(Fd); }
-    } closer{fd};
+    const TFileDescriptor file(::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
+    if (!file.Valid()) return std::nullopt;
+    const int fd = file.Get();
     struct stat st;
     if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) return std::nullopt;
     auto buffer = std::make_unique_for_overwrite<std::uint8_t[]>(PieceBytes);

@@ -2,46 +2,27 @@
 
 #include "platform/CairoImage.h"
 #include "platform/Error.h"
+#include "platform/FileDescriptor.h"
+#include "platform/FileTransaction.h"
 
 #include <cairo.h>
-#include <fcntl.h>
 #include <unistd.h>
 
 #include <cerrno>
-#include <cstdio>
-#include <cstring>
-#include <filesystem>
-#include <memory>
+#include <cstdint>
+#include <new>
+#include <vector>
 
 namespace mz {
 
 namespace {
 
-class TFileDescriptor {
-  public:
-    explicit TFileDescriptor(int fd) : FFd(fd) {}
-    ~TFileDescriptor() { Close(); }
-    TFileDescriptor(const TFileDescriptor&) = delete;
-    TFileDescriptor& operator=(const TFileDescriptor&) = delete;
-    int Get() const { return FFd; }
-    bool Close() {
-        const bool closed = FFd < 0 || ::close(FFd) == 0;
-        FFd = -1;
-        return closed;
-    }
-
-  private:
-    int FFd;
-};
-
-cairo_status_t WriteAll(void* closure, const unsigned char* data, unsigned int length) {
-    const int fd = *static_cast<const int*>(closure);
-    while (length > 0) {
-        const ssize_t n = ::write(fd, data, length);
-        if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) return CAIRO_STATUS_WRITE_ERROR;
-        data += n;
-        length -= static_cast<unsigned int>(n);
+cairo_status_t Append(void* closure, const unsigned char* data, unsigned int length) {
+    auto& bytes = *static_cast<std::vector<std::uint8_t>*>(closure);
+    try {
+        bytes.insert(bytes.end(), data, data + length);
+    } catch (const std::bad_alloc&) {
+        return CAIRO_STATUS_NO_MEMORY;
     }
     return CAIRO_STATUS_SUCCESS;
 }
@@ -50,49 +31,25 @@ cairo_status_t WriteAll(void* closure, const unsigned char* data, unsigned int l
     Fail(MsgCannotWrite(path, error), error);
 }
 
-// Writes the picture as PNG data to the open descriptor; answers 0 or the error met.
-int EncodePng(const Bitmap& picture, int fd) {
+// The picture as the bytes of a PNG file; fails naming `path`.
+std::vector<std::uint8_t> EncodePng(const Bitmap& picture, const std::string& path) {
     const TCairoSurface surface = CairoImageOf(picture, TKeyedPixels::Opaque);
-    if (!surface) return ENOMEM;
-    errno = 0;
-    if (cairo_surface_write_to_png_stream(surface.get(), WriteAll, &fd) != CAIRO_STATUS_SUCCESS)
-        return errno ? errno : EIO;
-    return 0;
+    if (!surface) FailWriting(path, ENOMEM);
+    std::vector<std::uint8_t> bytes;
+    if (cairo_surface_write_to_png_stream(surface.get(), Append, &bytes) != CAIRO_STATUS_SUCCESS)
+        FailWriting(path, ENOMEM);
+    return bytes;
 }
 
 } // namespace
 
 void WritePngFile(const Bitmap& picture, int fd, const std::string& path) {
-    if (const int error = EncodePng(picture, fd)) FailWriting(path, error);
+    if (!WriteAll(fd, EncodePng(picture, path))) FailWriting(path, errno);
     if (::fsync(fd) != 0 && errno != EINVAL) FailWriting(path, errno);
 }
 
 void SavePngFile(const Bitmap& picture, const std::string& path) {
-    namespace fs = std::filesystem;
-    const fs::path target(path);
-    const std::string folder = target.parent_path().string();
-    const std::string stem = "." + target.filename().string() + "." + std::to_string(::getpid());
-    // A fresh name: O_EXCL refuses an existing file or link, so nothing prepared by someone else
-    // is ever written through. Leftovers of a killed run only move the name on.
-    std::string temporary;
-    int fd = -1;
-    for (int attempt = 0; attempt < 100 && fd < 0; ++attempt) {
-        temporary = folder + "/" + stem + "-" + std::to_string(attempt) + ".tmp";
-        fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0666);
-        if (fd < 0 && errno != EEXIST) break;
-    }
-    if (fd < 0) FailWriting(path, errno);
-    TFileDescriptor file(fd);
-    auto discard = [&](int error) {
-        file.Close();
-        ::unlink(temporary.c_str());
-        FailWriting(path, error);
-    };
-
-    if (const int error = EncodePng(picture, file.Get())) discard(error);
-    if (::fsync(file.Get()) != 0 && errno != EINVAL) discard(errno);
-    if (!file.Close()) discard(errno);
-    if (::rename(temporary.c_str(), path.c_str()) != 0) discard(errno);
+    WriteFileReplacing(path, EncodePng(picture, path), true, TTemporaryName::ProcessNumbered);
 }
 
 Bitmap LoadPngFile(const std::string& path) {

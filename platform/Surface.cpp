@@ -312,6 +312,37 @@ void ConvertInto(const Bitmap& from, SDL_Surface* to, int width, int height, int
     SDL_UnlockSurface(to);
 }
 
+// Brings `frame` (the surface as the window shows it, in the screen's format) up to
+// `surface`, and gives the bands of rows where they differed, each as wide as its changed
+// columns. Rows that are the same for less than a band's gap stay in the band: a few larger
+// rectangles scale quicker than many thin ones.
+std::vector<TRect> ChangedBands(const Bitmap& surface, SDL_Surface* frame, int reduceTo) {
+    constexpr int Gap = 8;
+    std::vector<TRect> bands;
+    std::vector<std::uint32_t> row(static_cast<size_t>(surface.Width()));
+    const int width = std::min(surface.Width(), frame->w);
+    const int height = std::min(surface.Height(), frame->h);
+    for (int y = 0; y < height; ++y) {
+        ConvertRow(surface.Row(y), row.data(), width, frame->format, reduceTo);
+        auto* shown = reinterpret_cast<std::uint32_t*>(static_cast<std::uint8_t*>(frame->pixels) +
+                                                       static_cast<size_t>(y) * frame->pitch);
+        int left = 0, right = width;
+        while (left < right && row[left] == shown[left])
+            ++left;
+        if (left == right) continue;
+        while (row[right - 1] == shown[right - 1])
+            --right;
+        std::copy(row.begin() + left, row.begin() + right, shown + left);
+        if (!bands.empty() && y - bands.back().Bottom < Gap) {
+            TRect& b = bands.back();
+            b.Left = std::min(b.Left, left), b.Right = std::max(b.Right, right), b.Bottom = y + 1;
+        } else {
+            bands.push_back({left, y, right, y + 1});
+        }
+    }
+    return bands;
+}
+
 // The screen around the picture.
 void FillBorder(SDL_Surface* screen, const TViewport& v) {
     const Uint32 c = SDL_MapRGB(screen->format, BorderColour >> 16 & 0xFF, BorderColour >> 8 & 0xFF,
@@ -338,6 +369,7 @@ void TSurfaceControl::Reshow() {
 
 void TSurfaceControl::Flip() {
     if (!FInitialized || !FDisplay->Window) return;
+    FShowWholeNext = false;
     TDisplay& d = *FDisplay;
     SDL_Surface* screen = SDL_GetWindowSurface(d.Window.get());
     // Without it the window would stay empty, the program running unseen behind it.
@@ -401,11 +433,16 @@ void TSurfaceControl::FlipRects(const std::vector<TRect>& rects) {
     const bool everything = std::any_of(changed.begin(), changed.end(), [&](const TRect& r) {
         return r.Left == 0 && r.Top == 0 && r.Right == SurfaceWidth && r.Bottom == SurfaceHeight;
     });
-    // A whole frame scaled goes the whole way, borders and all: an exposed window needs them.
-    if (!oneToOne && (everything || !d.ShowsScaled(screen, ReducedDepth()))) {
+    // An exposed window needs every pixel again, borders and all.
+    if (FShowWholeNext || (!oneToOne && !d.ShowsScaled(screen, ReducedDepth()))) {
         Flip();
         return;
     }
+    // A frame that may have changed anywhere (a fill, and the buttons it enables): scaled, only
+    // the bands that differ from the frame shown are made again, which at 4K is most of the
+    // cost of a whole frame.
+    const bool sourceDone = !oneToOne && everything;
+    if (sourceDone) changed = ChangedBands(FSurface, d.Frame.get(), d.ScaledReduceTo);
     std::vector<SDL_Rect> shown;
     if (oneToOne) {
         d.Scaled.reset(); // the scaled picture's source is no longer kept up
@@ -426,7 +463,7 @@ void TSurfaceControl::FlipRects(const std::vector<TRect>& rects) {
         SDL_Surface* frame = d.Frame.get();
         auto* source = static_cast<std::uint32_t*>(frame->pixels);
         const int sourcePitch = frame->pitch / 4;
-        for (const TRect& v : changed)
+        for (const TRect& v : sourceDone ? std::vector<TRect>{} : changed)
             for (int y = v.Top; y < v.Bottom; ++y)
                 ConvertRow(FSurface.Row(y) + v.Left,
                            source + static_cast<std::ptrdiff_t>(y) * sourcePitch + v.Left,

@@ -53,8 +53,11 @@ class TSurfaceControl {
     // Shows only the given rectangles of the back buffer, for a frame known to differ from the
     // one shown last only there: scaled, the screen pixels made from them, and only those, are
     // made again and sent. Shows the whole frame (Flip) when the window has not shown a whole
-    // one at its present size yet.
+    // one at its present size yet. Given the whole surface, a scaled window makes again and
+    // sends only the rows and columns that differ from the frame it shows.
     void FlipRects(const std::vector<TRect>& rects);
+    // The window's pixels were lost (it was exposed): the next flip makes and sends them all.
+    void ShowWholeNext() { FShowWholeNext = true; }
     // Native window handle for parenting boxes, or null.
     void* WindowHandle() const;
 
@@ -107,6 +110,7 @@ class TSurfaceControl {
     std::vector<TRect> FClip;
     std::uint64_t FChanges = 0;
     bool FInitialized = false;
+    bool FShowWholeNext = false;
     struct TDisplay;
     std::unique_ptr<TDisplay> FDisplay;
 };

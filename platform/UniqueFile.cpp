@@ -27,20 +27,12 @@ TUniqueFile::TUniqueFile(const std::string& folder, const std::string& stem,
     int error = EEXIST;
     for (int n = 1; n <= MaxNumber && error == EEXIST; ++n) {
         FPath = folder + "/" + Numbered(stem, n, extension);
-        FFd = ::open(FPath.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
-        error = FFd >= 0 ? 0 : errno;
+        FFile = TFileDescriptor(
+            ::open(FPath.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666));
+        error = FFile.Valid() ? 0 : errno;
     }
-    if (FFd < 0)
+    if (!FFile.Valid())
         Fail(MsgCannotWrite(folder + "/" + stem + extension) + " (" + std::strerror(error) + ")");
-}
-
-TUniqueFile::~TUniqueFile() {
-    Close();
-}
-
-void TUniqueFile::Close() {
-    if (FFd >= 0) ::close(FFd);
-    FFd = -1;
 }
 
 void TUniqueFile::Discard() {

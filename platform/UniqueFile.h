@@ -2,6 +2,8 @@
 // follows anything already there, so a picture left for the family is never lost to a later one.
 #pragma once
 
+#include "platform/FileDescriptor.h"
+
 #include <ctime>
 #include <string>
 
@@ -15,20 +17,17 @@ class TUniqueFile {
     // Fails with "Impossible d'écrire dans <folder>/<stem><extension>" and the reason when the
     // folder takes no new file (missing, read-only, full, or every name up to 9999 taken).
     TUniqueFile(const std::string& folder, const std::string& stem, const std::string& extension);
-    ~TUniqueFile();
-    TUniqueFile(const TUniqueFile&) = delete;
-    TUniqueFile& operator=(const TUniqueFile&) = delete;
 
     const std::string& Path() const { return FPath; }
-    int Fd() const { return FFd; }
+    int Fd() const { return FFile.Get(); }
     // Closes the descriptor now; the file stays.
-    void Close();
+    void Close() { FFile.Close(); }
     // Closes the descriptor and removes the file made (a write that failed half-way).
     void Discard();
 
   private:
     std::string FPath;
-    int FFd = -1;
+    TFileDescriptor FFile;
 };
 
 // Moves the file or folder at `path` to `path + suffix`, or `path + suffix (2)` ... when that

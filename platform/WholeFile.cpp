@@ -1,6 +1,7 @@
 #include "platform/WholeFile.h"
 
 #include "platform/Error.h"
+#include "platform/FileDescriptor.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -24,18 +25,15 @@ std::string TooLarge(std::size_t maxBytes) {
 // Opens `path` for reading without ever waiting: O_NONBLOCK, so that a FIFO or a device at that
 // name (with nobody at its other end) cannot hold the program before any window or a signal's
 // quit, then a look at what was opened, so only a regular file is ever read. Answers the
-// descriptor, -1 with errno when there is nothing at that name, and throws for anything else.
-int OpenRegular(const std::string& path, struct stat& st, bool missingIsFailure) {
-    const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
-    if (fd < 0) {
+// descriptor, none when there is nothing at that name, and throws for anything else.
+TFileDescriptor OpenRegular(const std::string& path, struct stat& st, bool missingIsFailure) {
+    TFileDescriptor fd(::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
+    if (!fd.Valid()) {
         const int error = errno;
-        if (!missingIsFailure && (error == ENOENT || error == ENOTDIR)) return -1;
+        if (!missingIsFailure && (error == ENOENT || error == ENOTDIR)) return fd;
         Fail(MsgCannotOpen(path, error), error);
     }
-    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
-        ::close(fd);
-        Fail(MsgCannotOpen(path));
-    }
+    if (::fstat(fd.Get(), &st) != 0 || !S_ISREG(st.st_mode)) Fail(MsgCannotOpen(path));
     return fd;
 }
 
@@ -44,12 +42,9 @@ int OpenRegular(const std::string& path, struct stat& st, bool missingIsFailure)
 template <typename TBytes>
 bool ReadInto(const std::string& path, std::size_t maxBytes, bool missingIsFailure, TBytes& bytes) {
     struct stat st;
-    const int fd = OpenRegular(path, st, missingIsFailure);
-    if (fd < 0) return false;
-    struct TCloser {
-        int Fd;
-        ~TCloser() { ::close(Fd); }
-    } closer{fd};
+    const TFileDescriptor file = OpenRegular(path, st, missingIsFailure);
+    if (!file.Valid()) return false;
+    const int fd = file.Get();
     if (static_cast<std::uint64_t>(st.st_size) > maxBytes)
         Fail(MsgDamagedFile(path, TooLarge(maxBytes)));
     // Read at its size, and one byte more, so its end is seen without growing; a file that
@@ -98,11 +93,8 @@ std::optional<std::string> ReadWholeTextIfPresent(const std::string& path, std::
 
 TWholeFileView::TWholeFileView(const std::string& path, std::size_t maxBytes) {
     struct stat st;
-    const int fd = OpenRegular(path, st, true);
-    struct TCloser {
-        int Fd;
-        ~TCloser() { ::close(Fd); }
-    } closer{fd};
+    const TFileDescriptor file = OpenRegular(path, st, true);
+    const int fd = file.Get();
     const auto size = static_cast<std::uint64_t>(st.st_size);
     if (size > maxBytes) Fail(MsgDamagedFile(path, TooLarge(maxBytes)));
     // Read at the size it had when opened; one that changes meanwhile is read again whole.

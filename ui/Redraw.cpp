@@ -251,7 +251,7 @@ bool TfrmScenes::ComposedRedraw(bool flip, bool onlySelectedMoved) {
     if (flip) {
         now.SurfaceChanges = MainDraw.Changes();
         FRedraw.LastFrame = std::move(now);
-        MainDraw.FlipRects({whole}); // the whole frame, through the quicker conversion
+        MainDraw.FlipRects({whole}); // what differs from the frame shown, the quicker way
     }
     return true;
 }
@@ -301,7 +301,9 @@ void TfrmScenes::RedrawAfresh(bool flip) {
     RedrawScreen(flip);
 }
 
+// The window asks for its pixels again (exposed): a redraw alone would send only what changed.
 void TfrmScenes::FormPaint() {
+    MainDraw.ShowWholeNext();
     RedrawScreen(true);
 }
 

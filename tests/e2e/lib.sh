@@ -167,10 +167,13 @@ main_window() {
   eval "$geometry"
   WX=$X WY=$Y
 }
-# move X Y, click X Y [BUTTON]: the pointer at a surface point, and a click there. A test that
-# waits longer after each sets MOVE_PAUSE and CLICK_PAUSE (seconds).
-move() { xdotool mousemove $((WX + $1)) $((WY + $2)); sleep "${MOVE_PAUSE:-0.15}"; }
-click() { move "$1" "$2"; xdotool click "${3:-1}"; sleep "${CLICK_PAUSE:-0.3}"; }
+# move X Y, click X Y [BUTTON]: the pointer at a surface point (once the server has it there),
+# and a click there. Neither waits for the program: the server hands a window its events in
+# order and the program handles them in order, taking each point from its event, so nothing
+# later overtakes them; every check waits for what it expects to see, and one that must see
+# nothing change first waits until the program has handled its events (handled).
+move() { xdotool mousemove --sync $((WX + $1)) $((WY + $2)); }
+click() { move "$1" "$2"; xdotool click "${3:-1}"; }
 # drag X1 Y1 X2 Y2: press, move there in a few steps, release.
 drag() {
   move "$1" "$2"
@@ -178,7 +181,12 @@ drag() {
   local i
   for i in 1 2 3 4; do move $(($1 + ($3 - $1) * i / 4)) $(($2 + ($4 - $2) * i / 4)); done
   xdotool mouseup 1
-  sleep 0.3
+}
+# handled [WHAT]: waits until the program has handled, and drawn, every event sent to its main
+# window so far (it answers the window manager's ping from its event loop, see e2e/Ping.cpp);
+# twenty seconds at most. Not while one of its boxes is up: the box holds the loop.
+handled() {
+  "$BUILD/tests/mz-e2e-ping" "$MAIN" 20 || fail "${1:-}${1:+: }the program did not answer its window's ping"
 }
 # at X Y [SHOT]: the colour of a surface point on the last screenshot.
 at() { pixel $((WX + $1)) $((WY + $2)) "${3:-screen}"; }
@@ -327,8 +335,8 @@ count_windows() {
 view() { VL=$1 VT=$2 VW=$3 VH=$4 VSW=$5; }
 sx() { echo $((VL + (2 * $1 + 1) * VW / (2 * VSW))); }
 sy() { echo $((VT + (2 * $1 + 1) * VH / 1200)); }
-smove() { xdotool mousemove "$(sx "$1")" "$(sy "$2")"; sleep "${MOVE_PAUSE:-0.15}"; }
-sclick() { smove "$1" "$2"; xdotool click 1; sleep "${CLICK_PAUSE:-0.3}"; }
+smove() { xdotool mousemove --sync "$(sx "$1")" "$(sy "$2")"; }
+sclick() { smove "$1" "$2"; xdotool click 1; }
 sat() { pixel "$(sx "$1")" "$(sy "$2")" "${3:-screen}"; }
 # sshows X Y COLOUR / sshows_not X Y COLOUR: screenshots until the surface point shows (or no
 # longer shows) the colour, for at most ten seconds.

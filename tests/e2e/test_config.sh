@@ -34,11 +34,9 @@ dialog() {
   h=$(awk '/^ *Height:/ {print $NF}' <<<"$info")
   [ "$w" = 384 ] && [ "$h" = 285 ] || fail "$1: dialog client is ${w}x$h"
 }
-# click X Y: a click at a point of the dialog's client area.
-click() {
-  xdotool mousemove --sync $((DX + $1)) $((DY + $2)) click 1
-  sleep 0.2
-}
+# click X Y: a click at a point of the dialog's client area (handled in order with the keys
+# that follow; every check after it waits for its outcome).
+click() { xdotool mousemove --sync $((DX + $1)) $((DY + $2)) click 1; }
 # The controls, at the middle of their captions.
 OUI="56 152"; NON="56 176"; D8="184 152"; D16="184 176"; D32="184 200"
 OK="133 260"; ANNULER="229 260"

@@ -58,6 +58,7 @@ ends_by TERM "composition screen"
 start_program
 main_window "save screen"
 click 700 90
+handled "save screen" # the signal comes on the save screen
 ends_by TERM "save screen"
 
 # The window manager's close, on the main window and on the dialog.

@@ -13,8 +13,7 @@ differ() { [ "$1" != "$2" ]; }
 
 start_program
 main_window
-# The gallery builds its thumbnails at its first paint: the pointer waits longer here.
-MOVE_PAUSE=0.4 CLICK_PAUSE=0.8
+handled "start" # the first frame is drawn
 # The number of colours in a rectangle of a screenshot: crop_colours SHOT W H X Y.
 crop_colours() { convert "$WORK/$1.png" -crop "$2x$3+$((WX + $4))+$((WY + $5))" +repage -format %k info:; }
 area_colours() { crop_colours "$1" 640 480 0 0; }
@@ -45,7 +44,7 @@ printf '0\r\n1\r\n' >"$WORK/expected4"
 check "slot 4 written" cmp -s "$APP/res/dessins/drw4/drw.drw" "$WORK/expected4"
 check "slot 4 has its bitmap" test -s "$APP/res/dessins/drw4/drw.bmp"
 check "no temporary file left" same "$(ls "$APP/res/dessins/drw4" | tr '\n' ' ')" "drw.bmp drw.drw "
-snap back
+snap back save-gallery
 check "the save returned to the composition screen" same "$(at 300 200 back)" "$(at 300 200 loaded)"
 
 # The save screen with slots 1, 3 and 4 occupied, first with nothing hovered, then slot 3.

@@ -62,8 +62,8 @@ check "kill -9: the sky too" is_at 450 20 "$ORANGE"
 # 3. Two fills within a second (the second one waits for its keep), then SIGTERM at once.
 click 700 290 # colouring
 click 275 518 # red
-CLICK_PAUSE=0 click 600 150 # the sky: red, kept at once
-CLICK_PAUSE=0 click 600 400 # the grass: red, right after: its keep waits for the second
+click 600 150 # the sky: red, kept at once
+click 600 400 # the grass: red, right after: its keep waits for the second
 shows 600 400 "$RED" || fail "the grass was not filled"
 kill -TERM "$PROGRAM"
 check "SIGTERM ends the program within a second" ended "$PROGRAM" 10

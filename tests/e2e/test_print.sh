@@ -15,8 +15,6 @@ start_x 1024 768
 settings 1 32
 start_program
 main_window
-# This test gives the program a little longer after each move and click.
-MOVE_PAUSE=0.2 CLICK_PAUSE=0.4
 
 # The print box is centred on the drawing area.
 read -r BW BH < <("$BUILD/tools/mazurelle-dxg" list "$BUILD/res/tools.dxg" |
@@ -133,9 +131,10 @@ click ${OPTION[3]}
 click $PRINT_BUTTON
 error_box no-printer || fail "no printer: no error box, or it stayed"
 kill -0 "$PROGRAM" 2>/dev/null || fail "no printer: the program ended"
-# Still the print screen, with option 3 still chosen: the outline stays on it.
-xdotool mousemove $((WX + ${OPTION[1]% *})) $((WY + ${OPTION[1]#* }))
-sleep 0.4
+# Still the print screen, with option 3 still chosen: the outline stays on it, the pointer over
+# option 1 once the program has handled the move.
+move ${OPTION[1]}
+handled "no printer"
 shows ${OUTLINE[3]} "#FFFF00" && [ "$(at ${OUTLINE[1]})" != "#FFFF00" ] ||
   fail "no printer: the print screen with its choice is gone"
 [ -e "$OUT" ] && fail "no printer: something was printed"

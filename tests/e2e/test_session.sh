@@ -67,6 +67,7 @@ click 450 380
 click 700 90
 move 215 75
 click 215 75
+handled "a first click on an occupied slot"
 check "an occupied slot asks for a second click" test "$(md5sum <"$SLOT")" = "$first"
 click 215 75
 for _ in $(seq 300); do [ "$(md5sum <"$SLOT")" != "$first" ] && break; sleep 0.1; done
@@ -101,6 +102,7 @@ check "about closed" shows 300 20 "#FF0000"
 
 # 8. F1: tooltips on, the quit tooltip beside the pointer; F1 again: off.
 move 700 30
+handled "tooltips off"
 shot tip-off
 key "$MAIN" F1
 move 701 31

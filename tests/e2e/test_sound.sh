@@ -32,11 +32,13 @@ silent() { [ ! -s "$AUDIO" ] || [ -z "$(tr -d '\0' <"$AUDIO" | head -c 1)" ]; }
 cow=sc1/P1_clr.bmp
 SPOT=$(file_at $cow 93 66)
 W=186 H=132
-place_the_cow() {
-  click 270 540
+# take_the_cow, put_the_cow WHAT: the cow taken from its selector; put down on the drawing.
+take_the_cow() { click 270 540; }
+put_the_cow() {
   click 300 200
   shows $((300 - W / 2 + 93)) $((200 - H / 2 + 66)) "$SPOT" || fail "$1: the cow was not placed"
 }
+place_the_cow() { take_the_cow; put_the_cow "$1"; }
 
 start_with() { # KEYS...: settings lines added to the file, then the program started
   settings 1 32
@@ -54,8 +56,10 @@ PICK=$(hex_of_window "$SONS/prendre.wav" 0 0.1)
 NAME=$(hex_of_window "$SONS/sc1/P1.wav" 0.42 0.1)
 [ ${#NAME} -eq 8820 ] || fail "the cow's name is shorter than expected"
 start_with
-place_the_cow "sound on"
+take_the_cow
+# Heard before the cow is put down, whose own sound would cut it short.
 check "the pick-up effect is played" heard_soon "$PICK"
+put_the_cow "sound on"
 check "the cow's name is spoken" heard_soon "$NAME"
 quit
 
@@ -73,8 +77,8 @@ check "red is said" heard_soon "$RED"
 click 320 518
 check "blue is said" heard_soon "$BLUE"
 click 700 290 # back to composing
-press_at() { move "$1" "$2"; xdotool mousedown 1; sleep 0.3; }
-release_at() { move "$1" "$2"; xdotool mouseup 1; sleep 0.3; }
+press_at() { move "$1" "$2"; xdotool mousedown 1; }
+release_at() { move "$1" "$2"; xdotool mouseup 1; }
 press_at 700 100
 check "the save screen says what it is for" heard_soon "$(said ecran_enregistrer)"
 release_at 100 270 # slot 1, empty: saved

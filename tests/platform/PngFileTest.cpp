@@ -1,11 +1,14 @@
 #include "platform/PngFile.h"
 #include "platform/Error.h"
+#include "platform/FileTransaction.h"
 #include "support/TestSupport.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <filesystem>
+
+#include <unistd.h>
 
 using namespace mz;
 namespace fs = std::filesystem;
@@ -62,4 +65,24 @@ TEST(PngFile, AFailureNamesThePictureAndLeavesTheOldOneAndNoTemporaryFile) {
     EXPECT_EQ(Entries(dir.Path()), std::vector<std::string>{"taken.png"});
     EXPECT_THROW(SavePngFile(picture, dir / "no/such/folder/p.png"), EPlatformError);
     EXPECT_TRUE(LoadPngFile(dir / "missing.png").Empty());
+}
+
+// A later run removes the temporary files of a run that died, telling them by the process
+// number in their names (RemoveLeftoverDrawingPictures): the names must keep that form.
+TEST(PngFile, TheTemporaryFileIsNamedAfterTheProcessAndNeverWrittenThroughALeftover) {
+    test::TTempDir dir;
+    const std::string stem = ".p.png." + std::to_string(::getpid()) + "-";
+    test::WriteFileBytes(dir / "target", "someone else's");
+    fs::create_symlink(dir / "target", dir / (stem + "0.tmp")); // a leftover, or a trap
+    std::vector<std::string> whileWriting;
+    SetFileStepHook([&](int, const char* what) {
+        if (std::string(what) == "write") whileWriting = Entries(dir.Path());
+        return true;
+    });
+    SavePngFile(Bitmap(3, 2), dir / "p.png");
+    SetFileStepHook({});
+    EXPECT_EQ(whileWriting, (std::vector<std::string>{stem + "0.tmp", stem + "1.tmp", "target"}));
+    EXPECT_EQ(Entries(dir.Path()), (std::vector<std::string>{stem + "0.tmp", "p.png", "target"}));
+    EXPECT_EQ(test::ReadFileBytes(dir / "target"), "someone else's");
+    EXPECT_EQ(LoadPngFile(dir / "p.png").Width(), 3);
 }

@@ -108,6 +108,47 @@ TEST_P(ScaledFlip, ADragAndScatteredChangesShowWhatTheWholeFrameShows) {
     }
 }
 
+// A frame that may have changed anywhere (a fill, the buttons it enables) is given whole: the
+// window makes again only what differs from the frame it shows, and shows what a whole flip
+// shows. A window pixel far from every change, spoilt on purpose, stays spoilt; an expose
+// makes every pixel again.
+TEST_P(ScaledFlip, AFrameGivenWholeIsMadeAgainOnlyWhereItDiffers) {
+    const TRect whole{0, 0, SurfaceWidth, SurfaceHeight};
+    NoiseBoth(whole);
+    ShowAndCompare({whole}, "the first frame");
+    Uint32& spoilt = *reinterpret_cast<Uint32*>(static_cast<Uint8*>(Screen(Partial)->pixels) +
+                                                static_cast<size_t>(Screen(Partial)->h / 2) *
+                                                    Screen(Partial)->pitch +
+                                                Screen(Partial)->w / 2 * 4);
+    const Uint32 shown = spoilt;
+    // Shows `frame` given whole, then whether the spoilt pixel was left alone.
+    auto showSpoilt = [&](const std::string& when) {
+        spoilt = ~shown;
+        Partial.FlipRects({whole});
+        Whole.Flip();
+        const bool leftAlone = spoilt == ~shown;
+        spoilt = shown;
+        EXPECT_EQ(FirstDifference(Partial, Whole), "") << when;
+        return leftAlone;
+    };
+    const std::vector<std::vector<TRect>> frames = {
+        {{40, 30, 190, 160}},                       // a region filled
+        {{40, 30, 190, 160}, {600, 520, 640, 560}}, // and a button far from it
+        {{0, 0, 1, 1}, {SurfaceWidth - 1, SurfaceHeight - 1, SurfaceWidth, SurfaceHeight}},
+        {{700, 10, 701, 590}, {0, 598, 300, 600}}, // a column, and the last two rows
+        {{12, 200, 13, 201}, {12, 209, 13, 210}},  // rows further apart than a band's gap
+    };
+    for (size_t k = 0; k < frames.size(); ++k) {
+        for (const TRect& r : frames[k])
+            NoiseBoth(r);
+        const std::string when = "frame " + std::to_string(k);
+        EXPECT_TRUE(showSpoilt(when)) << when << " was made again away from its changes";
+    }
+    EXPECT_TRUE(showSpoilt("a frame with no change"));
+    Partial.ShowWholeNext();
+    EXPECT_FALSE(showSpoilt("an exposed window"));
+}
+
 // A full screen of each common size, an interpolated window, and the sizes a whole factor
 // shows (all 801 columns tripled; 800 doubled).
 INSTANTIATE_TEST_SUITE_P(WindowSizes, ScaledFlip,

@@ -1,6 +1,7 @@
 #include "tools/sound/Names.h"
 
 #include "document/Drawing.h"
+#include "platform/FileDescriptor.h"
 #include "platform/Sound.h"
 #include "tools/sound/Signal.h"
 
@@ -93,21 +94,22 @@ namespace {
 std::string SpeakerVersion(const TVoice& voice) {
     int out[2];
     if (pipe(out) != 0) return {};
+    TFileDescriptor from(out[0]), into(out[1]);
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_adddup2(&actions, out[1], STDOUT_FILENO);
-    posix_spawn_file_actions_addclose(&actions, out[0]);
+    posix_spawn_file_actions_adddup2(&actions, into.Get(), STDOUT_FILENO);
+    posix_spawn_file_actions_addclose(&actions, from.Get());
     std::string program = voice.Program, flag = "--version";
     char* argv[] = {program.data(), flag.data(), nullptr};
     pid_t pid = 0;
     const bool started = posix_spawnp(&pid, program.c_str(), &actions, nullptr, argv, environ) == 0;
     posix_spawn_file_actions_destroy(&actions);
-    close(out[1]);
+    into.Close(); // the speaker's copy alone keeps it open: its end is the text's end
     std::string text;
     char buffer[256];
-    for (ssize_t n; started && (n = read(out[0], buffer, sizeof buffer)) > 0;)
+    for (ssize_t n; started && (n = read(from.Get(), buffer, sizeof buffer)) > 0;)
         text.append(buffer, static_cast<size_t>(n));
-    close(out[0]);
+    from.Close();
     if (started) waitpid(pid, nullptr, 0);
     text.erase(std::remove(text.begin(), text.end(), '\n'), text.end());
     std::replace(text.begin(), text.end(), '\t', ' ');
