@@ -113,7 +113,7 @@ class TFullDisk {
 } // namespace
 
 TEST_F(ColouringTest, EverySwatchChoosesItsColourWithAnyButtonAndShowsNothing) {
-    Form->EnterScreen(smColour, Form->ReturnMode());
+    Show(smColour);
     Form->RedrawScreen(true);
     const Bitmap before = Form->Surface().Surface();
     const TMouseButton buttons[] = {Left, Right, Middle};
@@ -127,7 +127,7 @@ TEST_F(ColouringTest, EverySwatchChoosesItsColourWithAnyButtonAndShowsNothing) {
 }
 
 TEST_F(ColouringTest, APointOffTheSwatchesChoosesNothing) {
-    Form->EnterScreen(smColour, Form->ReturnMode());
+    Show(smColour);
     constexpr int None = -1;
     // The first swatch (green, top left), its neighbours right and below, and the last swatch
     // (light orange, bottom right) with the one above it.
@@ -178,7 +178,7 @@ TEST_F(ColouringTest, APointOffTheSwatchesChoosesNothing) {
             }
     });
     Restart();
-    Form->EnterScreen(smColour, Form->ReturnMode());
+    Show(smColour);
     Release(MiddleOf(first));
     ASSERT_EQ(static_cast<TColor>(Form->CurrentColour()), Green);
     Release(blackened);
@@ -196,7 +196,7 @@ TEST_F(ColouringTest, ThePaletteRegionComesBeforeTheTrashAndTheSceneButton) {
             }
     });
     Restart();
-    Form->EnterScreen(smColour, Form->ReturnMode());
+    Show(smColour);
     Release(TrashArea);
     EXPECT_EQ(Form->State().TrashClicks, 0);
     Release(SceneButtonArea); // above the palette's top (y 496): the "Scene" button
@@ -365,7 +365,7 @@ TEST_F(ColouringTest, TheSceneButtonIsSmallerThanItsTooltipArea) {
                  {{FirstX(b) - 1, MiddleY(b)}, smColour}, {{LastX(b) + 1, MiddleY(b)}, smColour},
                  {{MiddleX(b), LastY(b) + 1}, smColour},  {{MiddleX(b), FirstY(b) - 1}, smColour}};
     for (const Case& c : cases) {
-        Form->EnterScreen(smColour, Form->ReturnMode());
+        Show(smColour);
         Release(c.at, Right);
         EXPECT_EQ(Form->Mode(), c.mode) << c.at.x << "," << c.at.y;
     }

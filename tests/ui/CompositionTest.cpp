@@ -558,7 +558,7 @@ TEST_F(CompositionTest, TheColouringButtonTakesWhatIsInHandAlong) {
                  {{MiddleX(b), LastY(b) + 1}, smCompose},
                  {{FirstX(b), FirstY(b)}, smColour}};
     for (const Case& c : cases) {
-        Form->EnterScreen(smCompose, Form->ReturnMode());
+        Show(smCompose);
         Release(c.at);
         EXPECT_EQ(Form->Mode(), c.mode) << c.at.x << "," << c.at.y;
     }

@@ -308,7 +308,7 @@ TEST_F(GalleryTest, TheBrushIsLeftSolidBlackForTheNextRedraw) {
 }
 
 TEST_F(GalleryTest, SavingIntoAnEmptySlotWritesAndReturnsAtOnce) {
-    Form->EnterScreen(smColour, Form->ReturnMode());
+    Show(smColour);
     LoadChanged([&](TDrawing& d) { d.Canvas->Fill(Red); });
     Enter(smSave);
     MoveTo(2);
@@ -417,7 +417,7 @@ TEST_F(GalleryTest, TheCancelAreaIsInclusiveAndChangesNoGalleryState) {
     Cancel();
     for (TScreenMode mode : {smSave, smLoad})
         for (const Case& c : cases) {
-            Form->EnterScreen(smColour, Form->ReturnMode());
+            Show(smColour);
             Enter(mode);
             MoveTo(2);
             Move(c.at);
@@ -526,9 +526,9 @@ TEST_F(GalleryTest, LoadingReplacesTheDrawingButNotTheUndo) {
             Click(TrashArea);
         }
         Click(TrashArea); // armed
+        Show(smColour);   // the load screen entered from the colouring screen
         fs::remove(Form->UndoPath());
         Enter(smLoad);
-        Form->EnterScreen(Form->Mode(), smColour);
         MoveTo(5);
         ClickSlot(5);
         EXPECT_TRUE(Boxes.Messages.empty());
@@ -547,7 +547,7 @@ TEST_F(GalleryTest, LoadingReplacesTheDrawingButNotTheUndo) {
         EXPECT_EQ((*Form->Document().Drawing.Objects)[0].ObjectIndex, 3);
         EXPECT_EQ((*Form->Document().Drawing.Objects)[0].Left, 100);
         EXPECT_NE(Form->Document().Drawing.Canvas->Pixel(10, 10), Red); // the scene's picture
-        Form->EnterScreen(smCompose, Form->ReturnMode());
+        Show(smCompose);
     }
 }
 
@@ -593,7 +593,7 @@ TEST_F(GalleryTest, DamagedSlotsAreReportedOnceAndTheOthersStillShow) {
         Damage(*Form, 1, d);
         Damage(*Form, 2, d);
         PlainSlot(3, Blue);
-        Form->EnterScreen(smCompose, Form->ReturnMode());
+        Show(smCompose);
         Form->ReplaceDrawing(
             NewBlankDrawing()); // a cleared drawing: the thumbnails are built again
         Enter(smLoad);
@@ -640,7 +640,7 @@ TEST_F(GalleryTest, ADamagedSlotIsToldOnceUntilItsFilesChange) {
 TEST_F(GalleryTest, ADamagedSlotLoadsNothingAndKeepsTheCurrentDrawing) {
     for (const TDamage& d : Damages) {
         Damage(*Form, 2, d);
-        Form->EnterScreen(smCompose, Form->ReturnMode());
+        Show(smCompose);
         LoadChanged([](TDrawing& drawing) {
             drawing.SceneIndex = 4;
             drawing.Canvas->Fill(Red);

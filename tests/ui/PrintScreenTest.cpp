@@ -294,7 +294,7 @@ TEST_F(PrintScreenTest, PrintsEachOptionOnItsPageAndLeavesTheScreen) {
     ASSERT_FALSE(colour.SamePixels(line));
     for (const Case& c : cases) {
         SCOPED_TRACE("option " + std::to_string(c.option));
-        Form->EnterScreen(smColour, Form->ReturnMode());
+        Show(smColour);
         Form->RedrawScreen(true);
         const TColor palette = At(100, 520);
         Paper->Calls.clear();

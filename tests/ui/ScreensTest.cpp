@@ -110,10 +110,10 @@ TEST_F(UiTest, UndoAndTrashPicturesFollowTheirState) {
         {"trash pressed again: cleared", [&] { Click(TrashArea); }, "annule_a", "poubelle_verte"},
     };
     for (const Step& s : steps) {
-        Form->EnterScreen(smCompose, Form->ReturnMode());
+        Show(smCompose);
         s.event();
         for (TScreenMode mode : {smCompose, smColour}) {
-            Form->EnterScreen(mode, Form->ReturnMode());
+            Show(mode);
             Form->RedrawScreen(false);
             EXPECT_TRUE(Shows(*Form, s.undoPicture, 490, 501, 490 + ux, 501 + uy))
                 << s.what << ", screen " << mode;
@@ -125,7 +125,7 @@ TEST_F(UiTest, UndoAndTrashPicturesFollowTheirState) {
 
 TEST_F(UiTest, ColouringScreenShowsThePaletteAndTheSceneButton) {
     Start();
-    Form->EnterScreen(smColour, Form->ReturnMode());
+    Show(smColour);
     Form->RedrawScreen(true);
     EXPECT_TRUE(Shows(*Form, "Scene", 651, 260, 700, 280));
     EXPECT_EQ(At(360, 560), 0x99CCFFu); // swatch 16 of the palette
@@ -143,7 +143,9 @@ TEST_F(UiTest, AboutPictureIsCentredFromItsSizeAndAnyReleaseLeavesIt) {
     });
     Start();
     LoadChanged([](TDrawing& d) { d.Canvas->Fill(Green); });
-    Form->EnterScreen(smAbout, smColour);
+    Show(smColour);
+    Release(AboutArea); // the logo: the about screen, to come back to the colouring screen
+    ASSERT_EQ(Form->Mode(), smAbout);
     Form->RedrawScreen(true);
     EXPECT_EQ(At(220, 165), clWhite); // the corner, left out
     EXPECT_EQ(At(220, 166), Blue);

@@ -37,7 +37,7 @@ class ToolbarTest : public UiTest {
 } // namespace
 
 TEST_F(ToolbarTest, TooltipsFollowF1) {
-    Form->EnterScreen(smColour, Form->ReturnMode());
+    Show(smColour);
     Form->RedrawScreen(true);
     // Where the tooltip of a pointer in the middle of the quit button starts.
     const int x = MiddleX(QuitArea) + TooltipOffsetX, y = MiddleY(QuitArea);
@@ -65,12 +65,12 @@ TEST_F(ToolbarTest, TooltipsFollowF1) {
         {smCompose, LoadArea, "T_charger"},   {smCompose, AboutArea, "T_APropos"},
     };
     for (const Case& c : cases) {
-        Form->EnterScreen(c.mode, Form->ReturnMode());
+        Show(c.mode);
         Move(c.area);
         EXPECT_TRUE(TooltipAt(*Form, c.tip, MiddleX(c.area) + TooltipOffsetX, MiddleY(c.area)))
             << c.tip;
     }
-    Form->EnterScreen(smCompose, Form->ReturnMode());
+    Show(smCompose);
     Click(StyleArea); // line art
     ASSERT_EQ(Form->PictureStyle(), psLineArt);
     Move(StyleArea);
@@ -110,7 +110,7 @@ TEST_F(ToolbarTest, PressesOpenPrintSaveAndLoadOnlyWithNothingPickedUp) {
         o.Width = o.Height = 10;
         d.Objects->push_back(o);
     });
-    Form->EnterScreen(smCompose, Form->ReturnMode());
+    Show(smCompose);
     Press(5, 5);
     ASSERT_EQ(Form->State().Hand.Selected(), 0);
     Form->EnterScreen(smColour, Form->ReturnMode());
@@ -121,13 +121,16 @@ TEST_F(ToolbarTest, PressesOpenPrintSaveAndLoadOnlyWithNothingPickedUp) {
 TEST_F(ToolbarTest, QuitAndAboutAtTheRelease) {
     for (TScreenMode mode : {smCompose, smColour, smAbout}) {
         TApplication::Instance().CancelClose();
-        Form->EnterScreen(mode, smColour);
+        Show(mode == smCompose ? smCompose : smColour);
+        if (mode == smAbout) Release(AboutArea);
+        ASSERT_EQ(Form->Mode(), mode);
         Release(QuitArea, TMouseButton::mbRight);
         EXPECT_TRUE(TApplication::Instance().Closing()) << mode;
     }
     TApplication::Instance().CancelClose();
 
-    Form->EnterScreen(smColour, Form->ReturnMode());
+    Release(DrawingMiddle()); // the about screen left, back to the colouring screen
+    ASSERT_EQ(Form->Mode(), smColour);
     Release(AboutArea);
     EXPECT_EQ(Form->Mode(), smAbout);
     EXPECT_EQ(Form->ReturnMode(), smColour);
@@ -139,7 +142,7 @@ TEST_F(ToolbarTest, QuitAndAboutAtTheRelease) {
 }
 
 TEST_F(ToolbarTest, UndoRestoresOnceAndRedrawsEitherWay) {
-    Form->EnterScreen(smColour, Form->ReturnMode());
+    Show(smColour);
     LoadChanged([](TDrawing& d) { d.Canvas->Fill(0x00FF00); });
     Form->TakeUndoSnapshot();
     LoadChanged([](TDrawing& d) { d.Canvas->Fill(0x0000FF); });

@@ -204,6 +204,12 @@ class UiTest : public ::testing::Test {
         Form->FormActivate();
         Form->FirstFrameShown();
     }
+    // The composition or the colouring screen, from either, by the button between them
+    // ("coloriage" on the one, "Scene" on the other).
+    void Show(TScreenMode screen) {
+        if (Form->Mode() != screen) Click(screen == smColour ? ColouringArea : SceneButtonArea);
+        ASSERT_EQ(Form->Mode(), screen);
+    }
     // The run ends and a new one starts in the same program folder (its files as the test left
     // them), as the child quitting and starting again.
     void Restart() {
