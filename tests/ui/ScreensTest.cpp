@@ -68,7 +68,8 @@ TEST_F(UiTest, CompositionScreenDrawsTheDrawingUnderTheInterfaceAndWhiteSelector
         EXPECT_EQ(At(x, y), clWhite) << x << "," << y;
     // Object selector: the colour thumbnail of object 1, centred in its cell.
     const TPictureItem& thumb = Form->ObjectLibrary(psColour).Item(0);
-    const int left = 220 + (101 - thumb.Width()) / 2, top = 500 + (76 - thumb.Height()) / 2;
+    const int left = ObjectCell.Left + (SelectorCellWidth - thumb.Width()) / 2;
+    const int top = ObjectCell.Top + (SelectorCellHeight - thumb.Height()) / 2;
     int seen = 0;
     for (int y = 0; y < thumb.Height(); ++y)
         for (int x = 0; x < thumb.Width(); ++x)
@@ -77,13 +78,15 @@ TEST_F(UiTest, CompositionScreenDrawsTheDrawingUnderTheInterfaceAndWhiteSelector
     EXPECT_GT(seen, thumb.Width() * thumb.Height() / 4);
 
     // A picked-up object is drawn after the interface: over the frame's opaque parts.
-    LoadChanged([](TDrawing& d) { d.Objects->push_back(Block(600, 440, 100, 100, Red)); });
-    Press(620, 460);
+    const TPlacedObject block = Block(600, 440, 100, 100, Red); // under the object selector
+    LoadChanged([&](TDrawing& d) { d.Objects->push_back(block); });
+    const TPoint onBlock{block.Left + 20, block.Top + 20};
+    Press(onBlock.x, onBlock.y);
     ASSERT_EQ(Form->State().Hand.Selected(), 0);
     EXPECT_EQ(At(650, 500), Red);
-    Release(620, 460); // put down where it is
+    Release(onBlock.x, onBlock.y); // put down where it is
     EXPECT_NE(At(650, 500), Red);
-    EXPECT_EQ(At(620, 460), Red);
+    EXPECT_EQ(At(onBlock.x, onBlock.y), Red);
 }
 
 TEST_F(UiTest, UndoAndTrashPicturesFollowTheirState) {
@@ -155,7 +158,7 @@ TEST_F(UiTest, AboutPictureIsCentredFromItsSizeAndAnyReleaseLeavesIt) {
     EXPECT_EQ(At(219, 165), clWhite);
     EXPECT_TRUE(Shows(*Form, "coloriage", 651, 260, 700, 290)); // the composition interface
 
-    Form->MainDrawMouseUp(TMouseButton::mbRight, 300, 300);
+    Form->MainDrawMouseUp(TMouseButton::mbRight, DrawingMiddle().x, DrawingMiddle().y);
     EXPECT_EQ(Form->Mode(), smColour);
     EXPECT_EQ(At(300, 100), Green);
 }

@@ -50,7 +50,8 @@ TEST_F(ToolbarTest, TooltipsFollowF1) {
     EXPECT_TRUE(Form->State().TooltipsOn);
     Move(QuitArea);
     EXPECT_TRUE(TooltipAt(*Form, "T_Quitter", x, y));
-    Form->MainDrawMouseMove(300, 200); // elsewhere: a plain redraw removes it
+    Form->MainDrawMouseMove(DrawingMiddle().x,
+                            DrawingMiddle().y); // elsewhere: a plain redraw removes it
     EXPECT_FALSE(TooltipAt(*Form, "T_Quitter", x, y));
 
     struct Case {
@@ -96,22 +97,25 @@ TEST_F(ToolbarTest, PressesOpenPrintSaveAndLoadOnlyWithNothingPickedUp) {
         if (c.mode != smCompose) {
             EXPECT_EQ(Form->ReturnMode(), smCompose);
             EXPECT_EQ(ScreenCursor(), TCursor::crHourGlass);
-            Form->MainDrawMouseMove(5, 5); // the first move brings the hand back
+            Form->MainDrawMouseMove(DrawingMiddle().x,
+                                    DrawingMiddle().y); // the first move brings the hand back
             EXPECT_EQ(ScreenCursor(), TCursor::crHandPoint);
         }
     }
     EXPECT_FALSE(TApplication::Instance().Closing()); // a press on quit does nothing
 
     // An object picked up from the drawing (pressed on), then the colouring screen.
-    LoadChanged([](TDrawing& d) {
+    // The object lies in the drawing's top left corner: its one opaque pixel is where it is hit.
+    const TPoint opaque{5, 5};
+    LoadChanged([&](TDrawing& d) {
         TPlacedObject o;
         o.Picture = Bitmap(10, 10);
-        o.Picture.SetPixel(5, 5, Marker); // the rest is its background
+        o.Picture.SetPixel(opaque.x, opaque.y, Marker); // the rest is its background
         o.Width = o.Height = 10;
         d.Objects->push_back(o);
     });
     Show(smCompose);
-    Press(5, 5);
+    Press(opaque.x, opaque.y);
     ASSERT_EQ(Form->State().Hand.Selected(), 0);
     Form->EnterScreen(smColour, Form->ReturnMode());
     Press(SaveArea);
@@ -137,7 +141,7 @@ TEST_F(ToolbarTest, QuitAndAboutAtTheRelease) {
     // A release on the logo while the about picture shows: left, then at once shown again.
     Release(AboutArea);
     EXPECT_EQ(Form->Mode(), smAbout);
-    Form->MainDrawMouseUp(TMouseButton::mbLeft, 300, 300);
+    Form->MainDrawMouseUp(TMouseButton::mbLeft, DrawingMiddle().x, DrawingMiddle().y);
     EXPECT_EQ(Form->Mode(), smColour);
 }
 
