@@ -13,9 +13,9 @@
 
 #include <benchmark/benchmark.h>
 
-#include <filesystem>
 #include <memory>
 #include <string>
+#include <vector>
 
 using namespace mz;
 
@@ -23,16 +23,18 @@ namespace {
 
 // The benchmark's program with five occupied slots of 20 objects each, on the save screen.
 struct TGalleryProgram : bench::TBenchProgram {
+    std::vector<TDrawing> Slots;
     TGalleryProgram() {
         for (int n = 1; n <= 5; ++n)
-            SaveSlot(bench::SceneOneDrawing(AppDir, 20, 1, n), Form->SlotPath(n), n);
+            Slots.push_back(bench::SceneOneDrawing(AppDir, 20, 1, n));
+        SaveSlots();
         Form->EnterScreen(smSave, smCompose);
     }
-    // Every slot's text file changed since the gallery saw it, as a save of each leaves it.
-    void TouchSlots() const {
+    // Every slot written again since the gallery saw it, by the program's own save: both its
+    // files are new ones.
+    void SaveSlots() const {
         for (int n = 1; n <= 5; ++n)
-            std::filesystem::last_write_time(Form->SlotPath(n),
-                                             std::filesystem::file_time_type::clock::now());
+            SaveSlot(Slots[static_cast<size_t>(n - 1)], Form->SlotPath(n), n);
     }
 };
 
@@ -46,7 +48,7 @@ TGalleryProgram& Program() {
 // What an opening of the gallery finds kept from the openings before it.
 enum class TGalleryStart {
     Kept,         // every slot's thumbnails, its files unchanged, and the decoded pictures
-    SlotsChanged, // the decoded pictures only: every slot was written since
+    SlotsChanged, // every slot saved again since by the program, its other pictures decoded
     Cold,         // nothing: the first opening of a run
 };
 
@@ -61,7 +63,7 @@ static void BuildFiveSlots(benchmark::State& state, TGalleryStart start) {
         [&] { p.Form->RenderDrawing(reference, false, rsColoured); },
         [&] {
             p.Form->EnterScreen(smSave, smCompose); // opened again: each slot looked at anew
-            if (start != TGalleryStart::Kept) p.TouchSlots();
+            if (start != TGalleryStart::Kept) p.SaveSlots();
             if (start == TGalleryStart::Cold) ClearPictureCache();
         });
     for (int n = 0; n < 5; ++n)

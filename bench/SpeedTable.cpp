@@ -83,10 +83,10 @@ void PrintTable(const TRatioReporter& r) {
     Row("the five gallery thumbnails, slots unchanged since the last opening, vs one "
         "composition",
         r.Median("BM_GalleryBuildFiveSlots"), "<= 10x");
-    Row("the same with all five slots changed, vs one composition",
-        r.Median("BM_GalleryBuildFiveSlotsChanged"), "-");
+    Row("the same with all five slots saved again since, vs one composition",
+        r.Median("BM_GalleryBuildFiveSlotsChanged"), "<= 10x");
     Row("the same at the first opening (no picture decoded yet), vs one composition",
-        r.Median("BM_GalleryBuildFiveSlotsCold"), "-");
+        r.Median("BM_GalleryBuildFiveSlotsCold"), "<= 10x");
     // Not a ratio, and a matter of the whole process: measured from outside.
     std::printf(
         "| launch to the main window's first painted frame | bash bench/startup_external.sh "

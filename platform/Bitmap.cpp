@@ -8,6 +8,10 @@
 
 #include <SDL.h>
 
+#if defined(__x86_64__) || defined(__i386__)
+#include <immintrin.h>
+#endif
+
 #include <algorithm>
 #include <array>
 #include <cstring>
@@ -415,13 +419,81 @@ bool PlausibleBmpHeader(std::span<const std::uint8_t> bytes) {
 
 } // namespace
 
-void Bitmap::LoadFromBmpBytes(std::span<const std::uint8_t> bytes, const std::string& what) {
-    if (!PlausibleBmpHeader(bytes)) Fail(MsgDamagedFile(what, "image BMP illisible"));
+namespace {
+
+// A row of n pixels stored blue, green, red, three bytes each, as colours (red in the low
+// byte), from `first` on.
+void PixelsFromBgr(const std::uint8_t* in, int first, int n, TColor* out) {
+    for (int x = first; x < n; ++x)
+        out[x] = TColor{in[3 * x]} << 16 | TColor{in[3 * x + 1]} << 8 | in[3 * x + 2];
+}
+
+#if defined(__x86_64__) || defined(__i386__)
+// Four pixels a step, their bytes put in place by one shuffle (SSSE3, which every x86 processor
+// of the last fifteen years has; the others take the plain loop).
+__attribute__((target("ssse3"))) void PixelsFromBgrShuffled(const std::uint8_t* in, int n,
+                                                            TColor* out) {
+    const __m128i order = _mm_setr_epi8(2, 1, 0, -1, 5, 4, 3, -1, 8, 7, 6, -1, 11, 10, 9, -1);
+    int x = 0;
+    for (; x + 6 <= n; x += 4) // 16 bytes read for the 12 used: two more pixels follow
+        _mm_storeu_si128(
+            reinterpret_cast<__m128i*>(out + x),
+            _mm_shuffle_epi8(_mm_loadu_si128(reinterpret_cast<const __m128i*>(in + 3 * x)), order));
+    PixelsFromBgr(in, x, n, out);
+}
+#endif
+
+void PixelsFromBgr(const std::uint8_t* in, int n, TColor* out) {
+#if defined(__x86_64__) || defined(__i386__)
+    static const bool shuffles = __builtin_cpu_supports("ssse3");
+    if (shuffles) {
+        PixelsFromBgrShuffled(in, n, out);
+        return;
+    }
+#endif
+    PixelsFromBgr(in, 0, n, out);
+}
+
+// The pictures of the program and the canvases it saves are all the plain kind of BMP: the
+// 40-byte header, 24 bits a pixel, no compression. Such a file is converted here, straight from
+// its bytes, in one pass: the way through SDL reads it into a surface, converts that, and
+// masks the result, each a pass of its own, which made most of a slot's reading. Answers false,
+// having done nothing, for any other file (and for one too short for its rows), which SDL
+// reads as before.
+bool DecodePlainBmp(std::span<const std::uint8_t> bytes, TPixels& pixels, int& width, int& height) {
+    constexpr std::size_t header = 14 + 40;
+    if (bytes.size() < header || bytes[0] != 'B' || bytes[1] != 'M') return false;
+    const std::uint32_t offset = Get32(bytes, 10);
+    const auto w = static_cast<std::int32_t>(Get32(bytes, 18));
+    const auto h = static_cast<std::int32_t>(Get32(bytes, 22));
+    if (Get32(bytes, 14) != 40 || Get16(bytes, 28) != 24 || Get32(bytes, 30) != 0) return false;
+    if (w <= 0 || h == 0 || h == INT32_MIN || offset < header) return false;
+    const bool topDown = h < 0;
+    const std::int32_t rows = topDown ? -h : h;
+    const std::size_t rowBytes = (static_cast<std::size_t>(w) * 3 + 3) & ~std::size_t{3};
+    if (rowBytes * static_cast<std::size_t>(rows) >
+        bytes.size() - std::min<std::size_t>(offset, bytes.size()))
+        return false;
+    pixels.resize(static_cast<std::size_t>(w) * static_cast<std::size_t>(rows)); // not set
+    for (std::int32_t y = 0; y < rows; ++y) {
+        const std::uint8_t* in =
+            bytes.data() + offset + rowBytes * static_cast<std::size_t>(topDown ? y : rows - 1 - y);
+        PixelsFromBgr(in, w,
+                      pixels.data() + static_cast<std::size_t>(y) * static_cast<std::size_t>(w));
+    }
+    width = w;
+    height = rows;
+    return true;
+}
+
+// Any other BMP file, through SDL.
+void DecodeThroughSdl(std::span<const std::uint8_t> bytes, const std::string& what, TPixels& pixels,
+                      int& width, int& height) {
     SDL_RWops* rw = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
     TSdlSurface loaded(rw ? SDL_LoadBMP_RW(rw, 1) : nullptr);
     if (!loaded) Fail(MsgDamagedFile(what, "image BMP illisible"));
     const int w = loaded->w, h = loaded->h;
-    TPixels pixels(static_cast<size_t>(w) * h); // not set: the conversion writes them all
+    pixels.resize(static_cast<size_t>(w) * h); // not set: the conversion writes them all
     // Straight into the pixels when SDL can convert the file's format in one step; a picture
     // with a palette goes through a converted copy.
     const bool direct =
@@ -441,6 +513,17 @@ void Bitmap::LoadFromBmpBytes(std::span<const std::uint8_t> bytes, const std::st
     }
     for (TColor& c : pixels) // the byte left over is not ours to keep
         c &= 0xFFFFFF;
+    width = w;
+    height = h;
+}
+
+} // namespace
+
+void Bitmap::LoadFromBmpBytes(std::span<const std::uint8_t> bytes, const std::string& what) {
+    if (!PlausibleBmpHeader(bytes)) Fail(MsgDamagedFile(what, "image BMP illisible"));
+    TPixels pixels;
+    int w = 0, h = 0;
+    if (!DecodePlainBmp(bytes, pixels, w, h)) DecodeThroughSdl(bytes, what, pixels, w, h);
     Adopt(std::make_shared<TPixels>(std::move(pixels)));
     FWidth = w;
     FHeight = h;

@@ -29,6 +29,23 @@ std::size_t DecodedBytes(const Bitmap& b) {
            sizeof(TColor);
 }
 
+// Keeps the decoded picture of the file as it is now (`id`), unless it is larger than the whole
+// bound; the cache is emptied first when it would pass a bound.
+void Keep(const std::string& path, const TFileIdentity& id, const Bitmap& picture) {
+    TCache& cache = Cache();
+    const std::size_t bytes = DecodedBytes(picture);
+    if (bytes > PictureCacheBytes) return;
+    // A stale entry of this file goes first, so that it is not counted twice.
+    if (const auto old = cache.Entries.find(path); old != cache.Entries.end()) {
+        cache.Bytes -= DecodedBytes(old->second.Picture);
+        cache.Entries.erase(old);
+    }
+    if (cache.Entries.size() >= PictureCacheEntries || cache.Bytes + bytes > PictureCacheBytes)
+        ClearPictureCache();
+    cache.Entries[path] = {id, picture};
+    cache.Bytes += bytes;
+}
+
 } // namespace
 
 Bitmap CachedPicture(const std::string& path, TPictureReadLog* log) {
@@ -45,18 +62,19 @@ Bitmap CachedPicture(const std::string& path, TPictureReadLog* log) {
     Bitmap picture;
     picture.LoadFromFile(path); // fails with the program's message when it must
     if (log) log->Note(path, id);
-    const std::size_t bytes = DecodedBytes(picture);
-    if (bytes > PictureCacheBytes) return picture;
-    // A stale entry of this file goes first, so that it is not counted twice.
-    if (const auto old = cache.Entries.find(path); old != cache.Entries.end()) {
-        cache.Bytes -= DecodedBytes(old->second.Picture);
-        cache.Entries.erase(old);
-    }
-    if (cache.Entries.size() >= PictureCacheEntries || cache.Bytes + bytes > PictureCacheBytes)
-        ClearPictureCache();
-    cache.Entries[path] = {id, picture};
-    cache.Bytes += bytes;
+    Keep(path, id, picture);
     return picture;
+}
+
+void KeepWrittenPicture(const std::string& path, const Bitmap& written) {
+    // A colour beyond 24 bits is not what the file holds: reading it back must decode.
+    const TPixelView pixels = written.Pixels();
+    if (std::any_of(pixels.begin(), pixels.end(), [](TColor c) { return c > 0xFFFFFF; })) return;
+    const TFileIdentity id = FileIdentityOf(path);
+    if (!id.Exists) return;
+    Bitmap picture; // as a reading hands it out: the pixels alone, shared
+    picture.AssignPixels(written);
+    Keep(path, id, picture);
 }
 
 void LoadPictureCached(Bitmap& picture, const std::string& path, TPictureReadLog* log) {

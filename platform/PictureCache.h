@@ -64,6 +64,11 @@ Bitmap CachedPicture(const std::string& path, TPictureReadLog* log = nullptr);
 // transparency and brush kept), sharing the decoded pixels when the file is known.
 void LoadPictureCached(Bitmap& picture, const std::string& path, TPictureReadLog* log = nullptr);
 
+// Takes `written`, whose pixels have just been written to the BMP file at `path`, as that
+// file's decoded picture, so that reading it back decodes nothing: a slot saved is read again
+// by the gallery's next opening. The file as it is now is what is kept.
+void KeepWrittenPicture(const std::string& path, const Bitmap& written);
+
 // Forgets every decoded picture (a reload of the pictures, or tests).
 void ClearPictureCache();
 

@@ -121,6 +121,8 @@ void SaveSlot(const TDrawing& drawing, const std::string& slotPath, int slot) {
         Fail(WithReason(MsgCannotWrite(slotPath) + " (dessin " + std::to_string(slot) + ")", error),
              error);
     }
+    // The gallery's next opening reads the slot again: its canvas needs no decoding.
+    if (drawing.Canvas) KeepWrittenPicture(CompanionBitmapFile(slotPath), *drawing.Canvas);
 }
 
 // Reads the slot's drawing, composes it and shrinks it into both thumbnails, noting the files

@@ -2,6 +2,7 @@
 #include "platform/Error.h"
 #include "support/TestSupport.h"
 
+#include <SDL.h>
 #include <gtest/gtest.h>
 
 #include <sys/mman.h>
@@ -199,6 +200,59 @@ TEST(Bitmap, BmpFilesRoundTripExactly) {
     test::WriteFileBytes(dir / "junk.bmp", "BM this is not a picture");
     EXPECT_THROW(missing.LoadFromFile(dir / "junk.bmp"), EPlatformError);
     EXPECT_THROW(Bitmap(2, 2).SaveToFile(dir / "no/such/folder.bmp"), EPlatformError);
+}
+
+// The program reads the plain BMP files (24 bits, no compression) itself: exactly as SDL does,
+// rows stored from the bottom or from the top, padded or not, with bytes between the header
+// and the pixels.
+TEST(Bitmap, PlainBmpFilesReadAsSdlReadsThem) {
+    const auto throughSdl = [](const std::vector<std::uint8_t>& bytes) {
+        SDL_Surface* loaded =
+            SDL_LoadBMP_RW(SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size())), 1);
+        SDL_Surface* conv = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_XBGR8888, 0);
+        Bitmap b(conv->w, conv->h);
+        for (int y = 0; y < conv->h; ++y)
+            for (int x = 0; x < conv->w; ++x)
+                b.SetPixel(
+                    x, y,
+                    reinterpret_cast<const TColor*>(static_cast<const std::uint8_t*>(conv->pixels) +
+                                                    y * conv->pitch)[x]);
+        SDL_FreeSurface(conv);
+        SDL_FreeSurface(loaded);
+        return b;
+    };
+    const auto put32 = [](std::vector<std::uint8_t>& v, size_t at, std::uint32_t x) {
+        for (int i = 0; i < 4; ++i)
+            v[at + i] = static_cast<std::uint8_t>(x >> (8 * i));
+    };
+    std::uint32_t seed = 99;
+    for (const auto& [w, h] : {std::pair{1, 1}, {2, 3}, {3, 2}, {5, 4}, {9, 3}, {640, 2}}) {
+        Bitmap b(w, h);
+        for (TColor& c : b.Pixels()) {
+            seed = seed * 1664525u + 1013904223u;
+            c = seed >> 8;
+        }
+        const std::vector<std::uint8_t> bottomUp = b.SaveToBmpBytes();
+        // The same rows from the top, the height negative.
+        std::vector<std::uint8_t> topDown = bottomUp;
+        const size_t row = (static_cast<size_t>(w) * 3 + 3) / 4 * 4;
+        for (int y = 0; y < h; ++y)
+            std::memcpy(topDown.data() + 54 + y * row, bottomUp.data() + 54 + (h - 1 - y) * row,
+                        row);
+        put32(topDown, 22, static_cast<std::uint32_t>(-h));
+        // Seven bytes between the header and the pixels.
+        std::vector<std::uint8_t> gap = bottomUp;
+        gap.insert(gap.begin() + 54, 7, 0xAB);
+        put32(gap, 10, 54 + 7);
+        put32(gap, 2, static_cast<std::uint32_t>(gap.size()));
+        for (const auto& [what, bytes] :
+             {std::pair{"bottom up", bottomUp}, {"top down", topDown}, {"gap", gap}}) {
+            Bitmap read;
+            read.LoadFromBmpBytes(bytes, "b.bmp");
+            EXPECT_TRUE(read.SamePixels(throughSdl(bytes))) << w << "x" << h << ", " << what;
+            EXPECT_TRUE(read.SamePixels(b)) << w << "x" << h << ", " << what;
+        }
+    }
 }
 
 TEST(Bitmap, MirrorSwapsColumns) {

@@ -40,6 +40,32 @@ TEST(PictureCache, PicturesOfOneFileShareThePixelsAndKeepTheirOwnSettings) {
     ClearPictureCache();
 }
 
+// A picture the program has just written is read back with no decoding, while the file stays
+// as written; what the file could not hold, or a file that is not there, keeps nothing.
+TEST(PictureCache, APictureJustWrittenIsReadBackWithoutDecoding) {
+    ClearPictureCache();
+    TTempDir dir;
+    const std::string path = dir / "w.bmp";
+    const Bitmap written = Solid(6, 3, 0x123456);
+    written.SaveToFile(path);
+    KeepWrittenPicture(path, written);
+    EXPECT_TRUE(CachedPicture(path).SharesPixelsWith(written));
+
+    Solid(6, 3, 0x654321).SaveToFile(path); // replaced since
+    EXPECT_EQ(CachedPicture(path).Pixel(0, 0), 0x654321u);
+
+    Bitmap wide = Solid(6, 3, 0x123456);
+    wide.Pixels()[0] = 0xFF123456; // a byte no BMP file of the program holds
+    wide.SaveToFile(path);
+    KeepWrittenPicture(path, wide);
+    EXPECT_FALSE(CachedPicture(path).SharesPixelsWith(wide));
+    EXPECT_EQ(CachedPicture(path).Pixel(0, 0), 0x123456u);
+
+    KeepWrittenPicture(dir / "none.bmp", written);
+    EXPECT_EQ(PictureCacheSize(), 6u * 3 * 4); // only w.bmp, as decoded
+    ClearPictureCache();
+}
+
 TEST(PictureCache, AReadLogNotesEachPictureOnceAsItWasHandedOut) {
     ClearPictureCache();
     TTempDir dir;

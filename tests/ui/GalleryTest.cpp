@@ -323,6 +323,8 @@ TEST_F(GalleryTest, SavingIntoAnEmptySlotWritesAndReturnsAtOnce) {
     TDrawing back = NewBlankDrawing();
     ReadDrawing(Form->AppDir(), back, Form->SlotPath(2));
     EXPECT_EQ(back.Canvas->Pixel(320, 240), Red);
+    // Read back without decoding: the pixels just written.
+    EXPECT_TRUE(back.Canvas->SharesPixelsWith(*Form->Document().Drawing.Canvas));
 }
 
 TEST_F(GalleryTest, AnOccupiedSlotIsOverwrittenOnlyByASecondClickOnIt) {
