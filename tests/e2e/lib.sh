@@ -368,6 +368,16 @@ as_user() {
 # window comes with no question;
 # a scene set and saved into slot 1 lands in the user's folders, and its picture in the user's
 # Pictures folder. Sets USER_HOME; needs start_x.
+# The first scene taken, then saved into slot 1 of the save screen (the slot is empty, so one
+# click on it writes it).
+save_a_scene_in_slot_1() {
+  click 100 537 # a scene
+  click 300 300
+  click 700 90 # save
+  move 100 270
+  click 100 270
+}
+
 new_user_saves() {
   chmod 755 "$WORK" # the ordinary user reaches what is under it
   mkdir -p "$WORK/xdg/mazurelle"
@@ -384,11 +394,7 @@ new_user_saves() {
   check "no first-run question" bash -c "! xwininfo -root -tree | grep -q -e '\"Avertissement\"' -e 'Configuration\"'"
   shows 300 200 '#FFFFFF' || fail "the installed program did not show its screen"
 
-  click 100 537 # a scene
-  click 300 300
-  click 700 90 # save, into slot 1
-  move 100 270
-  click 100 270
+  save_a_scene_in_slot_1
   local slot=$USER_HOME/.local/share/mazurelle/dessins/drw1/drw.drw
   local picture=$USER_HOME/Pictures/Mazurelle/dessin-1.png _
   for _ in $(seq 300); do [ -s "$slot" ] && [ -s "$picture" ] && break; sleep 0.1; done

@@ -91,11 +91,7 @@ start_x 1024 768
 start_program
 main_window
 shows 300 200 '#FFFFFF' || fail "no composition screen"
-click 100 537 # a scene
-click 300 300
-click 700 90 # save, into slot 1
-move 100 270
-click 100 270
+save_a_scene_in_slot_1
 slot=$APP/res/dessins/drw1
 for _ in $(seq 300); do [ -s "$slot/drw.drw" ] && break; sleep 0.1; done
 check "saved on the stick into a slot folder made again" test -s "$slot/drw.drw"
