@@ -5,6 +5,7 @@
 
 #include "document/Drawing.h"
 #include "document/Regions.h"
+#include "platform/Heap.h"
 #include "ui/Scenes.h"
 
 #include <cstdlib>
@@ -69,6 +70,20 @@ inline const std::string& CellObjectFolder() {
     return folder.Path;
 }
 
+// The first point at or after (x, y), row by row, that a click can colour: neither the
+// picture's see-through colour nor its black lines.
+struct TPicturePoint {
+    int x, y;
+};
+inline TPicturePoint PointOfPicture(const Bitmap& picture, int x, int y) {
+    const TColor seeThrough = picture.Pixel(0, 0);
+    for (int at = y * picture.Width() + x; at < picture.Width() * picture.Height(); ++at) {
+        const TColor c = picture.Pixel(at % picture.Width(), at / picture.Width());
+        if (c != seeThrough && c != clBlack) return {at % picture.Width(), at / picture.Width()};
+    }
+    std::abort(); // a picture with nothing to colour is not one of the scene's
+}
+
 // Scene 1 in colour with `count` of its objects spread over the drawing area (`variant` shifts
 // them a little), each with `marks` fill marks seeded across its picture with the colour shown
 // there as target, and rebuilt from its marks: a child's finished picture.
@@ -90,7 +105,9 @@ inline TDrawing SceneOneDrawing(const std::string& appDir, int count, int marks,
         o.Width = o.Picture.Width();
         o.Height = o.Picture.Height();
         for (int q = 0; q < marks; ++q) {
-            const int x = o.Width * (1 + 2 * (q % 2)) / 4, y = o.Height * (1 + 2 * (q / 2 % 2)) / 4;
+            const TPicturePoint at = PointOfPicture(o.Picture, o.Width * (1 + 2 * (q % 2)) / 4,
+                                             o.Height * (1 + 2 * (q / 2 % 2)) / 4);
+            const int x = at.x, y = at.y;
             o.Fills.push_back({0x0000FF + q * 0x1100,
                                static_cast<std::int32_t>(o.Picture.Pixel(x, y)), k, x, y,
                                o.Left + x, o.Top + y});
@@ -101,7 +118,8 @@ inline TDrawing SceneOneDrawing(const std::string& appDir, int count, int marks,
     return d;
 }
 
-// The main form started on SDL's off-screen driver in a private program folder.
+// The main form started on SDL's off-screen driver in a private program folder, its heap run
+// by the program's rules.
 struct TBenchProgram {
     TTempFolder Folder;
     const std::string& AppDir = Folder.Path;
@@ -110,9 +128,11 @@ struct TBenchProgram {
     TBenchProgram() {
         setenv("SDL_VIDEODRIVER", "dummy", 1);
         MakeProgramFolder(AppDir);
+        KeepLargeBlocksForReuse();
         Form = std::make_unique<TfrmScenes>(AppDir, std::vector<std::string>{});
         Form->FormCreate();
         Form->FormActivate();
+        SettleHeapAfterStartUp();
     }
     ~TBenchProgram() {
         Form->FormDestroy();

@@ -4,6 +4,7 @@
 // time over that reference's.
 #include "document/DrawingFile.h"
 #include "document/Regions.h"
+#include "platform/Heap.h"
 #include "platform/PictureCache.h"
 #include "ui/SaveSlot.h"
 #include "ui/Scenes.h"
@@ -65,6 +66,7 @@ static void BuildFiveSlots(benchmark::State& state, TGalleryStart start) {
             p.Form->EnterScreen(smSave, smCompose); // opened again: each slot looked at anew
             if (start != TGalleryStart::Kept) p.SaveSlots();
             if (start == TGalleryStart::Cold) ClearPictureCache();
+            ReturnFreedMemory(); // as at the end of the click before
         });
     for (int n = 0; n < 5; ++n)
         if (!p.Form->State().GalleryThumbs[n] || !p.Form->State().GalleryBigThumbs[n])

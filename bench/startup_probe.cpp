@@ -4,6 +4,7 @@
 // one full redraw with a flip, then prints the elapsed milliseconds and VmRSS.
 //
 //   build/bench/mz_startup_probe
+#include "platform/Heap.h"
 #include "ui/Scenes.h"
 
 #include "BenchSupport.h"

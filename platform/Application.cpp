@@ -1,4 +1,5 @@
 #include "platform/Application.h"
+#include "platform/Heap.h"
 
 #include "platform/Error.h"
 #include "platform/MessageBox.h"
@@ -10,7 +11,6 @@
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
-#include <malloc.h>
 
 namespace mz {
 
@@ -60,17 +60,6 @@ void TakeQueuedMoves(SDL_Event& e) {
     while (SDL_PeepEvents(&next, 1, SDL_PEEKEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) == 1 &&
            next.type == SDL_MOUSEMOTION)
         SDL_PeepEvents(&e, 1, SDL_GETEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT);
-}
-
-// The heap's free memory at which it is handed back to the system after an action: a screen or
-// a scene left, a drawing replaced, lets go of megabytes at once, which would otherwise stay
-// with the process for the rest of the run.
-constexpr size_t FreeKeptAfterAction = 4 << 20;
-// The C library's own threshold for giving back the top of the heap.
-constexpr int DefaultTrimThreshold = 128 << 10;
-
-void ReturnFreedMemory() {
-    if (mallinfo2().fordblks > FreeKeptAfterAction) malloc_trim(0);
 }
 
 int KeyOf(SDL_Keycode k) {
@@ -162,11 +151,8 @@ void TApplication::Run(IFormEvents& form) {
     if (!FClosing) Guard([&] { form.FormPaint(); });
     StartupMark("first-frame");
     if (!FClosing) Guard([&] { form.FirstFrameShown(); });
-    // What the start-up let go of stays in the heap for reuse (KeepLargeBlocksForReuse): once
-    // the first frame is shown, the pages of the free blocks go back to the system, and from
-    // then on the heap's top goes back as usual when freed.
-    malloc_trim(0);
-    mallopt(M_TRIM_THRESHOLD, DefaultTrimThreshold);
+    // What the start-up let go of stays in the heap for reuse until the first frame is out.
+    SettleHeapAfterStartUp();
     SDL_Event e;
     // The wait wakes for every event, a quit request among them (pushed by the signal's thread
     // once the queue exists; one that came earlier is seen by the loop's own test), and
@@ -204,18 +190,6 @@ void UseRealErrorBox(TSurfaceControl& surface) {
         std::fprintf(stderr, "%s: %s\n", ApplicationTitle, message.c_str());
         ShowMessageBox(TBoxIcon::biError, TApplication::Instance().Title, message);
     });
-}
-
-void KeepLargeBlocksForReuse() {
-    // The pictures are read whole, decoded, then copied into bitmaps of their own: blocks of a
-    // few megabytes made and let go one after another. By default each is a fresh mapping,
-    // handed back when freed, so every page of the next one faults anew: a third of the
-    // start-up's processor time. Taken from the heap and kept there, a freed block's pages
-    // serve the next one. Run gives the free pages back after the first frame, and the heap
-    // is trimmed from then on after every action that left much of it free.
-    constexpr int Limit = 32 << 20;
-    mallopt(M_MMAP_THRESHOLD, Limit);
-    mallopt(M_TRIM_THRESHOLD, Limit);
 }
 
 void StartupMark(const char* step) {

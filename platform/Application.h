@@ -92,10 +92,6 @@ void UseRealErrorBox(TSurfaceControl& surface);
 // A warning box with one OK button (first-run configuration).
 void ShowWarningBox(const std::string& caption, const std::string& text);
 
-// Set first thing in main: large blocks come from the reused heap rather than from fresh
-// mappings, which cost a page fault per 4 KiB at every allocation (see Application.cpp).
-void KeepLargeBlocksForReuse();
-
 // Where the start-up time goes: with MAZURELLE_STARTUP_TRACE set, each call writes one line
 // to the error output, "mazurelle-startup STEP WALL_NS CPU_NS" (wall clock since the epoch,
 // processor time of the whole process). bench/startup_external.sh lays them out per step.

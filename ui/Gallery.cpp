@@ -12,6 +12,7 @@
 #include "platform/Error.h"
 #include "platform/FileIdentity.h"
 #include "platform/FileTransaction.h"
+#include "platform/Heap.h"
 #include "platform/Paths.h"
 #include "platform/PictureCache.h"
 #include "ui/DrawingPicture.h"
@@ -154,6 +155,8 @@ void TfrmScenes::BuildSlotThumbnails(int slot, const std::string& path, const TF
 std::string TfrmScenes::BuildThumbnails() {
     std::string failures;
     TPictureLookups lookups; // the slots share most of their pictures
+    // Each slot lets go of what the next one makes again: the same blocks serve all five.
+    const TKeepFreedBlocks keep;
     for (int n = 1; n <= SlotCount; ++n) {
         RecoverFolder(fs::path(SlotPath(n)).parent_path().string());
         const std::string path = SlotPath(n);
