@@ -156,7 +156,7 @@ void BringIntoView(TPlacedObject& o) {
 }
 
 TPlacedObject ReadObject(const std::string& appDir, TDrawingText& in, std::int64_t marksSoFar,
-                         TPictureReadLog* log) {
+                         TPictureReadLog* log, TObjectPictures pictures) {
     TPlacedObject o;
     o.ObjectIndex = in.ReadNumber();
     o.SceneIndex = in.ReadNumber();
@@ -200,13 +200,23 @@ TPlacedObject ReadObject(const std::string& appDir, TDrawingText& in, std::int64
         CachedPicture(ObjectPicturePath(appDir, o.SceneIndex, o.ObjectIndex, look, lookups), log);
     o.Width = sized.Width();
     o.Height = sized.Height();
+    // The rebuild's picture is the one just read whenever both rules pick the same look.
+    const TPictureStyle rebuilt = StyleFromFile(o.PictureStyle);
+    if (pictures == TObjectPictures::AsFiled) {
+        BringIntoView(o);
+        if (rebuilt == look)
+            o.Picture.AssignPixels(sized);
+        else
+            LoadPictureCached(
+                o.Picture, ObjectPicturePath(appDir, o.SceneIndex, o.ObjectIndex, rebuilt, lookups),
+                log);
+        return o;
+    }
     LoadPictureCached(
         o.Outline, ObjectPicturePath(appDir, o.SceneIndex, o.ObjectIndex, psLineArt, lookups), log);
     o.Outline.Transparent = true;
     o.Outline.TransparentMode = TTransparentMode::Auto;
     BringIntoView(o);
-    // The rebuild's picture is the one just read whenever both rules pick the same look.
-    const TPictureStyle rebuilt = StyleFromFile(o.PictureStyle);
     if (rebuilt == look)
         RepaintObjectFrom(o, sized);
     else
@@ -250,7 +260,8 @@ namespace {
 // The reader of every form: the text given whole, named `path` in messages; the canvas comes
 // from `keptCanvas` when given, else from the companion bitmap of `path` or the scene picture.
 void ReadDrawingWith(const std::string& appDir, TDrawing& drawing, std::string text,
-                     const std::string& path, const Bitmap* keptCanvas, TPictureReadLog* log) {
+                     const std::string& path, const Bitmap* keptCanvas, TPictureReadLog* log,
+                     TObjectPictures pictures = TObjectPictures::Repainted) {
     TDrawingText in(std::move(text), path);
     drawing.SceneIndex = in.ReadNumber();
     in.SkipRestOfLine();
@@ -280,7 +291,7 @@ void ReadDrawingWith(const std::string& appDir, TDrawing& drawing, std::string t
     for (int read = 0; !in.AtEnd(); ++read) {
         if (read == MaxObjectsPerDrawing)
             in.Refuse("plus de " + std::to_string(MaxObjectsPerDrawing) + " objets");
-        drawing.Objects->push_back(ReadObject(appDir, in, marks, log));
+        drawing.Objects->push_back(ReadObject(appDir, in, marks, log, pictures));
         marks += static_cast<std::int64_t>(drawing.Objects->back().Fills.size());
     }
 }
@@ -288,8 +299,9 @@ void ReadDrawingWith(const std::string& appDir, TDrawing& drawing, std::string t
 } // namespace
 
 void ReadDrawing(const std::string& appDir, TDrawing& drawing, const std::string& path,
-                 TPictureReadLog* log) {
-    ReadDrawingWith(appDir, drawing, ReadWholeText(path, MaxDrawingFileBytes), path, nullptr, log);
+                 TPictureReadLog* log, TObjectPictures pictures) {
+    ReadDrawingWith(appDir, drawing, ReadWholeText(path, MaxDrawingFileBytes), path, nullptr, log,
+                    pictures);
 }
 
 void ReadDrawingText(const std::string& appDir, TDrawing& drawing, const std::string& path,

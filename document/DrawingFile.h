@@ -50,8 +50,15 @@ void WriteDrawingText(const TDrawing& drawing, const std::string& path);
 // not 640x480) leaves what was read before it: the header, the canvas and the objects
 // appended so far, the object being read being dropped. The canvas always stays 640x480.
 // Every picture file it reads is noted in `log` when one is given.
+//
+// `pictures` says what becomes of each object's pictures: Repainted, a drawing to show and
+// edit; AsFiled, a drawing read only to compose its coloured look (the gallery's thumbnails):
+// each object's picture is left as its file holds it, shared with the other readings, for the
+// composition to repaint from the marks (RepaintInto), and no outline is read.
+enum class TObjectPictures { Repainted, AsFiled };
 void ReadDrawing(const std::string& appDir, TDrawing& drawing, const std::string& path,
-                 TPictureReadLog* log = nullptr);
+                 TPictureReadLog* log = nullptr,
+                 TObjectPictures pictures = TObjectPictures::Repainted);
 
 // As ReadDrawing, with the canvas copied from `canvas` (kept in memory by the caller, as the
 // undo snapshot does) instead of read from disk.

@@ -149,17 +149,34 @@ void FillAt(const std::string& appDir, TDrawing& drawing, int x, int y, std::int
     RepaintObject(appDir, object, StyleFromFile(object.PictureStyle));
 }
 
-void RepaintObjectFrom(TPlacedObject& object, const Bitmap& picture) {
-    object.Picture.AssignPixels(picture);
-    if (object.Mirrored == 1) MirrorObject(object);
+namespace {
+// What the object makes of its file's picture, already in `picture`: the mirror, then every
+// mark in order.
+void ReplayMarks(Bitmap& picture, const TPlacedObject& object) {
+    if (object.Mirrored == 1) picture.MirrorHorizontally();
     for (const TFillMark& mark : object.Fills) {
         // Pictures hold 24-bit colours only: a target with any higher bit set (possible only
         // in a hand-edited file) matches no pixel, so its mark changes nothing.
         const auto target = static_cast<std::uint32_t>(mark.TargetColour);
         if (target > 0xFFFFFF) continue;
-        object.Picture.BrushColor = static_cast<TColor>(mark.Colour);
-        object.Picture.FloodFill(mark.LocalX, mark.LocalY, target);
+        picture.BrushColor = static_cast<TColor>(mark.Colour);
+        picture.FloodFill(mark.LocalX, mark.LocalY, target);
     }
+}
+} // namespace
+
+void RepaintObjectFrom(TPlacedObject& object, const Bitmap& picture) {
+    object.Picture.AssignPixels(picture);
+    ReplayMarks(object.Picture, object);
+}
+
+bool NeedsRepaint(const TPlacedObject& object) {
+    return object.Mirrored == 1 || !object.Fills.empty();
+}
+
+void RepaintInto(Bitmap& into, const TPlacedObject& object, const Bitmap& picture) {
+    into.CopyPixelsFrom(picture);
+    ReplayMarks(into, object);
 }
 
 } // namespace mz

@@ -65,6 +65,11 @@ void RepaintObject(const std::string& appDir, TPlacedObject& object, TPictureSty
 // The same from the object's picture file already decoded (its pixels are shared, not copied,
 // until a mark paints).
 void RepaintObjectFrom(TPlacedObject& object, const Bitmap& picture);
+// Whether the object's picture differs from its file's: it is mirrored or has marks.
+bool NeedsRepaint(const TPlacedObject& object);
+// The object's picture rebuilt as RepaintObjectFrom rebuilds it, into `into` (its own pixels
+// reused, see Bitmap::CopyPixelsFrom) rather than into the object.
+void RepaintInto(Bitmap& into, const TPlacedObject& object, const Bitmap& picture);
 
 // A fill of `colour` released at (x, y), where the child sees `shown` (never black): the canvas
 // flood-filled where no object shows, else the object's fill mark of that region recoloured or

@@ -35,6 +35,20 @@ void Bitmap::Unshare() {
     Adopt(std::move(copy));
 }
 
+void Bitmap::CopyPixelsFrom(const Bitmap& src) {
+    if (&src == this) return;
+    const TPixelView shown = src.Pixels();
+    if (FPixels && FPixels.use_count() == 1 && FPixels->capacity() >= shown.size()) {
+        FPixels->resize(shown.size()); // within its room: unset, never moved
+        FBorrowed.reset();
+    } else {
+        Adopt(std::make_shared<TPixels>(shown.size()));
+    }
+    std::copy(shown.begin(), shown.end(), FPixels->begin());
+    FWidth = src.FWidth;
+    FHeight = src.FHeight;
+}
+
 void Bitmap::Borrow(std::shared_ptr<const TColor> pixels, int width, int height) {
     FPixels.reset();
     FBorrowed = std::move(pixels);

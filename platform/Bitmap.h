@@ -147,6 +147,10 @@ class Bitmap {
         FPixels = src.FPixels;
         FBorrowed = src.FBorrowed;
     }
+    // The same as pixels of its own, copied now into those it owns already when nothing
+    // shares them and they have room: a bitmap that takes picture after picture of like sizes
+    // allocates once, and no page of it faults again.
+    void CopyPixelsFrom(const Bitmap& src);
 
     void Fill(TColor c);
     void FillRect(const TRect& r, TColor c);

@@ -17,12 +17,35 @@ void TfrmScenes::ClearClip() {
 
 namespace {
 
+// Each object's coloured picture as the drawing holds it, repainted from its marks.
+struct TRepaintedPicture {
+    const Bitmap& operator()(TPlacedObject& object) const {
+        object.Picture.TransparentMode = TTransparentMode::Auto;
+        object.Picture.Transparent = true;
+        return object.Picture;
+    }
+};
+
+// Each object's coloured picture repainted now into one bitmap, from the picture its file holds
+// (a drawing read AsFiled), or that picture itself when the object changes nothing in it.
+struct TPictureRepaintedInto {
+    Bitmap& Scratch;
+    const Bitmap& operator()(TPlacedObject& object) const {
+        Bitmap& shown = NeedsRepaint(object) ? Scratch : object.Picture;
+        if (&shown == &Scratch) RepaintInto(Scratch, object, object.Picture);
+        shown.TransparentMode = TTransparentMode::Auto;
+        shown.Transparent = true;
+        return shown;
+    }
+};
+
 // What a drawing shows, drawn onto `target` (the back buffer within its clip list, or a picture
 // of the drawing area's size): the background of the look, unless the target holds it already,
-// then each object in order in its look, its see-through colour left out.
-template <typename TTarget>
+// then each object in order in its look (its coloured picture as `colouredOf` gives it), its
+// see-through colour left out.
+template <typename TTarget, typename TColouredOf = TRepaintedPicture>
 void DrawDrawing(TTarget& target, const std::string& appDir, TDrawing& drawing, TRenderStyle style,
-                 bool backgroundDrawn) {
+                 bool backgroundDrawn, TColouredOf colouredOf = {}) {
     constexpr TRect area{0, 0, DrawingWidth, DrawingHeight};
     if (!backgroundDrawn) {
         target.Fill(clWhite);
@@ -36,11 +59,9 @@ void DrawDrawing(TTarget& target, const std::string& appDir, TDrawing& drawing, 
             target.Draw(0, 0, *drawing.Canvas);
         }
     }
-    for (TPlacedObject& object : *drawing.Objects) {
-        object.Picture.TransparentMode = TTransparentMode::Auto;
-        object.Picture.Transparent = true;
-        target.Draw(object.Left, object.Top, style == rsLineArt ? object.Outline : object.Picture);
-    }
+    for (TPlacedObject& object : *drawing.Objects)
+        target.Draw(object.Left, object.Top,
+                    style == rsLineArt ? object.Outline : colouredOf(object));
 }
 
 } // namespace
@@ -63,6 +84,15 @@ Bitmap TfrmScenes::ComposedDrawing(TDrawing& drawing, TRenderStyle style) {
     Bitmap picture = canvasCovers ? *drawing.Canvas : Bitmap(DrawingWidth, DrawingHeight);
     DrawDrawing(picture, FAppDir, drawing, style, canvasCovers);
     return picture;
+}
+
+void TfrmScenes::ComposeColouredInto(Bitmap& picture, Bitmap& object, TDrawing& drawing) {
+    const bool canvasCovers = IsDrawingSize(*drawing.Canvas) && !drawing.Canvas->Transparent;
+    if (canvasCovers)
+        picture.CopyPixelsFrom(*drawing.Canvas);
+    else
+        picture.SetSize(DrawingWidth, DrawingHeight);
+    DrawDrawing(picture, FAppDir, drawing, rsColoured, canvasCovers, TPictureRepaintedInto{object});
 }
 
 } // namespace mz

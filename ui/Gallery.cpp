@@ -137,9 +137,9 @@ void TfrmScenes::BuildSlotThumbnails(int slot, const std::string& path, const TF
     std::vector<TFileSeen> sources{{path, text}, {companion, FileIdentityOf(companion)}};
     TDrawing drawing = NewBlankDrawing();
     TPictureReadLog pictures(&lookups);
-    ReadDrawing(FAppDir, drawing, path, &pictures);
-    Thumbnails(ComposedDrawing(drawing, rsColoured), Screen.GalleryThumbs[n],
-               Screen.GalleryBigThumbs[n]);
+    ReadDrawing(FAppDir, drawing, path, &pictures, TObjectPictures::AsFiled);
+    ComposeColouredInto(FSlotPicture, FSlotObject, drawing);
+    Thumbnails(FSlotPicture, Screen.GalleryThumbs[n], Screen.GalleryBigThumbs[n]);
     for (const TFileSeen& file : pictures.Files())
         if (file.Path != companion) sources.push_back(file);
     Screen.GallerySources[n] = std::move(sources);

@@ -180,6 +180,10 @@ class TfrmScenes : public IFormEvents {
     int MarkedSwatch() const;
     // The drawing area as RenderDrawing draws it, made apart: the back buffer is left alone.
     Bitmap ComposedDrawing(TDrawing& drawing, TRenderStyle style);
+    // The same in the coloured look for a drawing read AsFiled, composed into `picture`, each
+    // object repainted from its marks into `object` on its way: both keep their pixels for the
+    // next drawing, so composing slot after slot allocates nothing.
+    void ComposeColouredInto(Bitmap& picture, Bitmap& object, TDrawing& drawing);
     void DrawPrintScreen();
 
     // The composition screen.
@@ -222,6 +226,9 @@ class TfrmScenes : public IFormEvents {
     // The drawing in progress kept between runs. Folder: the user's state folder, or the work
     // folder of a portable copy.
     TKeeping FKeeping;
+    // Where the gallery composes each slot and repaints its objects: kept for the whole run (a
+    // drawing area's picture and an object's), so that no page of them faults twice.
+    Bitmap FSlotPicture, FSlotObject;
     std::string FAppDir;
     std::string FWorkDir;
     TPictureStyle FPictureStyle = psColour;
