@@ -137,13 +137,26 @@ class TDrawingText {
 // Loads a picture into the canvas. The canvas must stay 640x480 whatever the file holds, since
 // the snapshot, the compositor and the thumbnails all take it as that rectangle: a picture of
 // another size is refused and the canvas keeps its pixels.
+void RefuseSize(const std::string& path, const Bitmap& picture) {
+    Fail(MsgDamagedFile(path, "image de " + std::to_string(picture.Width()) + "x" +
+                                  std::to_string(picture.Height()) + " pixels au lieu de 640x480"));
+}
+
 void LoadCanvas(Bitmap& canvas, const std::string& path, TPictureReadLog* log) {
     const Bitmap picture = CachedPicture(path, log);
-    if (!IsDrawingSize(picture))
-        Fail(MsgDamagedFile(path, "image de " + std::to_string(picture.Width()) + "x" +
-                                      std::to_string(picture.Height()) +
-                                      " pixels au lieu de 640x480"));
+    if (!IsDrawingSize(picture)) RefuseSize(path, picture);
     CopyDrawingArea(canvas, picture);
+}
+
+// The same for a drawing read only for its picture: a slot's own canvas is read once, into the
+// pixels the canvas owns already, and not kept.
+void LoadCanvasOnce(Bitmap& canvas, const std::string& path, TPictureReadLog* log) {
+    ReadPictureOnce(canvas, path, log); // a failed read leaves the canvas as it was
+    if (!IsDrawingSize(canvas)) {
+        const Bitmap read = canvas;
+        canvas = BlankCanvas();
+        RefuseSize(path, read);
+    }
 }
 
 // An object stored while it lay right of or below the drawing area (over the toolbar, say)
@@ -273,7 +286,9 @@ void ReadDrawingWith(const std::string& appDir, TDrawing& drawing, std::string t
     Bitmap& canvas = *drawing.Canvas;
     if (!keptCanvas) {
         const std::string companion = CompanionBitmapFile(path);
-        if (FileExists(companion))
+        if (FileExists(companion) && pictures == TObjectPictures::AsFiled)
+            LoadCanvasOnce(canvas, companion, log);
+        else if (FileExists(companion))
             LoadCanvas(canvas, companion, log);
         else if (drawing.SceneIndex != -1)
             LoadCanvas(canvas,

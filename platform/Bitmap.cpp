@@ -535,8 +535,16 @@ void DecodeThroughSdl(std::span<const std::uint8_t> bytes, const std::string& wh
 
 void Bitmap::LoadFromBmpBytes(std::span<const std::uint8_t> bytes, const std::string& what) {
     if (!PlausibleBmpHeader(bytes)) Fail(MsgDamagedFile(what, "image BMP illisible"));
-    TPixels pixels;
     int w = 0, h = 0;
+    // Into the pixels it owns already when nothing shares them: a bitmap that reads picture
+    // after picture allocates once. Only the plain kind, whose decoding cannot fail half-way.
+    if (FPixels && FPixels.use_count() == 1 && DecodePlainBmp(bytes, *FPixels, w, h)) {
+        FBorrowed.reset();
+        FWidth = w;
+        FHeight = h;
+        return;
+    }
+    TPixels pixels;
     if (!DecodePlainBmp(bytes, pixels, w, h)) DecodeThroughSdl(bytes, what, pixels, w, h);
     Adopt(std::make_shared<TPixels>(std::move(pixels)));
     FWidth = w;

@@ -46,24 +46,41 @@ void Keep(const std::string& path, const TFileIdentity& id, const Bitmap& pictur
     cache.Bytes += bytes;
 }
 
+// The file's identity now, through the batch's lookups when the reading has some.
+TFileIdentity IdentityNow(const std::string& path, TPictureReadLog* log) {
+    return log && log->Lookups() ? log->Lookups()->Identity(path) : FileIdentityOf(path);
+}
+
+// The picture kept for the file as it is now (`id`), if any.
+const Bitmap* KeptPicture(const std::string& path, const TFileIdentity& id) {
+    if (!id.Exists) return nullptr;
+    const TCache& cache = Cache();
+    const auto it = cache.Entries.find(path);
+    return it != cache.Entries.end() && it->second.Identity == id ? &it->second.Picture : nullptr;
+}
+
 } // namespace
 
 Bitmap CachedPicture(const std::string& path, TPictureReadLog* log) {
-    TCache& cache = Cache();
-    const TFileIdentity id =
-        log && log->Lookups() ? log->Lookups()->Identity(path) : FileIdentityOf(path);
-    if (id.Exists) {
-        const auto it = cache.Entries.find(path);
-        if (it != cache.Entries.end() && it->second.Identity == id) {
-            if (log) log->Note(path, id);
-            return it->second.Picture;
-        }
+    const TFileIdentity id = IdentityNow(path, log);
+    if (const Bitmap* kept = KeptPicture(path, id)) {
+        if (log) log->Note(path, id);
+        return *kept;
     }
     Bitmap picture;
     picture.LoadFromFile(path); // fails with the program's message when it must
     if (log) log->Note(path, id);
     Keep(path, id, picture);
     return picture;
+}
+
+void ReadPictureOnce(Bitmap& into, const std::string& path, TPictureReadLog* log) {
+    const TFileIdentity id = IdentityNow(path, log);
+    if (const Bitmap* kept = KeptPicture(path, id))
+        into.AssignPixels(*kept);
+    else
+        into.LoadFromFile(path); // fails with the program's message when it must
+    if (log) log->Note(path, id);
 }
 
 void KeepWrittenPicture(const std::string& path, const Bitmap& written) {

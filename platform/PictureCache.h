@@ -60,6 +60,12 @@ class TPictureReadLog {
 // pixels: it stays valid whatever the cache does next.
 Bitmap CachedPicture(const std::string& path, TPictureReadLog* log = nullptr);
 
+// The same for a picture read once and composed at once (a slot's canvas, for its thumbnail):
+// the cache's picture when it holds the file as it is now, shared, else the file decoded into
+// the pixels `into` owns already (see Bitmap::CopyPixelsFrom) and not kept, where it would
+// only push out the pictures that are read again and again. Fails as CachedPicture does.
+void ReadPictureOnce(Bitmap& into, const std::string& path, TPictureReadLog* log = nullptr);
+
 // Loads `picture` from the file as Bitmap::LoadFromFile does (size and pixels replaced, its
 // transparency and brush kept), sharing the decoded pixels when the file is known.
 void LoadPictureCached(Bitmap& picture, const std::string& path, TPictureReadLog* log = nullptr);

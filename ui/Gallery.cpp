@@ -136,9 +136,12 @@ void TfrmScenes::BuildSlotThumbnails(int slot, const std::string& path, const TF
     const std::string companion = CompanionBitmapFile(path);
     std::vector<TFileSeen> sources{{path, text}, {companion, FileIdentityOf(companion)}};
     TDrawing drawing = NewBlankDrawing();
+    // Its canvas read into the pixels the last slot's took, handed back after.
+    if (IsDrawingSize(FSlotCanvas)) drawing.Canvas = std::move(FSlotCanvas);
     TPictureReadLog pictures(&lookups);
     ReadDrawing(FAppDir, drawing, path, &pictures, TObjectPictures::AsFiled);
     ComposeColouredInto(FSlotPicture, FSlotObject, drawing);
+    FSlotCanvas = std::move(*drawing.Canvas);
     Thumbnails(FSlotPicture, Screen.GalleryThumbs[n], Screen.GalleryBigThumbs[n]);
     for (const TFileSeen& file : pictures.Files())
         if (file.Path != companion) sources.push_back(file);

@@ -226,9 +226,10 @@ class TfrmScenes : public IFormEvents {
     // The drawing in progress kept between runs. Folder: the user's state folder, or the work
     // folder of a portable copy.
     TKeeping FKeeping;
-    // Where the gallery composes each slot and repaints its objects: kept for the whole run (a
-    // drawing area's picture and an object's), so that no page of them faults twice.
-    Bitmap FSlotPicture, FSlotObject;
+    // Where the gallery reads each slot's canvas, composes the slot and repaints its objects:
+    // kept for the whole run (two drawing areas' pictures and an object's), so that no page
+    // of them faults twice.
+    Bitmap FSlotCanvas, FSlotPicture, FSlotObject;
     std::string FAppDir;
     std::string FWorkDir;
     TPictureStyle FPictureStyle = psColour;
