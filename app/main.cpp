@@ -1,7 +1,7 @@
 // Mazurelle: a colouring and picture-composition program for young children.
 #include "platform/Application.h"
-#include "platform/Heap.h"
 #include "platform/Error.h"
+#include "platform/Heap.h"
 #include "platform/InstanceLock.h"
 #include "platform/Paths.h"
 #include "platform/ProgramTree.h"

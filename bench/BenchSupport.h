@@ -106,7 +106,7 @@ inline TDrawing SceneOneDrawing(const std::string& appDir, int count, int marks,
         o.Height = o.Picture.Height();
         for (int q = 0; q < marks; ++q) {
             const TPicturePoint at = PointOfPicture(o.Picture, o.Width * (1 + 2 * (q % 2)) / 4,
-                                             o.Height * (1 + 2 * (q / 2 % 2)) / 4);
+                                                    o.Height * (1 + 2 * (q / 2 % 2)) / 4);
             const int x = at.x, y = at.y;
             o.Fills.push_back({0x0000FF + q * 0x1100,
                                static_cast<std::int32_t>(o.Picture.Pixel(x, y)), k, x, y,

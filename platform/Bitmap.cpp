@@ -388,6 +388,8 @@ std::uint32_t Get32(std::span<const std::uint8_t> v, size_t at) {
 // so a damaged header of a few bytes could ask for gigabytes. Its claims are checked first: a
 // size no picture of the program comes near, or uncompressed rows that the bytes cannot hold,
 // make the file unreadable. Anything else is left for the reader to judge.
+constexpr std::int64_t kMaxBmpPixels = std::int64_t{1} << 24; // 4096x4096
+
 bool PlausibleBmpHeader(std::span<const std::uint8_t> bytes) {
     if (bytes.size() < 2 || bytes[0] != 'B' || bytes[1] != 'M') return true; // not a BMP
     // The whole information header must be there, and be one of the known sizes (12 for the
@@ -410,8 +412,7 @@ bool PlausibleBmpHeader(std::span<const std::uint8_t> bytes) {
     }
     w = w < 0 ? -w : w;
     h = h < 0 ? -h : h;
-    constexpr std::int64_t kMaxPixels = std::int64_t{1} << 24; // 4096x4096
-    if (w * h > kMaxPixels) return false;
+    if (w * h > kMaxBmpPixels) return false;
     // Run-length data (RLE8 = 1, RLE4 = 2) makes at most 255 pixels of every two bytes: a
     // picture claiming more than that of the bytes it has is a decompression bomb, refused
     // before the reader allocates it.
@@ -474,29 +475,60 @@ void PixelsFromBgr(const std::uint8_t* in, int n, TColor* out) {
 // masks the result, each a pass of its own, which made most of a slot's reading. Answers false,
 // having done nothing, for any other file (and for one too short for its rows), which SDL
 // reads as before.
-bool DecodePlainBmp(std::span<const std::uint8_t> bytes, TPixels& pixels, int& width, int& height) {
-    constexpr std::size_t header = 14 + 40;
-    if (bytes.size() < header || bytes[0] != 'B' || bytes[1] != 'M') return false;
-    const std::uint32_t offset = Get32(bytes, 10);
-    const auto w = static_cast<std::int32_t>(Get32(bytes, 18));
-    const auto h = static_cast<std::int32_t>(Get32(bytes, 22));
-    if (Get32(bytes, 14) != 40 || Get16(bytes, 28) != 24 || Get32(bytes, 30) != 0) return false;
-    if (w <= 0 || h == 0 || h == INT32_MIN || offset < header) return false;
-    const bool topDown = h < 0;
-    const std::int32_t rows = topDown ? -h : h;
+constexpr std::size_t PlainBmpHeader = 14 + 40;
+
+// Where a plain BMP keeps its rows.
+struct TPlainBmpLayout {
+    std::uint32_t Offset; // of the first row in the file
+    std::int32_t Width, Rows;
+    bool TopDown;
+    std::size_t RowBytes;
+    // Where the picture's row y starts among the file's rows.
+    std::size_t FileRow(std::int32_t y) const {
+        return static_cast<std::size_t>(TopDown ? y : Rows - 1 - y);
+    }
+};
+
+// The layout, from the file's first PlainBmpHeader bytes, of a plain BMP of fileSize bytes
+// that holds all its rows; false for any other file.
+bool PlainBmpLayoutOf(std::span<const std::uint8_t> head, std::uint64_t fileSize,
+                      TPlainBmpLayout& layout) {
+    if (head.size() < PlainBmpHeader || head[0] != 'B' || head[1] != 'M') return false;
+    const std::uint32_t offset = Get32(head, 10);
+    const auto w = static_cast<std::int32_t>(Get32(head, 18));
+    const auto h = static_cast<std::int32_t>(Get32(head, 22));
+    if (Get32(head, 14) != 40 || Get16(head, 28) != 24 || Get32(head, 30) != 0) return false;
+    if (w <= 0 || h == 0 || h == INT32_MIN || offset < PlainBmpHeader) return false;
+    const std::int32_t rows = h < 0 ? -h : h;
+    if (std::int64_t{w} * rows > kMaxBmpPixels) return false; // refused by the other way
     const std::size_t rowBytes = (static_cast<std::size_t>(w) * 3 + 3) & ~std::size_t{3};
     if (rowBytes * static_cast<std::size_t>(rows) >
-        bytes.size() - std::min<std::size_t>(offset, bytes.size()))
+        fileSize - std::min<std::uint64_t>(offset, fileSize))
         return false;
-    pixels.resize(static_cast<std::size_t>(w) * static_cast<std::size_t>(rows)); // not set
-    for (std::int32_t y = 0; y < rows; ++y) {
-        const std::uint8_t* in =
-            bytes.data() + offset + rowBytes * static_cast<std::size_t>(topDown ? y : rows - 1 - y);
-        PixelsFromBgr(in, w,
-                      pixels.data() + static_cast<std::size_t>(y) * static_cast<std::size_t>(w));
+    layout = {offset, w, rows, h < 0, rowBytes};
+    return true;
+}
+
+// Pixels for a picture of `count` pixels: those `current` holds when nothing shares them (no
+// allocation), else new ones. Not set.
+std::shared_ptr<TPixels> PixelsFor(const std::shared_ptr<TPixels>& current, std::size_t count) {
+    if (current && current.use_count() == 1) {
+        current->resize(count);
+        return current;
     }
-    width = w;
-    height = rows;
+    return std::make_shared<TPixels>(count);
+}
+
+bool DecodePlainBmp(std::span<const std::uint8_t> bytes, TPixels& pixels, int& width, int& height) {
+    TPlainBmpLayout l{};
+    if (!PlainBmpLayoutOf(bytes, bytes.size(), l)) return false;
+    pixels.resize(static_cast<std::size_t>(l.Width) * static_cast<std::size_t>(l.Rows)); // not set
+    for (std::int32_t y = 0; y < l.Rows; ++y)
+        PixelsFromBgr(bytes.data() + l.Offset + l.RowBytes * l.FileRow(y), l.Width,
+                      pixels.data() +
+                          static_cast<std::size_t>(y) * static_cast<std::size_t>(l.Width));
+    width = l.Width;
+    height = l.Rows;
     return true;
 }
 
@@ -587,7 +619,50 @@ std::vector<std::uint8_t> Bitmap::SaveToBmpBytes() const {
 }
 
 void Bitmap::LoadFromFile(const std::string& path) {
-    LoadFromBmpBytes(ReadWholeFile(path), path);
+    if (!LoadPlainBmpFile(path)) LoadFromBmpBytes(ReadWholeFile(path), path);
+}
+
+// A plain BMP decoded as it is read, a few rows at a time: neither the file's bytes nor, when
+// nothing shares them, new pixels are allocated (a picture read whole first took a fresh block
+// each time, every page of which faulted: most of a first gallery's time).
+bool Bitmap::LoadPlainBmpFile(const std::string& path) {
+    TFileReader file(path);
+    std::uint8_t head[PlainBmpHeader];
+    TPlainBmpLayout l{};
+    if (file.Read(head, sizeof head) != sizeof head || !PlainBmpLayoutOf(head, file.Size(), l))
+        return false;
+    // About 64 KiB a read, in whole rows.
+    const std::size_t rowsARead = std::max<std::size_t>(1, (std::size_t{64} << 10) / l.RowBytes);
+    std::vector<std::uint8_t> chunk(rowsARead * l.RowBytes);
+    const auto readFully = [&](std::size_t n) {
+        if (file.Read(chunk.data(), n) != n) Fail(MsgDamagedFile(path, "image BMP illisible"));
+    };
+    // What lies between the header and the rows, passed over.
+    for (std::size_t gap = l.Offset - PlainBmpHeader; gap > 0;) {
+        const std::size_t n = std::min(gap, chunk.size());
+        readFully(n);
+        gap -= n;
+    }
+    const auto count = static_cast<std::size_t>(l.Width) * static_cast<std::size_t>(l.Rows);
+    std::shared_ptr<TPixels> pixels = PixelsFor(FPixels, count);
+    // Cut short while read (another program writing it), the bitmap is left empty.
+    FPixels.reset();
+    FBorrowed.reset();
+    FWidth = FHeight = 0;
+    for (std::size_t fileRow = 0; fileRow < static_cast<std::size_t>(l.Rows);) {
+        const std::size_t n = std::min(rowsARead, static_cast<std::size_t>(l.Rows) - fileRow);
+        readFully(n * l.RowBytes);
+        for (std::size_t k = 0; k < n; ++k, ++fileRow) {
+            const std::size_t y =
+                l.TopDown ? fileRow : static_cast<std::size_t>(l.Rows) - 1 - fileRow;
+            PixelsFromBgr(chunk.data() + k * l.RowBytes, l.Width,
+                          pixels->data() + y * static_cast<std::size_t>(l.Width));
+        }
+    }
+    Adopt(std::move(pixels));
+    FWidth = l.Width;
+    FHeight = l.Rows;
+    return true;
 }
 
 void Bitmap::SaveToFile(const std::string& path) const {

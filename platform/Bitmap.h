@@ -191,6 +191,8 @@ class Bitmap {
         return *FPixels;
     }
     void Unshare();
+    // LoadFromFile for the plain kind of BMP; false, having changed nothing, for another.
+    bool LoadPlainBmpFile(const std::string& path);
     // Takes new pixels of its own, whatever it showed before.
     void Adopt(std::shared_ptr<TPixels> pixels) {
         FPixels = std::move(pixels);

@@ -73,6 +73,27 @@ bool ReadInto(const std::string& path, std::size_t maxBytes, bool missingIsFailu
 
 } // namespace
 
+TFileReader::TFileReader(const std::string& path) : FPath(path) {
+    struct stat st;
+    FFile = OpenRegular(path, st, true);
+    FSize = static_cast<std::uint64_t>(st.st_size);
+}
+
+std::size_t TFileReader::Read(std::uint8_t* into, std::size_t n) {
+    std::size_t used = 0;
+    while (used < n) {
+        const ssize_t got = ::read(FFile.Get(), into + used, n - used);
+        if (got < 0 && errno == EINTR) continue;
+        if (got < 0) {
+            const int error = errno;
+            Fail(MsgCannotOpen(FPath, error), error);
+        }
+        if (got == 0) break;
+        used += static_cast<std::size_t>(got);
+    }
+    return used;
+}
+
 std::vector<std::uint8_t> ReadWholeFile(const std::string& path, std::size_t maxBytes) {
     std::vector<std::uint8_t> bytes;
     ReadInto(path, maxBytes, true, bytes);

@@ -1,8 +1,11 @@
-// Reading a whole file into memory in one go, the one way the program reads a file it then
-// parses: pictures, picture libraries, drawing files, settings. A stream iterator, byte by
-// byte, cost more than decoding what it read, and it reported a file it could not read (a
-// folder at that name) as a raw library exception rather than in the program's words.
+// Reading the files the program parses (pictures, picture libraries, drawing files, settings):
+// whole into memory in one go, or, for a picture decoded as it is read, piece by piece into the
+// caller's own memory (TFileReader). A stream iterator, byte by byte, cost more than decoding
+// what it read, and it reported a file it could not read (a folder at that name) as a raw
+// library exception rather than in the program's words.
 #pragma once
+
+#include "platform/FileDescriptor.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -50,6 +53,22 @@ class TWholeFileView {
     // Not a vector: its zero-filling would touch every page once more before the read does.
     std::unique_ptr<std::uint8_t[]> FRead;
     std::span<const std::uint8_t> FBytes;
+};
+
+// A file read piece by piece into the caller's own memory, opened and failing as ReadWholeFile
+// does: a picture decoded as it is read needs no buffer of the whole file.
+class TFileReader {
+  public:
+    explicit TFileReader(const std::string& path);
+    // Its size when it was opened.
+    std::uint64_t Size() const { return FSize; }
+    // Reads up to n bytes into `into`, fewer only where the file ends; throws on a read error.
+    std::size_t Read(std::uint8_t* into, std::size_t n);
+
+  private:
+    std::string FPath;
+    TFileDescriptor FFile;
+    std::uint64_t FSize = 0;
 };
 
 } // namespace mz

@@ -205,7 +205,11 @@ TEST(Bitmap, BmpFilesRoundTripExactly) {
 // The program reads the plain BMP files (24 bits, no compression) itself: exactly as SDL does,
 // rows stored from the bottom or from the top, padded or not, with bytes between the header
 // and the pixels.
+// Read from memory, and from files (decoded a few rows at a time, into a new bitmap or into the
+// pixels a bitmap owns already), as SDL reads them.
 TEST(Bitmap, PlainBmpFilesReadAsSdlReadsThem) {
+    test::TTempDir dir;
+    Bitmap reused(700, 300); // room for every picture below: read into in place
     const auto throughSdl = [](const std::vector<std::uint8_t>& bytes) {
         SDL_Surface* loaded =
             SDL_LoadBMP_RW(SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size())), 1);
@@ -226,7 +230,9 @@ TEST(Bitmap, PlainBmpFilesReadAsSdlReadsThem) {
             v[at + i] = static_cast<std::uint8_t>(x >> (8 * i));
     };
     std::uint32_t seed = 99;
-    for (const auto& [w, h] : {std::pair{1, 1}, {2, 3}, {3, 2}, {5, 4}, {9, 3}, {640, 2}}) {
+    // 301x200 takes several reads of whole rows.
+    for (const auto& [w, h] :
+         {std::pair{1, 1}, {2, 3}, {3, 2}, {5, 4}, {9, 3}, {640, 2}, {301, 200}}) {
         Bitmap b(w, h);
         for (TColor& c : b.Pixels()) {
             seed = seed * 1664525u + 1013904223u;
@@ -251,6 +257,14 @@ TEST(Bitmap, PlainBmpFilesReadAsSdlReadsThem) {
             read.LoadFromBmpBytes(bytes, "b.bmp");
             EXPECT_TRUE(read.SamePixels(throughSdl(bytes))) << w << "x" << h << ", " << what;
             EXPECT_TRUE(read.SamePixels(b)) << w << "x" << h << ", " << what;
+            test::WriteFileBytes(dir / "b.bmp", std::string(bytes.begin(), bytes.end()));
+            Bitmap fresh;
+            fresh.LoadFromFile(dir / "b.bmp");
+            EXPECT_TRUE(fresh.SamePixels(b)) << w << "x" << h << ", " << what << ", file";
+            const TColor* place = reused.Pixels().data();
+            reused.LoadFromFile(dir / "b.bmp");
+            EXPECT_TRUE(reused.SamePixels(b)) << w << "x" << h << ", " << what << ", reused";
+            EXPECT_EQ(reused.Pixels().data(), place) << w << "x" << h << ", " << what;
         }
     }
 }
@@ -351,4 +365,23 @@ TEST(Bitmap, CopiesSharePixelsUntilOneOfThemIsWritten) {
     copy.BrushColor = 0x0000FF;
     copy.FloodFill(4, 4, 0x0000FF); // the brush is the area's colour
     EXPECT_TRUE(copy.SharesPixelsWith(original));
+}
+
+// Pixels copied in go into those the bitmap owns when nothing shares them and they have room,
+// never through a sharer.
+TEST(Bitmap, PixelsCopiedInReuseOnlyPixelsOfItsOwn) {
+    Bitmap into(4, 4), small(3, 2), other(2, 2);
+    small.Fill(0x112233);
+    other.Fill(0x445566);
+    const TColor* own = into.Pixels().data();
+    into.CopyPixelsFrom(small);
+    EXPECT_EQ(into.Pixels().data(), own);
+    EXPECT_TRUE(into.SamePixels(small));
+    EXPECT_FALSE(into.SharesPixelsWith(small));
+    const Bitmap sharer = into;
+    into.CopyPixelsFrom(other);
+    EXPECT_TRUE(into.SamePixels(other));
+    EXPECT_TRUE(sharer.SamePixels(small));
+    into.CopyPixelsFrom(into);
+    EXPECT_TRUE(into.SamePixels(other));
 }

@@ -66,6 +66,35 @@ TEST(PictureCache, APictureJustWrittenIsReadBackWithoutDecoding) {
     ClearPictureCache();
 }
 
+// A picture read once shares what the cache holds, and is otherwise decoded into the reader's
+// own pixels (a sharer of them left as it was) without being kept.
+TEST(PictureCache, APictureReadOnceIsTakenFromTheCacheButNeverKeptInIt) {
+    ClearPictureCache();
+    TTempDir dir;
+    const std::string path = dir / "c.bmp";
+    Solid(6, 3, 0x123456).SaveToFile(path);
+    Bitmap into(8, 8);
+    const TColor* own = into.Pixels().data();
+    TPictureReadLog log;
+    ReadPictureOnce(into, path, &log);
+    EXPECT_EQ(into.Pixels().data(), own);
+    EXPECT_TRUE(into.SamePixels(Solid(6, 3, 0x123456)));
+    EXPECT_EQ(PictureCacheSize(), 0u);
+    ASSERT_EQ(log.Files().size(), 1u);
+    EXPECT_EQ(log.Files()[0].Identity, FileIdentityOf(path));
+
+    const Bitmap sharer = into; // the next read must not write through it
+    Solid(6, 3, 0x654321).SaveToFile(path);
+    ReadPictureOnce(into, path);
+    EXPECT_EQ(into.Pixel(0, 0), 0x654321u);
+    EXPECT_EQ(sharer.Pixel(0, 0), 0x123456u);
+
+    const Bitmap cached = CachedPicture(path);
+    ReadPictureOnce(into, path);
+    EXPECT_TRUE(into.SharesPixelsWith(cached));
+    ClearPictureCache();
+}
+
 TEST(PictureCache, AReadLogNotesEachPictureOnceAsItWasHandedOut) {
     ClearPictureCache();
     TTempDir dir;

@@ -224,8 +224,9 @@ TEST_F(GalleryTest, ThumbnailsAverageWhatTheyShrink) {
     EXPECT_EQ(At(200, 300), Form->State().GalleryBigThumbs[0]->Pixel(170, 75)); // drawn as built
 }
 
-// Real slots (scene pictures, objects of both looks, some half outside, fills replayed): each
-// thumbnail is exactly the plain average of the slot's composition, framed in white.
+// Real slots (scene pictures or a canvas of their own, objects of both looks, some mirrored,
+// some half outside, fills replayed, one over another's): each thumbnail is exactly the plain
+// average of the slot's composition, framed in white.
 TEST_F(GalleryTest, ThumbnailsOfRealSlotsAreThePlainAverageOfTheirComposition) {
     const std::string& app = Form->AppDir();
     for (int n = 1; n <= 5; ++n) {
@@ -237,15 +238,28 @@ TEST_F(GalleryTest, ThumbnailsOfRealSlotsAreThePlainAverageOfTheirComposition) {
             const int index = (k * 5 + n) % ObjectsPerScene[scene];
             Bitmap picture;
             picture.LoadFromFile(ObjectPicturePath(app, scene, index, look));
+            const bool mirrored = k % 3 == 1;
+            if (mirrored) picture.MirrorHorizontally();
             const int x = picture.Width() / 2, y = picture.Height() / 2;
+            const auto mark = [&](TColor colour, TColor target) {
+                return std::to_string(colour) + " " + std::to_string(target) + " " +
+                       std::to_string(k) + " " + std::to_string(x) + " " + std::to_string(y) +
+                       " 0 0\r\n";
+            };
+            // Every other object has a second mark at the same place, over the first's paint.
+            const TColor first = 0x3366CC + k;
             text += std::to_string(index) + " " + std::to_string(scene) + " " + stored + " " +
-                    std::to_string(k * 90 - 40) + " " + std::to_string(k * 55 - 30) +
-                    " 0\r\n1\r\n" + std::to_string(0x3366CC + k) + " " +
-                    std::to_string(picture.Pixel(x, y)) + " " + std::to_string(k) + " " +
-                    std::to_string(x) + " " + std::to_string(y) + " 0 0\r\n";
+                    std::to_string(k * 90 - 40) + " " + std::to_string(k * 55 - 30) + " " +
+                    (mirrored ? "1" : "0") + "\r\n" + (k % 2 ? "2" : "1") + "\r\n" +
+                    mark(first, picture.Pixel(x, y)) + (k % 2 ? mark(0x22AA44, first) : "");
         }
         WriteFileBytes(Form->SlotPath(n), text);
     }
+    Bitmap canvas(640, 480); // slot 3's own canvas
+    for (int y = 0; y < 480; ++y)
+        for (int x = 0; x < 640; ++x)
+            canvas.SetPixel(x, y, static_cast<TColor>(x * 977 + y * 131));
+    canvas.SaveToFile(CompanionBitmapFile(Form->SlotPath(3)));
     Enter(smSave);
     for (int n = 1; n <= 5; ++n) {
         TDrawing slot = NewBlankDrawing();
