@@ -344,6 +344,7 @@ void SumColumns(const std::uint16_t* columns, const TColumnPlan& plan, int dw, s
 // (the build targets every x86-64 processor): a register holds one column's lanes for the four
 // rows, so that summing the columns of a pixel sums it in the four rows.
 constexpr int Group = 4;
+constexpr int Column = Group * Lanes; // the lanes of one column in the four rows
 #if defined(__x86_64__) || defined(__i386__)
 #define MZ_WIDE_LANES __attribute__((target("avx2")))
 
@@ -398,7 +399,6 @@ MZ_WIDE_LANES inline void Transpose(__m256i& a, __m256i& b, __m256i& c, __m256i&
 
 // Four columns from i on of the four rows: the sums of each row's source rows, stored a
 // column's four rows together.
-constexpr int Column = Group * Lanes; // the lanes of one column in the four rows
 template <bool Whole>
 MZ_WIDE_LANES inline void SumBlock(const TColor* const* rows, int rowsEach, const int* heights,
                                    int i, __m128i mask, std::uint16_t* columns) {
@@ -587,6 +587,9 @@ bool Bitmap::ShrinkInside(Bitmap& dest, const TRect& d, const Bitmap& src, const
     const TColumnPlan& columns = plan->Columns;
     const bool wide = WideLanes && columns.Widest <= 3;
     const int each = plan->RowsEach;
+    // The column of zeros, which the other way of summing may have written over.
+    std::fill_n(plan->ColumnSums.Data() + (wide ? Column : Lanes) * columns.Zero,
+                wide ? Column : Lanes, 0);
     std::uint16_t* const rowSums[Group] = {plan->RowSumsOf(0), plan->RowSumsOf(1),
                                            plan->RowSumsOf(2), plan->RowSumsOf(3)};
     for (int y0 = 0; y0 < dh; y0 += Group) {

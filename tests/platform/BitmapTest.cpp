@@ -143,16 +143,21 @@ TEST_P(BitmapShrink, GivesExactlyThePlainAverage) {
         {{0, 0, 300, 4}, {0, 0, 640, 250}},   // counts 16 bits cannot all divide: the plain way
     };
     for (const TCase& c : cases) {
-        Bitmap quick(c.Dest.Right + 2, c.Dest.Bottom + 2);
-        quick.CopyRect(c.Dest, src, c.Source);
         const Bitmap plain = mz::test::ShrinkByHand(src, c.Source, c.Dest.Width(), c.Dest.Height());
-        bool same = true;
-        for (int y = 0; y < plain.Height() && same; ++y)
-            for (int x = 0; x < plain.Width() && same; ++x)
-                same = quick.Pixel(c.Dest.Left + x, c.Dest.Top + y) == plain.Pixel(x, y);
-        EXPECT_TRUE(same) << c.Dest.Width() << "x" << c.Dest.Height();
-        EXPECT_EQ(quick.Pixel(c.Dest.Right, c.Dest.Bottom), clWhite); // nothing beyond
+        // Each size shrunk again at once the other way, as a run that changed its choice would.
+        for (const bool wide : {GetParam(), !GetParam()}) {
+            UseWideLanesInShrink(wide);
+            Bitmap quick(c.Dest.Right + 2, c.Dest.Bottom + 2);
+            quick.CopyRect(c.Dest, src, c.Source);
+            bool same = true;
+            for (int y = 0; y < plain.Height() && same; ++y)
+                for (int x = 0; x < plain.Width() && same; ++x)
+                    same = quick.Pixel(c.Dest.Left + x, c.Dest.Top + y) == plain.Pixel(x, y);
+            EXPECT_TRUE(same) << c.Dest.Width() << "x" << c.Dest.Height() << " wide " << wide;
+            EXPECT_EQ(quick.Pixel(c.Dest.Right, c.Dest.Bottom), clWhite); // nothing beyond
+        }
     }
+    UseWideLanesInShrink(GetParam());
     // Both thumbnail sizes at once, the half-size one from the other's sums; and sizes that
     // are not halves, made apart.
     for (const auto& [w, h, hw, hh] :
