@@ -140,71 +140,452 @@ TSpan SourceSpan(int d, int destLen, int srcStart, int srcLen) {
     return {srcStart + static_cast<int>(a), srcStart + static_cast<int>(b)};
 }
 
-// Red and blue summed in one 32-bit word (16-bit lanes), green in another: each lane holds the
-// sum of 257 pixels, far more than a thumbnail pixel covers.
-constexpr long long MaxLanePixels = 0xFFFF / 255;
+// The quick shrink keeps its sums in 16-bit lanes, four a pixel in the order of the pixel's
+// bytes (red, green, blue, and the unused byte, whose sums are never read). A lane holds the
+// sum of 256 pixels plus half their count, far more than a thumbnail pixel covers.
+constexpr int MaxLanePixels = 256;
+constexpr int Lanes = 4;
 
-// Adds a row of n pixels into the column sums, red and blue apart from green. GCC is asked to
-// vectorise the loop; clang does so at -O2 already and knows no such attribute.
+// Adds the pixel bytes of a row into its lanes. GCC is asked to vectorise the loops; clang
+// does so at -O2 already and knows no such attribute.
 #if defined(__clang__)
 #define MZ_VECTORISE
 #else
 #define MZ_VECTORISE __attribute__((optimize("tree-vectorize")))
 #endif
-MZ_VECTORISE void AddRow(const TColor* in, int n, std::uint32_t* redBlue, std::uint32_t* green) {
-    for (int i = 0; i < n; ++i) {
-        redBlue[i] += in[i] & 0xFF00FF;
-        green[i] += in[i] & 0xFF00;
+const std::uint8_t* Bytes(const TColor* row) {
+    return reinterpret_cast<const std::uint8_t*>(row);
+}
+
+// The lanes of n pixels: each the sum of the rows' bytes, two rows a pass.
+[[gnu::always_inline]] inline void SumRows(const TColor* const* rows, int count, int n,
+                                           std::uint16_t* sums) {
+    const int values = Lanes * n;
+    int r = count % 2 ? 1 : 2;
+    const std::uint8_t* a = Bytes(rows[0]);
+    const std::uint8_t* b = Bytes(rows[r - 1]);
+    if (r == 1)
+        for (int i = 0; i < values; ++i)
+            sums[i] = a[i];
+    else
+        for (int i = 0; i < values; ++i)
+            sums[i] = static_cast<std::uint16_t>(a[i] + b[i]);
+    for (; r < count; r += 2) {
+        a = Bytes(rows[r]);
+        b = Bytes(rows[r + 1]);
+        for (int i = 0; i < values; ++i)
+            sums[i] = static_cast<std::uint16_t>(sums[i] + a[i] + b[i]);
     }
 }
 
-// Dividing by the number of pixels a sum covers costs more than the summing. Each division is
-// a multiplication by 1 / n in single precision instead, over a whole row at once: the result
-// is floor((t + 0.5) / n) for t = sum + n / 2, whose exact value lies at least 0.5 / n away
-// from any whole number (n is at most 257), while the two roundings of the product (t below
-// 2^17, the quotient below 256) move it by less than 2^-15. So it is exactly the integer
-// average, rounded to nearest.
+MZ_VECTORISE void SumRowsNarrow(const TColor* const* rows, int count, int n, std::uint16_t* sums) {
+    SumRows(rows, count, n, sums);
+}
+
+// How a destination row's pixels are divided, per lane: the half of the count n added for the
+// rounding to nearest, then two multiplications keeping the high 16 bits. For t = s + n / 2,
+// floor((s + n / 2) / n) is floor(t * m / 2^(16 + k)) for m = ceil(2^(16 + k) / n) whenever
+// t * (m * n - 2^(16 + k)) < 2^(16 + k): writing t = q * n + r (r < n), t * m / 2^(16 + k) =
+// q + (r + t * (m * n - 2^(16 + k)) / 2^(16 + k)) / n, whose fraction lies in [0, 1) then.
+// The first multiplication by m, the second by 2^(16 - k) shifts right by k. k is the largest
+// that keeps m within 16 bits, so m is at least 2^15, 2^(16 + k) above (2^15 - 1) n, and with
+// t at most 255.5 n and m * n - 2^(16 + k) below n, the condition holds for every n up to 128;
+// it is checked for every n, from its largest t. k is 0 only for n of 1 and 2, whose quotient
+// is kept from the first multiplication (2), or is the sum itself (1, multiplier 0).
 struct TDivisors {
-    std::vector<float> Inverse, Half; // 1 / n, and n / 2 (rounded down) + 0.5, per pixel
+    std::vector<std::uint16_t> Half, Multiplier, Scale, KeepHigh, KeepSum;
+    bool Small = false; // some pixel covers one or two source pixels
 };
 
-// Each channel of a row of n pixels: the average of its sums, red and blue from their shared
-// word, green from its own. A plain loop over contiguous values, vectorised as AddRow is.
-MZ_VECTORISE void AverageRow(const std::uint32_t* redBlue, const std::uint32_t* green,
-                             const TDivisors& by, int n, TColor* out) {
-    const float* inverse = by.Inverse.data();
-    const float* half = by.Half.data();
-    for (int i = 0; i < n; ++i) {
-        const auto average = [&](std::uint32_t sum) {
-            return static_cast<std::uint32_t>(static_cast<std::int32_t>(
-                (static_cast<float>(static_cast<std::int32_t>(sum)) + half[i]) * inverse[i]));
-        };
-        out[i] = average(redBlue[i] >> 16) << 16 | average(green[i] >> 8) << 8 |
-                 average(redBlue[i] & 0xFFFF);
+// The divisors of a row whose pixels cover counts[i] source pixels each; false when one of
+// them cannot be divided exactly so.
+bool MakeDivisors(const std::vector<int>& counts, TDivisors& d) {
+    for (std::vector<std::uint16_t>* lanes :
+         {&d.Half, &d.Multiplier, &d.Scale, &d.KeepHigh, &d.KeepSum})
+        lanes->assign(counts.size() * Lanes, 0);
+    for (size_t i = 0; i < counts.size(); ++i) {
+        const long long n = counts[i];
+        if (n < 1 || n > MaxLanePixels) return false;
+        int k = 0;
+        while (((1LL << (17 + k)) + n - 1) / n <= 0xFFFF)
+            ++k;
+        const long long power = 1LL << (16 + k), m = (power + n - 1) / n;
+        if ((255 * n + n / 2) * (m * n - power) >= power) return false;
+        d.Small = d.Small || n <= 2;
+        for (size_t lane = i * Lanes; lane < i * Lanes + 3; ++lane) { // the unused byte: 0
+            d.Half[lane] = static_cast<std::uint16_t>(n / 2);
+            d.Multiplier[lane] = n > 1 ? static_cast<std::uint16_t>(m) : 0;
+            d.Scale[lane] = k > 0 ? static_cast<std::uint16_t>(1 << (16 - k)) : 0;
+            d.KeepHigh[lane] = n == 2 ? 0xFFFF : 0;
+            d.KeepSum[lane] = n == 1 ? 0xFFFF : 0;
+        }
+    }
+    return true;
+}
+
+// Pixels `from` to n of a row: their lanes divided, as colour bytes.
+[[gnu::always_inline]] inline void AverageRow(const std::uint16_t* sums, const TDivisors& by,
+                                              int from, int n, TColor* out) {
+    const std::uint16_t *half = by.Half.data(), *multiplier = by.Multiplier.data();
+    const std::uint16_t *scale = by.Scale.data(), *keepHigh = by.KeepHigh.data();
+    const std::uint16_t* keepSum = by.KeepSum.data();
+    const auto high = [](std::uint16_t a, std::uint16_t b) {
+        return static_cast<std::uint16_t>((std::uint32_t{a} * b) >> 16);
+    };
+    auto* bytes = reinterpret_cast<std::uint8_t*>(out);
+    for (int i = Lanes * from; i < Lanes * n; ++i) {
+        const auto t = static_cast<std::uint16_t>(sums[i] + half[i]);
+        const std::uint16_t h = high(t, multiplier[i]);
+        bytes[i] =
+            static_cast<std::uint8_t>(high(h, scale[i]) | (h & keepHigh[i]) | (t & keepSum[i]));
+    }
+}
+#if defined(__SSE2__)
+// Two pixels' lanes from `at` on divided, still in 16 bits, with the instructions of every
+// x86-64 processor.
+template <bool Small>
+__m128i DividedNarrow(const std::uint16_t* sums, const TDivisors& by, int at) {
+    const auto load = [](const std::uint16_t* p) {
+        return _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+    };
+    const __m128i t = _mm_add_epi16(load(sums + at), load(by.Half.data() + at));
+    const __m128i h = _mm_mulhi_epu16(t, load(by.Multiplier.data() + at));
+    const __m128i q = _mm_mulhi_epu16(h, load(by.Scale.data() + at));
+    if (!Small) return q;
+    return _mm_or_si128(_mm_or_si128(q, _mm_and_si128(h, load(by.KeepHigh.data() + at))),
+                        _mm_and_si128(t, load(by.KeepSum.data() + at)));
+}
+
+template <bool Small>
+void AverageRowNarrowOf(const std::uint16_t* sums, const TDivisors& by, int n, TColor* out) {
+    int x = 0;
+    for (; x + 4 <= n; x += 4)
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(out + x),
+                         _mm_packus_epi16(DividedNarrow<Small>(sums, by, Lanes * x),
+                                          DividedNarrow<Small>(sums, by, Lanes * (x + 2))));
+    AverageRow(sums, by, x, n, out);
+}
+
+void AverageRowNarrow(const std::uint16_t* sums, const TDivisors& by, int n, TColor* out) {
+    if (by.Small)
+        AverageRowNarrowOf<true>(sums, by, n, out);
+    else
+        AverageRowNarrowOf<false>(sums, by, n, out);
+}
+#else
+MZ_VECTORISE void AverageRowNarrow(const std::uint16_t* sums, const TDivisors& by, int n,
+                                   TColor* out) {
+    AverageRow(sums, by, 0, n, out);
+}
+#endif
+
+// A pixel's four lanes as one word: added as a word, the lanes add apart, no lane ever
+// carrying into the next (the unused byte's lane is the highest and carries out of the word).
+std::uint64_t LoadLanes(const std::uint16_t* lanes) {
+    std::uint64_t word;
+    std::memcpy(&word, lanes, sizeof word);
+    return word;
+}
+void StoreLanes(std::uint16_t* lanes, std::uint64_t word) {
+    std::memcpy(lanes, &word, sizeof word);
+}
+
+// Lanes kept on a 32-byte boundary, so that a 256-bit register is stored whole.
+class TLaneBuffer {
+  public:
+    TLaneBuffer() = default;
+    explicit TLaneBuffer(size_t lanes) : FStorage(lanes + 16, 0) {
+        void* start = FStorage.data();
+        size_t room = FStorage.size() * sizeof(std::uint16_t);
+        FData =
+            static_cast<std::uint16_t*>(std::align(32, lanes * sizeof(std::uint16_t), start, room));
+    }
+    // Moved, the storage keeps its place; a copy would point into the other's.
+    TLaneBuffer(TLaneBuffer&&) = default;
+    TLaneBuffer& operator=(TLaneBuffer&&) = default;
+    std::uint16_t* Data() const { return FData; }
+
+  private:
+    std::vector<std::uint16_t> FStorage;
+    std::uint16_t* FData = nullptr;
+};
+
+// Which source columns each destination pixel of a row sums. Covering at most three (the
+// thumbnails cover two or three), its first, second and third, a column of zeros standing for
+// those it lacks, so that the sums take no branch; wider, where its columns start and how
+// many. Made for a multiple of four pixels, the ones past the row all zeros.
+struct TColumnPlan {
+    std::vector<int> First, Second, Third, Widths;
+    int Zero = 0, Widest = 0; // the column of zeros: past the source's columns in blocks of 4
+};
+
+TColumnPlan PlanColumns(int dw, int sw) {
+    TColumnPlan plan;
+    plan.Zero = (sw + 3) / 4 * 4;
+    const size_t padded = static_cast<size_t>(dw + 3) / 4 * 4;
+    plan.First.assign(padded, plan.Zero);
+    plan.Second.assign(padded, plan.Zero);
+    plan.Third.assign(padded, plan.Zero);
+    plan.Widths.assign(padded, 0);
+    for (int x = 0; x < dw; ++x) {
+        const TSpan columns = SourceSpan(x, dw, 0, sw);
+        const int width = columns.To - columns.From;
+        plan.First[x] = columns.From;
+        if (width >= 2) plan.Second[x] = columns.From + 1;
+        if (width >= 3) plan.Third[x] = columns.From + 2;
+        plan.Widths[x] = width;
+        plan.Widest = std::max(plan.Widest, width);
+    }
+    return plan;
+}
+
+// The source columns' lanes of one destination row summed into each destination pixel's.
+void SumColumns(const std::uint16_t* columns, const TColumnPlan& plan, int dw, std::uint16_t* out) {
+    for (int x = 0; x < dw; ++x) {
+        std::uint64_t sum = 0;
+        if (plan.Widest <= 3)
+            sum = LoadLanes(columns + Lanes * plan.First[x]) +
+                  LoadLanes(columns + Lanes * plan.Second[x]) +
+                  LoadLanes(columns + Lanes * plan.Third[x]);
+        else
+            for (int k = 0; k < plan.Widths[x]; ++k)
+                sum += LoadLanes(columns + Lanes * (plan.First[x] + k));
+        StoreLanes(out + Lanes * x, sum);
     }
 }
 
-// The divisors of a row whose pixels cover widths[i] columns of `height` rows each, made at
-// the first row of that height.
-const TDivisors& DivisorsFor(std::vector<TDivisors>& byHeight, const std::vector<int>& widths,
-                             int height) {
-    if (byHeight.size() <= static_cast<size_t>(height)) byHeight.resize(height + 1);
-    TDivisors& d = byHeight[static_cast<size_t>(height)];
-    if (d.Inverse.empty())
-        for (const int width : widths) {
-            const int n = width * height;
-            d.Inverse.push_back(1.0f / static_cast<float>(n));
-            d.Half.push_back(static_cast<float>(n / 2) + 0.5f);
-        }
-    return d;
+// Four destination rows at once with the processor's 256-bit instructions, chosen at run time
+// (the build targets every x86-64 processor): a register holds one column's lanes for the four
+// rows, so that summing the columns of a pixel sums it in the four rows.
+constexpr int Group = 4;
+constexpr int Column = Group * Lanes; // the lanes of one column in the four rows
+#if defined(__x86_64__) || defined(__i386__)
+#define MZ_WIDE_LANES __attribute__((target("avx2")))
+
+MZ_WIDE_LANES inline __m256i Load(const std::uint16_t* p) {
+    return _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p));
+}
+
+// Whole stores: the buffers of lanes are aligned (GCC splits a store it cannot see aligned).
+MZ_WIDE_LANES inline void Store(std::uint16_t* p, __m256i lanes) {
+    _mm256_store_si256(reinterpret_cast<__m256i*>(p), lanes);
+}
+
+// The lanes of four pixels from column i on, summed over the `height` rows; past the last
+// column (`valid` of the four are in the row), the loads read nothing.
+MZ_WIDE_LANES inline __m128i FourPixels(const TColor* p, bool whole, __m128i mask) {
+    return whole ? _mm_loadu_si128(reinterpret_cast<const __m128i*>(p))
+                 : _mm_maskload_epi32(reinterpret_cast<const int*>(p), mask);
+}
+MZ_WIDE_LANES inline __m256i Widened(const TColor* p, bool whole, __m128i mask) {
+    return _mm256_cvtepu8_epi16(FourPixels(p, whole, mask));
+}
+template <bool Whole>
+MZ_WIDE_LANES inline __m256i SumOfRows(const TColor* const* rows, int height, int i, __m128i mask) {
+    switch (height) { // the thumbnails' two and three rows without a loop
+    case 0:
+        return _mm256_setzero_si256();
+    case 2:
+        return _mm256_add_epi16(Widened(rows[0] + i, Whole, mask),
+                                Widened(rows[1] + i, Whole, mask));
+    case 3:
+        return _mm256_add_epi16(
+            _mm256_add_epi16(Widened(rows[0] + i, Whole, mask), Widened(rows[1] + i, Whole, mask)),
+            Widened(rows[2] + i, Whole, mask));
+    default:
+        break;
+    }
+    __m256i sum = Widened(rows[0] + i, Whole, mask);
+    for (int k = 1; k < height; ++k)
+        sum = _mm256_add_epi16(sum, Widened(rows[k] + i, Whole, mask));
+    return sum;
+}
+
+// Four registers of four words each exchanged as the rows and columns of a 4x4 table.
+MZ_WIDE_LANES inline void Transpose(__m256i& a, __m256i& b, __m256i& c, __m256i& d) {
+    const __m256i ab0 = _mm256_unpacklo_epi64(a, b), ab1 = _mm256_unpackhi_epi64(a, b);
+    const __m256i cd0 = _mm256_unpacklo_epi64(c, d), cd1 = _mm256_unpackhi_epi64(c, d);
+    a = _mm256_permute2x128_si256(ab0, cd0, 0x20);
+    b = _mm256_permute2x128_si256(ab1, cd1, 0x20);
+    c = _mm256_permute2x128_si256(ab0, cd0, 0x31);
+    d = _mm256_permute2x128_si256(ab1, cd1, 0x31);
+}
+
+// Four columns from i on of the four rows: the sums of each row's source rows, stored a
+// column's four rows together.
+template <bool Whole>
+MZ_WIDE_LANES inline void SumBlock(const TColor* const* rows, int rowsEach, const int* heights,
+                                   int i, __m128i mask, std::uint16_t* columns) {
+    __m256i a = SumOfRows<Whole>(rows, heights[0], i, mask);
+    __m256i b = SumOfRows<Whole>(rows + rowsEach, heights[1], i, mask);
+    __m256i c = SumOfRows<Whole>(rows + 2 * rowsEach, heights[2], i, mask);
+    __m256i d = SumOfRows<Whole>(rows + 3 * rowsEach, heights[3], i, mask);
+    Transpose(a, b, c, d);
+    Store(columns + Column * i, a);
+    Store(columns + Column * (i + 1), b);
+    Store(columns + Column * (i + 2), c);
+    Store(columns + Column * (i + 3), d);
+}
+
+// Destination pixel x's lanes in the four rows: the sum of its three columns.
+MZ_WIDE_LANES inline __m256i PixelInFourRows(const std::uint16_t* columns, const TColumnPlan& plan,
+                                             size_t x) {
+    return _mm256_add_epi16(_mm256_add_epi16(Load(columns + Column * plan.First[x]),
+                                             Load(columns + Column * plan.Second[x])),
+                            Load(columns + Column * plan.Third[x]));
+}
+
+// rows[r * rowsEach + k] is the k-th of the heights[r] source rows under destination row r;
+// `columns` has room for the plan's columns and its column of zeros, zeroed; out[r] for a
+// multiple of four pixels.
+MZ_WIDE_LANES void SumFourRowsWide(const TColor* const* rows, int rowsEach, const int* heights,
+                                   int sw, const TColumnPlan& plan, std::uint16_t* columns,
+                                   std::uint16_t* const* out) {
+    int i = 0;
+    for (; i + 4 <= sw; i += 4)
+        SumBlock<true>(rows, rowsEach, heights, i, _mm_setzero_si128(), columns);
+    if (i < sw)
+        SumBlock<false>(rows, rowsEach, heights, i,
+                        _mm_cmpgt_epi32(_mm_set1_epi32(sw - i), _mm_setr_epi32(0, 1, 2, 3)),
+                        columns);
+    for (size_t x = 0; x < plan.First.size(); x += 4) {
+        __m256i a = PixelInFourRows(columns, plan, x), b = PixelInFourRows(columns, plan, x + 1);
+        __m256i c = PixelInFourRows(columns, plan, x + 2),
+                d = PixelInFourRows(columns, plan, x + 3);
+        Transpose(a, b, c, d);
+        Store(out[0] + Lanes * x, a);
+        Store(out[1] + Lanes * x, b);
+        Store(out[2] + Lanes * x, c);
+        Store(out[3] + Lanes * x, d);
+    }
+}
+
+// Four pixels' lanes from `at` on divided, still in 16 bits.
+template <bool Small>
+MZ_WIDE_LANES inline __m256i Divided(const std::uint16_t* sums, const TDivisors& by, int at) {
+    const __m256i t = _mm256_add_epi16(Load(sums + at), Load(by.Half.data() + at));
+    const __m256i h = _mm256_mulhi_epu16(t, Load(by.Multiplier.data() + at));
+    const __m256i q = _mm256_mulhi_epu16(h, Load(by.Scale.data() + at));
+    if (!Small) return q;
+    return _mm256_or_si256(_mm256_or_si256(q, _mm256_and_si256(h, Load(by.KeepHigh.data() + at))),
+                           _mm256_and_si256(t, Load(by.KeepSum.data() + at)));
+}
+
+template <bool Small>
+MZ_WIDE_LANES inline void AverageRowOf(const std::uint16_t* sums, const TDivisors& by, int n,
+                                       TColor* out) {
+    int x = 0;
+    for (; x + 8 <= n; x += 8) {
+        const __m256i packed = _mm256_packus_epi16(Divided<Small>(sums, by, Lanes * x),
+                                                   Divided<Small>(sums, by, Lanes * (x + 4)));
+        // packed within each half: pixels 0-1, 4-5, then 2-3, 6-7
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(out + x),
+                            _mm256_permute4x64_epi64(packed, 0xD8));
+    }
+    AverageRow(sums, by, x, n, out);
+}
+
+MZ_WIDE_LANES void AverageRowWide(const std::uint16_t* sums, const TDivisors& by, int n,
+                                  TColor* out) {
+    if (by.Small)
+        AverageRowOf<true>(sums, by, n, out);
+    else
+        AverageRowOf<false>(sums, by, n, out);
+}
+
+bool WideLanesPresent() {
+    return __builtin_cpu_supports("avx2");
+}
+#else
+bool WideLanesPresent() {
+    return false;
+}
+void SumFourRowsWide(const TColor* const*, int, const int*, int, const TColumnPlan&, std::uint16_t*,
+                     std::uint16_t* const*) {}
+void AverageRowWide(const std::uint16_t*, const TDivisors&, int, TColor*) {}
+#endif
+
+bool WideLanes = WideLanesPresent();
+// What shrinking one size onto another needs besides the pixels: made at the first shrink of
+// those sizes and kept for the next (the gallery shrinks every slot alike), with the buffers
+// of its sums.
+struct TShrinkPlan {
+    int DestWidth = 0, DestHeight = 0, SourceWidth = 0, SourceHeight = 0;
+    bool Half = false;
+    bool Exact = false; // every pixel's count divided exactly (otherwise the plan is not used)
+    TColumnPlan Columns;
+    // Of each destination row: where its source rows start, from the source rectangle's top,
+    // and how many; the divisors of each height (a shrink meets two at most), and of each
+    // height of two rows, for the half-size picture.
+    std::vector<int> Tops, Heights;
+    std::vector<TDivisors> Divisors, HalfDivisors;
+    // The lanes of the source columns, with the column of zeros, for the four rows at once;
+    // of each destination pixel in four rows; and of a half-size row, whose pixels cover two
+    // of them by two.
+    TLaneBuffer ColumnSums, RowSums, HalfRow;
+    std::vector<const TColor*> Rows; // the source rows under four destination rows
+    int RowsEach = 0;
+
+    TShrinkPlan(int dw, int dh, int sw, int sh, bool half);
+    bool Fits(int dw, int dh, int sw, int sh, bool half) const {
+        return dw == DestWidth && dh == DestHeight && sw == SourceWidth && sh == SourceHeight &&
+               half == Half;
+    }
+    std::uint16_t* RowSumsOf(int r) const {
+        return RowSums.Data() + Lanes * Columns.First.size() * static_cast<size_t>(r);
+    }
+};
+
+TShrinkPlan::TShrinkPlan(int dw, int dh, int sw, int sh, bool half)
+    : DestWidth(dw), DestHeight(dh), SourceWidth(sw), SourceHeight(sh), Half(half),
+      Columns(PlanColumns(dw, sw)), RowsEach((sh + dh - 1) / dh + 1) {
+    std::vector<int> halfWidths(dw / 2); // the half-size picture's columns, two of these each
+    for (int x = 0; x + 1 < dw; x += 2)
+        halfWidths[x / 2] = Columns.Widths[x] + Columns.Widths[x + 1];
+    Divisors.resize(RowsEach + 1);
+    HalfDivisors.resize(half ? 2 * RowsEach + 1 : 0);
+    const auto made = [](std::vector<TDivisors>& byHeight, std::vector<int> counts, int height) {
+        TDivisors& by = byHeight[static_cast<size_t>(height)];
+        if (!by.Multiplier.empty()) return true;
+        for (int& n : counts)
+            n *= height;
+        return MakeDivisors(counts, by);
+    };
+    Tops.resize(dh);
+    Heights.resize(dh);
+    for (int y = 0; y < dh; ++y) {
+        const TSpan rows = SourceSpan(y, dh, 0, sh);
+        Tops[y] = rows.From;
+        Heights[y] = rows.To - rows.From;
+        if (!made(Divisors, {Columns.Widths.begin(), Columns.Widths.begin() + dw}, Heights[y]))
+            return;
+        if (half && y % 2 && !made(HalfDivisors, halfWidths, Heights[y - 1] + Heights[y])) return;
+    }
+    ColumnSums = TLaneBuffer(Group * Lanes * (Columns.Zero + 1));
+    RowSums = TLaneBuffer(Group * Lanes * Columns.First.size());
+    HalfRow = TLaneBuffer(Lanes * (dw / 2));
+    Rows.resize(static_cast<size_t>(Group * RowsEach));
+    Exact = true;
+}
+
+// The plan of a shrink of those sizes, or none when it would not be exact.
+TShrinkPlan* PlanFor(int dw, int dh, int sw, int sh, bool half) {
+    static thread_local std::unique_ptr<TShrinkPlan> kept;
+    if (!kept || !kept->Fits(dw, dh, sw, sh, half))
+        kept = std::make_unique<TShrinkPlan>(dw, dh, sw, sh, half);
+    return kept->Exact ? kept.get() : nullptr;
 }
 } // namespace
 
+void UseWideLanesInShrink(bool wide) {
+    WideLanes = wide && WideLanesPresent();
+}
+
 // The shrinking of a source rectangle lying wholly inside src onto a destination rectangle
-// lying wholly inside dest, each destination pixel covering at most 257 source pixels (the
-// thumbnails): row by row, every source pixel added once to the destination pixel it falls
-// under, channels side by side, which gives the very sums, and so the very pixels, of the
-// general path. Returns false, having done nothing, for any other case.
+// lying wholly inside dest, each destination pixel covering at most 256 source pixels (the
+// thumbnails): per destination row, its source rows summed column by column, then each
+// destination pixel's columns, channels side by side, which gives the very sums, and so the
+// very pixels, of the general path. Returns false, having done nothing, for any other case.
 bool Bitmap::ShrinkInside(Bitmap& dest, const TRect& d, const Bitmap& src, const TRect& s,
                           Bitmap* half) {
     const int dw = d.Width(), dh = d.Height(), sw = s.Width(), sh = s.Height();
@@ -215,58 +596,48 @@ bool Bitmap::ShrinkInside(Bitmap& dest, const TRect& d, const Bitmap& src, const
     // The half-size picture's pixels each sum four of these.
     if (spanW * spanH * (half ? 4 : 1) > MaxLanePixels) return false;
     if (half && (dw % 2 || dh % 2)) return false;
-    // Where each destination column starts among the source columns and how many it covers;
-    // the same for the half-size picture's columns, two of these each.
-    std::vector<int> from(dw), widths(dw), halfWidths(dw / 2);
-    for (int x = 0; x < dw; ++x) {
-        const TSpan columns = SourceSpan(x, dw, 0, sw);
-        from[x] = columns.From;
-        widths[x] = columns.To - columns.From;
-    }
-    for (int x = 0; x + 1 < dw; x += 2)
-        halfWidths[x / 2] = widths[x] + widths[x + 1];
-    std::vector<TDivisors> divisors, halfDivisors;
-    // First the rows under one destination row summed column by column, then each column
-    // span summed.
-    std::vector<std::uint32_t> redBlue(sw), green(sw);
-    // Each destination pixel's sums, this row's and the row's above, for the half-size
-    // picture, whose pixels cover two of them by two.
-    std::vector<std::uint32_t> rowRedBlue(dw), rowGreen(dw), aboveRedBlue(dw), aboveGreen(dw);
-    std::vector<std::uint32_t> halfRedBlue(dw / 2), halfGreen(dw / 2);
-    int aboveHeight = 0;
-    for (int y = 0; y < dh; ++y) {
-        const TSpan rows = SourceSpan(y, dh, s.Top, sh);
-        std::fill(redBlue.begin(), redBlue.end(), 0);
-        std::fill(green.begin(), green.end(), 0);
-        for (int sy = rows.From; sy < rows.To; ++sy)
-            AddRow(src.Row(sy) + s.Left, sw, redBlue.data(), green.data());
-        const int height = rows.To - rows.From;
-        for (int x = 0; x < dw; ++x) {
-            std::uint32_t rb = 0, g = 0;
-            for (int k = 0; k < widths[x]; ++k) {
-                rb += redBlue[from[x] + k];
-                g += green[from[x] + k];
+    TShrinkPlan* plan = PlanFor(dw, dh, sw, sh, half != nullptr);
+    if (!plan) return false;
+    const TColumnPlan& columns = plan->Columns;
+    const bool wide = WideLanes && columns.Widest <= 3;
+    const int each = plan->RowsEach;
+    // The column of zeros, which the other way of summing may have written over.
+    std::fill_n(plan->ColumnSums.Data() + (wide ? Column : Lanes) * columns.Zero,
+                wide ? Column : Lanes, 0);
+    std::uint16_t* const rowSums[Group] = {plan->RowSumsOf(0), plan->RowSumsOf(1),
+                                           plan->RowSumsOf(2), plan->RowSumsOf(3)};
+    for (int y0 = 0; y0 < dh; y0 += Group) {
+        int heights[Group];
+        for (int r = 0; r < Group; ++r) {
+            const int y = y0 + r;
+            heights[r] = y < dh ? plan->Heights[y] : 0;
+            for (int k = 0; k < heights[r]; ++k)
+                plan->Rows[r * each + k] = src.Row(s.Top + plan->Tops[y] + k) + s.Left;
+        }
+        if (wide)
+            SumFourRowsWide(plan->Rows.data(), each, heights, sw, columns, plan->ColumnSums.Data(),
+                            rowSums);
+        else
+            for (int r = 0; r < Group && heights[r]; ++r) {
+                SumRowsNarrow(plan->Rows.data() + r * each, heights[r], sw,
+                              plan->ColumnSums.Data());
+                SumColumns(plan->ColumnSums.Data(), columns, dw, rowSums[r]);
             }
-            rowRedBlue[x] = rb;
-            rowGreen[x] = g;
+        for (int r = 0; r < Group && heights[r]; ++r) {
+            const int y = y0 + r;
+            (wide ? AverageRowWide : AverageRowNarrow)(rowSums[r], plan->Divisors[heights[r]], dw,
+                                                       dest.Row(d.Top + y) + d.Left);
+            if (!half || r % 2 == 0) continue;
+            const std::uint16_t *above = rowSums[r - 1], *row = rowSums[r];
+            std::uint16_t* halfRow = plan->HalfRow.Data();
+            for (int x = 0; x + 1 < dw; x += 2)
+                StoreLanes(halfRow + Lanes * (x / 2),
+                           LoadLanes(above + Lanes * x) + LoadLanes(above + Lanes * (x + 1)) +
+                               LoadLanes(row + Lanes * x) + LoadLanes(row + Lanes * (x + 1)));
+            (wide ? AverageRowWide : AverageRowNarrow)(
+                halfRow, plan->HalfDivisors[static_cast<size_t>(heights[r - 1] + heights[r])],
+                dw / 2, half->Row(y / 2));
         }
-        AverageRow(rowRedBlue.data(), rowGreen.data(), DivisorsFor(divisors, widths, height), dw,
-                   dest.Row(d.Top + y) + d.Left);
-        if (!half) continue;
-        if (y % 2 == 0) {
-            rowRedBlue.swap(aboveRedBlue);
-            rowGreen.swap(aboveGreen);
-            aboveHeight = height;
-            continue;
-        }
-        for (int x = 0; x + 1 < dw; x += 2) {
-            halfRedBlue[x / 2] =
-                aboveRedBlue[x] + aboveRedBlue[x + 1] + rowRedBlue[x] + rowRedBlue[x + 1];
-            halfGreen[x / 2] = aboveGreen[x] + aboveGreen[x + 1] + rowGreen[x] + rowGreen[x + 1];
-        }
-        AverageRow(halfRedBlue.data(), halfGreen.data(),
-                   DivisorsFor(halfDivisors, halfWidths, aboveHeight + height), dw / 2,
-                   half->Row(y / 2));
     }
     return true;
 }

@@ -212,6 +212,10 @@ class Bitmap {
 // gallery thumbnails), its pixels come from the sums of full's, so the source is read once.
 void ShrinkTwoSizes(const Bitmap& src, const TRect& source, Bitmap& full, Bitmap& half);
 
+// Whether shrinking may use the processor's 256-bit instructions where it has them (the
+// default); the other way gives the very same pixels, and the tests check both.
+void UseWideLanesInShrink(bool wide);
+
 // Clips a blit of a w x h source placed at (x, y) onto a destination of dw x dh, intersected
 // with `clip`. Returns false when nothing is left; otherwise the visible rectangle in
 // destination coordinates.

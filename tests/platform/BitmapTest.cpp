@@ -101,10 +101,20 @@ TEST(Bitmap, DrawLeavesOutTheTransparentColourFixedOrAutomatic) {
     EXPECT_EQ(Rows(dest), (std::vector<std::string>{"..", "b."}));
 }
 
-// The shrink is quick (every source pixel added once, channels summed side by side): it must
-// give exactly the plain per-pixel average, whatever the sizes, the place of the rectangles and
-// the colours, including rectangles reaching outside (the general path then).
-TEST(Bitmap, ShrinkingGivesExactlyThePlainAverage) {
+// The shrink is quick (every source pixel added once, channels summed side by side, four rows
+// at once where the processor has 256-bit instructions): it must give exactly the plain
+// per-pixel average, whatever the sizes, the place of the rectangles and the colours,
+// including rectangles reaching outside (the general path then), with those instructions and
+// without.
+class BitmapShrink : public ::testing::TestWithParam<bool> {
+  protected:
+    void SetUp() override { UseWideLanesInShrink(GetParam()); }
+    void TearDown() override { UseWideLanesInShrink(true); }
+};
+INSTANTIATE_TEST_SUITE_P(Lanes, BitmapShrink, ::testing::Values(true, false),
+                         [](const auto& info) { return info.param ? "Wide" : "Narrow"; });
+
+TEST_P(BitmapShrink, GivesExactlyThePlainAverage) {
     Bitmap src(801, 600);
     std::uint32_t seed = 12345;
     for (TColor& c : src.Pixels()) {
@@ -125,18 +135,29 @@ TEST(Bitmap, ShrinkingGivesExactlyThePlainAverage) {
         {{0, 0, 1, 1}, {0, 0, 801, 600}},     // everything into one pixel: too many to sum
         {{0, 0, 7, 480}, {1, 0, 641, 480}},   // rows kept
         {{0, 0, 46, 35}, {0, 0, 640, 480}},   // up to 196 pixels averaged in one, quickly
+        // Columns not a multiple of four, up to the picture's last column and row.
+        {{0, 0, 300, 200}, {170, 0, 801, 600}},
+        {{0, 0, 640, 479}, {0, 0, 641, 480}}, // pixels of one source pixel beside others
+        {{0, 0, 300, 6}, {0, 0, 640, 250}},   // two or three columns of 41 or 42 rows
+        {{0, 0, 10, 8}, {0, 0, 160, 100}},    // up to 208 pixels, the largest counts
+        {{0, 0, 300, 4}, {0, 0, 640, 250}},   // counts 16 bits cannot all divide: the plain way
     };
     for (const TCase& c : cases) {
-        Bitmap quick(c.Dest.Right + 2, c.Dest.Bottom + 2);
-        quick.CopyRect(c.Dest, src, c.Source);
         const Bitmap plain = mz::test::ShrinkByHand(src, c.Source, c.Dest.Width(), c.Dest.Height());
-        bool same = true;
-        for (int y = 0; y < plain.Height() && same; ++y)
-            for (int x = 0; x < plain.Width() && same; ++x)
-                same = quick.Pixel(c.Dest.Left + x, c.Dest.Top + y) == plain.Pixel(x, y);
-        EXPECT_TRUE(same) << c.Dest.Width() << "x" << c.Dest.Height();
-        EXPECT_EQ(quick.Pixel(c.Dest.Right, c.Dest.Bottom), clWhite); // nothing beyond
+        // Each size shrunk again at once the other way, as a run that changed its choice would.
+        for (const bool wide : {GetParam(), !GetParam()}) {
+            UseWideLanesInShrink(wide);
+            Bitmap quick(c.Dest.Right + 2, c.Dest.Bottom + 2);
+            quick.CopyRect(c.Dest, src, c.Source);
+            bool same = true;
+            for (int y = 0; y < plain.Height() && same; ++y)
+                for (int x = 0; x < plain.Width() && same; ++x)
+                    same = quick.Pixel(c.Dest.Left + x, c.Dest.Top + y) == plain.Pixel(x, y);
+            EXPECT_TRUE(same) << c.Dest.Width() << "x" << c.Dest.Height() << " wide " << wide;
+            EXPECT_EQ(quick.Pixel(c.Dest.Right, c.Dest.Bottom), clWhite); // nothing beyond
+        }
     }
+    UseWideLanesInShrink(GetParam());
     // Both thumbnail sizes at once, the half-size one from the other's sums; and sizes that
     // are not halves, made apart.
     for (const auto& [w, h, hw, hh] :
