@@ -123,6 +123,8 @@ class Bitmap {
     void Borrow(std::shared_ptr<const TColor> pixels, int width, int height);
     // Whether it shows borrowed pixels still.
     bool Borrowed() const { return FBorrowed != nullptr; }
+    // Whether its next write copies its pixels first (they are shared, borrowed or none).
+    bool WriteCopiesFirst() const { return !FPixels || FPixels.use_count() != 1; }
 
     // Transparency: when on, drawing this bitmap leaves out its transparent colour. In the
     // automatic mode that colour is the bottom-left pixel.

@@ -89,7 +89,7 @@ Bitmap TfrmScenes::ComposedDrawing(TDrawing& drawing, TRenderStyle style) {
 void TfrmScenes::ComposeColouredInto(Bitmap& picture, Bitmap& object, TDrawing& drawing) {
     const bool canvasCovers = IsDrawingSize(*drawing.Canvas) && !drawing.Canvas->Transparent;
     if (canvasCovers)
-        picture.CopyPixelsFrom(*drawing.Canvas);
+        picture.CopyPixelsFrom(*drawing.Canvas); // nothing to do when it is the canvas
     else
         picture.SetSize(DrawingWidth, DrawingHeight);
     DrawDrawing(picture, FAppDir, drawing, rsColoured, canvasCovers, TPictureRepaintedInto{object});

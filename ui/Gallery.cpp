@@ -140,9 +140,12 @@ void TfrmScenes::BuildSlotThumbnails(int slot, const std::string& path, const TF
     if (IsDrawingSize(FSlotCanvas)) drawing.Canvas = std::move(FSlotCanvas);
     TPictureReadLog pictures(&lookups);
     ReadDrawing(FAppDir, drawing, path, &pictures, TObjectPictures::AsFiled);
-    ComposeColouredInto(FSlotPicture, FSlotObject, drawing);
+    // A canvas read into pixels of its own is composed where it lies; one that shares the
+    // cache's (a slot just saved) is copied into the slot's picture first.
+    Bitmap& picture = drawing.Canvas->WriteCopiesFirst() ? FSlotPicture : *drawing.Canvas;
+    ComposeColouredInto(picture, FSlotObject, drawing);
+    Thumbnails(picture, Screen.GalleryThumbs[n], Screen.GalleryBigThumbs[n]);
     FSlotCanvas = std::move(*drawing.Canvas);
-    Thumbnails(FSlotPicture, Screen.GalleryThumbs[n], Screen.GalleryBigThumbs[n]);
     for (const TFileSeen& file : pictures.Files())
         if (file.Path != companion) sources.push_back(file);
     Screen.GallerySources[n] = std::move(sources);

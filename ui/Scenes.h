@@ -182,7 +182,8 @@ class TfrmScenes : public IFormEvents {
     Bitmap ComposedDrawing(TDrawing& drawing, TRenderStyle style);
     // The same in the coloured look for a drawing read AsFiled, composed into `picture`, each
     // object repainted from its marks into `object` on its way: both keep their pixels for the
-    // next drawing, so composing slot after slot allocates nothing.
+    // next drawing, so composing slot after slot allocates nothing. `picture` may be the
+    // drawing's own canvas, then composed in place.
     void ComposeColouredInto(Bitmap& picture, Bitmap& object, TDrawing& drawing);
     void DrawPrintScreen();
 
