@@ -70,16 +70,18 @@ inline const std::string& CellObjectFolder() {
     return folder.Path;
 }
 
-// The first point at or after (x, y), row by row, that a click can colour: neither the
-// picture's see-through colour nor its black lines.
+// The first point from (x, y) on, row by row and round to the top, that a click can colour:
+// neither the picture's see-through colour nor its black lines.
 struct TPicturePoint {
     int x, y;
 };
 inline TPicturePoint PointOfPicture(const Bitmap& picture, int x, int y) {
     const TColor seeThrough = picture.Pixel(0, 0);
-    for (int at = y * picture.Width() + x; at < picture.Width() * picture.Height(); ++at) {
-        const TColor c = picture.Pixel(at % picture.Width(), at / picture.Width());
-        if (c != seeThrough && c != clBlack) return {at % picture.Width(), at / picture.Width()};
+    const int w = picture.Width(), count = w * picture.Height();
+    for (int k = 0; k < count; ++k) {
+        const int at = (y * w + x + k) % count;
+        const TColor c = picture.Pixel(at % w, at / w);
+        if (c != seeThrough && c != clBlack) return {at % w, at / w};
     }
     std::abort(); // a picture with nothing to colour is not one of the scene's
 }
