@@ -9,6 +9,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <utility>
 
 using namespace mz;
@@ -26,6 +27,14 @@ void FillDrawing(int count) {
     Form().ReplaceDrawing(bench::SceneOneDrawing(Form().AppDir(), count, 0));
 }
 
+// The reference: the frame the form shows copied into `frame`'s own pixels (a copy, not an
+// allocation, whose pages would fault under the program's heap rules).
+void CopyFrame(const TfrmScenes& f, Bitmap& frame) {
+    const TPixelView shown = f.Surface().Surface().Pixels();
+    std::copy(shown.begin(), shown.end(), frame.Pixels().begin());
+    benchmark::DoNotOptimize(frame.Pixels().data());
+}
+
 void Redraw(benchmark::State& state, bool pickedUp) {
     TfrmScenes& f = Form();
     FillDrawing(static_cast<int>(state.range(0)));
@@ -35,11 +44,7 @@ void Redraw(benchmark::State& state, bool pickedUp) {
         f.EnterScreen(smCompose, f.ReturnMode());
     Bitmap frame(SurfaceWidth, SurfaceHeight);
     bench::TimeAgainst(
-        state, [&] { f.RedrawScreen(true); },
-        [&] {
-            frame.Pixels() = f.Surface().Surface().Pixels();
-            benchmark::DoNotOptimize(frame.Pixels().data());
-        });
+        state, [&] { f.RedrawScreen(true); }, [&] { CopyFrame(f, frame); });
 }
 
 } // namespace
@@ -75,10 +80,7 @@ static void BM_ComposeRedrawDragging(benchmark::State& state) {
             ++step;
             f.MainDrawMouseMove(x0 + (step % 8) * 3, y0 + (step % 8) * 2);
         },
-        [&] {
-            frame.Pixels() = f.Surface().Surface().Pixels();
-            benchmark::DoNotOptimize(frame.Pixels().data());
-        });
+        [&] { CopyFrame(f, frame); });
 }
 BENCHMARK(BM_ComposeRedrawDragging)
     ->Arg(20)
