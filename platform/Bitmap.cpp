@@ -829,9 +829,31 @@ __attribute__((target("ssse3"))) void PixelsFromBgrShuffled(const std::uint8_t* 
 }
 #endif
 
+#if defined(__x86_64__) || defined(__i386__)
+// Eight pixels a step where the processor has 256-bit shuffles (AVX2): each half of the register
+// takes the twelve bytes of four pixels.
+__attribute__((target("avx2"))) void PixelsFromBgrWide(const std::uint8_t* in, int n, TColor* out) {
+    const __m256i order = _mm256_setr_epi8(2, 1, 0, -1, 5, 4, 3, -1, 8, 7, 6, -1, 11, 10, 9, -1, 2,
+                                           1, 0, -1, 5, 4, 3, -1, 8, 7, 6, -1, 11, 10, 9, -1);
+    int x = 0;
+    for (; x + 10 <= n; x += 8) { // the second half reads 16 bytes for its 12: two pixels follow
+        const __m128i low = _mm_loadu_si128(reinterpret_cast<const __m128i*>(in + 3 * x));
+        const __m128i high = _mm_loadu_si128(reinterpret_cast<const __m128i*>(in + 3 * x + 12));
+        const __m256i both = _mm256_inserti128_si256(_mm256_castsi128_si256(low), high, 1);
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(out + x), _mm256_shuffle_epi8(both, order));
+    }
+    PixelsFromBgr(in, x, n, out);
+}
+#endif
+
 void PixelsFromBgr(const std::uint8_t* in, int n, TColor* out) {
 #if defined(__x86_64__) || defined(__i386__)
+    static const bool wide = __builtin_cpu_supports("avx2");
     static const bool shuffles = __builtin_cpu_supports("ssse3");
+    if (wide) {
+        PixelsFromBgrWide(in, n, out);
+        return;
+    }
     if (shuffles) {
         PixelsFromBgrShuffled(in, n, out);
         return;
