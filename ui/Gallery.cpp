@@ -64,12 +64,13 @@ int SlotAt(int x, int y) {
 // sampled pixels, so a parent can tell one drawing from another. The small one is exactly half
 // the enlarged one: it is made from the enlarged one's sums, the surface being read once.
 void Thumbnails(const Bitmap& drawing, std::optional<Bitmap>& small, std::optional<Bitmap>& big) {
-    Bitmap smallThumb(ThumbWidth, ThumbHeight), bigThumb(BigThumbWidth, BigThumbHeight);
-    ShrinkTwoSizes(drawing, {0, 0, DrawingWidth, DrawingHeight}, bigThumb, smallThumb);
-    smallThumb.FrameRect({0, 0, ThumbWidth, ThumbHeight});
-    bigThumb.FrameRect({0, 0, BigThumbWidth, BigThumbHeight});
-    small = std::move(smallThumb);
-    big = std::move(bigThumb);
+    // Into the slot's former thumbnails when it has some: the shrink writes every pixel, and
+    // their pixels serve again instead of new ones faulting in.
+    if (!small) small.emplace(ThumbWidth, ThumbHeight);
+    if (!big) big.emplace(BigThumbWidth, BigThumbHeight);
+    ShrinkTwoSizes(drawing, {0, 0, DrawingWidth, DrawingHeight}, *big, *small);
+    small->FrameRect({0, 0, ThumbWidth, ThumbHeight});
+    big->FrameRect({0, 0, BigThumbWidth, BigThumbHeight});
 }
 
 // The reader names the file at fault, which may be an object picture rather than the slot:
